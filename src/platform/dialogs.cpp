@@ -1,0 +1,109 @@
+#include "platform/dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace parvel {
+
+namespace {
+
+QMessageBox::Icon toQt(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtDialogs::message(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes)
+{
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtDialogs::prompt(const QString& text, const QString& title,
+                          const QString& defaultAnswer, bool* cancelled)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultAnswer, &ok);
+    if (cancelled)
+        *cancelled = !ok;
+    return ok ? answer : QString();
+}
+
+QString QtDialogs::openFile(const QString& title, const QString& filter,
+                            const QString& startFolder)
+{
+    return QFileDialog::getOpenFileName(parent_, title, startFolder, filter);
+}
+
+QColor QtDialogs::pickColor(const QColor& initial, const QString& title)
+{
+    return QColorDialog::getColor(initial, parent_, title);
+}
+
+void ScriptedDialogs::message(const QString& text, const QString& title, Icon icon)
+{
+    asked.append({QStringLiteral("message"), text, title, icon, {}});
+}
+
+bool ScriptedDialogs::yesNo(const QString& text, const QString& title, Icon icon,
+                            bool defaultYes)
+{
+    asked.append({QStringLiteral("yesno"), text, title, icon, defaultYes});
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}
+
+QString ScriptedDialogs::prompt(const QString& text, const QString& title,
+                                const QString& defaultAnswer, bool* cancelled)
+{
+    asked.append({QStringLiteral("prompt"), text, title, Icon::Question, defaultAnswer});
+    const QVariant answer = promptAnswers.isEmpty() ? QVariant() : promptAnswers.dequeue();
+    if (cancelled)
+        *cancelled = !answer.isValid();
+    return answer.isValid() ? answer.toString() : QString();
+}
+
+QString ScriptedDialogs::openFile(const QString& title, const QString& filter,
+                                  const QString& startFolder)
+{
+    asked.append({QStringLiteral("open"), startFolder, title, Icon::Question, filter});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QColor ScriptedDialogs::pickColor(const QColor& initial, const QString& title)
+{
+    asked.append({QStringLiteral("color"), QString(), title, Icon::Question, initial});
+    return colorAnswers.isEmpty() ? QColor() : colorAnswers.dequeue();
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList all;
+    for (const Asked& a : asked)
+        all << a.text;
+    return all;
+}
+
+} // namespace parvel

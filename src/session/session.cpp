@@ -1,0 +1,59 @@
+#include "session/session.h"
+
+#include <QTcpSocket>
+
+namespace parvel {
+
+Session::Session(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this))
+{
+    connect(socket_, &QTcpSocket::connected, this, &Session::connected);
+    connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
+    connect(socket_, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError) { Q_EMIT socketError(socket_->errorString()); });
+}
+
+void Session::setState(ConnectionState s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    Q_EMIT stateChanged(s);
+}
+
+QByteArray Session::wireLine(const QString& text)
+{
+    QString clean = text;
+    clean.remove(QLatin1Char('\r'));
+    clean.remove(QLatin1Char('\n'));
+    clean.remove(QChar(0));
+    return clean.toUtf8() + "\r\n";
+}
+
+void Session::Send_Line(const QString& text)
+{
+    const QByteArray line = wireLine(text);
+    if (socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->write(line);
+    Q_EMIT lineSent(line);
+}
+
+void Session::openConnection(const QString& host, quint16 port)
+{
+    closeSocket();
+    socket_->connectToHost(host, port);
+}
+
+void Session::closeSocket()
+{
+    assembler_.clear();
+    socket_->abort();
+}
+
+void Session::onReadyRead()
+{
+    const QString lines = assembler_.feed(socket_->readAll());
+    if (!lines.isEmpty())
+        Q_EMIT received(lines);
+}
+
+} // namespace parvel

@@ -1,0 +1,1 @@
+// The ngircd fixture and the peer client join this library.
