@@ -1,8 +1,12 @@
 #include "platform/sound_output.h"
 
+#include <QAudioDevice>
 #include <QEventLoop>
+#include <QFile>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTimer>
+#include <QtEndian>
 
 static void initParvelResources() {
     Q_INIT_RESOURCE(resources);
@@ -12,10 +16,43 @@ namespace parvel {
 
 namespace {
 
-// A file that never reports its end (no audio device, say) must not hold the window forever.
-constexpr int kLongestWaitMs = 5 * 60 * 1000;
+// A sound that never reports its end must not keep the caller waiting forever: wait at most
+// its own length and a little more, or this long when the length cannot be read.
+constexpr qint64 kUnknownLengthWaitMs = 30 * 1000;
+constexpr qint64 kGraceMs = 1000;
+
+bool haveAudioOutput() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
 
 } // namespace
+
+qint64 wavDurationMs(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray riff = f.read(12);
+    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
+        return -1;
+    quint32 byteRate = 0;
+    while (!f.atEnd()) {
+        const QByteArray head = f.read(8);
+        if (head.size() < 8)
+            return -1;
+        const quint32 size = qFromLittleEndian<quint32>(head.constData() + 4);
+        if (head.startsWith("fmt ")) {
+            const QByteArray fmt = f.read(size);
+            if (fmt.size() < 12)
+                return -1;
+            byteRate = qFromLittleEndian<quint32>(fmt.constData() + 8);
+        } else if (head.startsWith("data")) {
+            return byteRate ? qint64(size) * 1000 / byteRate : -1;
+        } else if (!f.seek(f.pos() + size + (size & 1))) {
+            return -1;
+        }
+    }
+    return -1;
+}
 
 void ensureResources() {
     static const bool done = [] {
@@ -54,10 +91,14 @@ QSoundEffect* QtSoundOutput::start(const QString& path) {
 }
 
 void QtSoundOutput::play(const QString& path) {
-    start(path);
+    if (haveAudioOutput())
+        start(path);
 }
 
 void QtSoundOutput::playAndWait(const QString& path) {
+    if (!haveAudioOutput())
+        return;
+    const qint64 length = wavDurationMs(path);
     QPointer<QSoundEffect> effect = start(path);
     QEventLoop loop;
     bool started = false;
@@ -73,7 +114,8 @@ void QtSoundOutput::playAndWait(const QString& path) {
     });
     // A later sound replaces this one: stop waiting for it.
     connect(effect, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kLongestWaitMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(int(length >= 0 ? length + kGraceMs : kUnknownLengthWaitMs), &loop,
+                       &QEventLoop::quit);
     if (effect->status() != QSoundEffect::Error)
         loop.exec();
 }
