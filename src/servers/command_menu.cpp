@@ -91,10 +91,12 @@ void CommandMenu::say(const QString& handle, const QString& tail) {
                        text + QStringLiteral("\r\n"));
 }
 
-void CommandMenu::single(const QString& verb, const QString& argument) {
+void CommandMenu::single(const QString& verb, const QString& argument, QLineEdit* emptyAfter) {
     const QString sn = c_.screenName ? c_.screenName() : QString();
     say(c_.cmbServers->currentText(),
         QLatin1Char(' ') + verb + QLatin1Char(' ') + sn + QLatin1Char(' ') + argument);
+    if (emptyAfter)
+        emptyAfter->clear();
     if (c_.cmbSend)
         c_.cmbSend->setFocus();
 }
@@ -107,9 +109,8 @@ void CommandMenu::Request_Code() {
 void CommandMenu::Verify_Code() {
     if (!passes(Connected | ScreenName | Code | Handle))
         return;
-    const QString code = c_.txtAccessCode->text();
-    c_.txtAccessCode->clear();
-    single(QStringLiteral("verify"), code);
+    // The box is emptied once the code has gone out.
+    single(QStringLiteral("verify"), c_.txtAccessCode->text(), c_.txtAccessCode);
 }
 
 void CommandMenu::Request_List() {

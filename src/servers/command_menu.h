@@ -70,7 +70,7 @@ private:
     enum Check { Connected = 1, ScreenName = 2, Code = 4, Handle = 8 };
     bool passes(int checks);
     void say(const QString& handle, const QString& tail);
-    void single(const QString& verb, const QString& argument);
+    void single(const QString& verb, const QString& argument, QLineEdit* emptyAfter = nullptr);
     void buildMenu();
     void setBusy(bool busy);
 
