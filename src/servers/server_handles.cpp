@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "servers/room_echo.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -81,6 +82,13 @@ void ServerHandles::Remove_Selected() {
     if (i < 0 || cmb_->itemText(i) != cmb_->currentText())
         return;
     cmb_->removeItem(i);
+}
+
+void ServerHandles::connectButtons(QAbstractButton* cmdInfoAdd, QAbstractButton* cmdInfoRemove) {
+    if (cmdInfoAdd)
+        connect(cmdInfoAdd, &QAbstractButton::clicked, this, &ServerHandles::Add_Typed);
+    if (cmdInfoRemove)
+        connect(cmdInfoRemove, &QAbstractButton::clicked, this, &ServerHandles::Remove_Selected);
 }
 
 } // namespace parvel

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+class QAbstractButton;
 class QComboBox;
 
 namespace parvel {
@@ -29,6 +30,8 @@ public:
     // cmdInfoAdd / cmdInfoRemove.
     void Add_Typed();
     void Remove_Selected();
+    // Wires cmdInfoAdd and cmdInfoRemove to the two above.
+    void connectButtons(QAbstractButton* cmdInfoAdd, QAbstractButton* cmdInfoRemove);
 
     QComboBox* combo() const { return cmb_; }
 

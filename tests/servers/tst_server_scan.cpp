@@ -5,6 +5,7 @@
 #include "session/session.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -24,7 +25,11 @@ struct Fixture {
     ServerScan scan{buffer, session, handles, [this] { return options; }, [] { return kStamp; }};
     QSignalSpy sent{&session, &Session::lineSent};
 
+    QPushButton addButton;
+    QPushButton removeButton;
+
     Fixture() {
+        handles.connectButtons(&addButton, &removeButton);
         session.CurrentNick = QStringLiteral("me");
         session.CurrentRoom = QStringLiteral("#room");
     }
@@ -168,7 +173,7 @@ private Q_SLOTS:
         for (const QString& h : before)
             f.handles.add(h);
         f.combo.setEditText(typed);
-        f.handles.Add_Typed();
+        f.addButton.click();
         QCOMPARE(f.handles.entries(), after);
         QCOMPARE(f.dialogs.texts(),
                  duplicate ? QStringList{ServerHandles::kDuplicate} : QStringList{});
@@ -181,10 +186,10 @@ private Q_SLOTS:
         for (const char* h : {"a", "b", "c"})
             f.handles.add(QString::fromLatin1(h));
         f.combo.setCurrentIndex(1);
-        f.handles.Remove_Selected();
+        f.removeButton.click();
         QCOMPARE(f.handles.entries(), (QStringList{"a", "c"}));
         f.combo.setEditText(QStringLiteral("typed"));
-        f.handles.Remove_Selected();
+        f.removeButton.click();
         QCOMPARE(f.handles.entries(), (QStringList{"a", "c"}));
     }
 };
