@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,6 +94,18 @@ void frmMain::buildTabs()
     for (QWidget* page : {picStatus, picChannel, picList, picOptions, picHelp})
         tabPages->addWidget(page);
     connect(tabMain, &QTabBar::currentChanged, tabPages, &QStackedWidget::setCurrentIndex);
+}
+
+void frmMain::Show_RoomTab()
+{
+    picTabStack->setCurrentIndex(1);
+    if (txtChannel->parentWidget() != picChannel) {
+        txtChannel->setParent(picChannel);
+        picChannel->layout()->addWidget(txtChannel);
+        txtChannel->show();
+    }
+    txtChannel->moveCursor(QTextCursor::End);
+    cmbSend->setFocus();
 }
 
 void frmMain::buildRightColumn()

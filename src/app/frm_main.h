@@ -63,6 +63,10 @@ public:
 
     QTimer* tmrProcess = nullptr;
 
+    // Shows the room page: the room tool panel, the room view in its box, caret at the end,
+    // focus on the input box.
+    void Show_RoomTab();
+
 private:
     void buildTabs();
     void buildRightColumn();
