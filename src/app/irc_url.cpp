@@ -21,6 +21,7 @@ std::optional<IrcUrl> parseIrcUrl(const QString& text, QString* why)
     if (port <= 0 || port > 65535)
         return fail(QStringLiteral("the port must be a number from 1 to 65535."));
     out.port = quint16(port);
+    out.nick = url.userName(QUrl::FullyDecoded);
 
     // "#" starts a URL fragment, so "/#room" arrives as an empty path and a fragment.
     QString channel = url.path(QUrl::FullyDecoded);

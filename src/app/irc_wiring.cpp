@@ -84,6 +84,8 @@ void IrcWiring::openUrl(const IrcUrl& url)
     }
     servers->setCurrentIndex(index);
     w_.txtConnectPort->setText(QString::number(url.port));
+    if (!url.nick.isEmpty())
+        w_.txtConnectNick->setText(url.nick);
     joinOnRegister_ = url.channel;
     if (w_.cmdConnect->text() == QLatin1String("Connect"))
         connectPage_->cmdConnect_Click();

@@ -19,6 +19,7 @@ private Q_SLOTS:
                                                   << "irc.example.net" << 6667 << "";
         QTest::newRow("trailing slash") << "irc://irc.example.net/" << true << "irc.example.net"
                                         << 6667 << "";
+        QTest::newRow("nick") << "irc://bob@h/#room" << true << "h" << 6667 << "#room";
         QTest::newRow("channel without #") << "irc://h/room" << true << "h" << 6667 << "#room";
         QTest::newRow("encoded #") << "irc://h:7000/%23room" << true << "h" << 7000 << "#room";
         QTest::newRow("other scheme") << "http://h/#room" << false << "" << 0 << "";
@@ -44,6 +45,7 @@ private Q_SLOTS:
         QCOMPARE(url->host, host);
         QCOMPARE(int(url->port), port);
         QCOMPARE(url->channel, channel);
+        QCOMPARE(url->nick, text.contains(QLatin1Char('@')) ? QStringLiteral("bob") : QString());
     }
 };
 

@@ -88,7 +88,7 @@ void TestIrcSession::connectProgram(const QString& nick, const QString& alternat
 {
     window_->txtConnectNick->setText(nick);
     window_->txtAlternateNick->setText(alternate);
-    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#room")});
+    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#room"), {}});
 }
 
 void TestIrcSession::registersJoinsChatsAndAnswersPing()
@@ -144,7 +144,7 @@ void TestIrcSession::kickClearsTheRoom()
     op.send(QStringLiteral("JOIN #kicks"));
     QVERIFY(!op.waitFor(QStringLiteral(" 366 op #kicks ")).isEmpty());
     window_->txtConnectNick->setText(QStringLiteral("victim"));
-    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#kicks")});
+    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#kicks"), {}});
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#kicks"), 10000);
     QVERIFY(!op.waitFor(QStringLiteral("JOIN :?#kicks")).isEmpty());
     QTRY_COMPARE(window_->lstWho->count(), 2);
