@@ -15,7 +15,6 @@ ChatView::ChatView(Role role, QWidget* parent) : QTextEdit(parent), role_(role) 
     setAcceptRichText(false);
     // Lines are only ever appended and trimmed; an undo history would grow without end.
     document()->setUndoRedoEnabled(false);
-    viewport()->setMouseTracking(true);
     connect(document(), &QTextDocument::contentsChanged, this, &ChatView::followOutput);
 }
 

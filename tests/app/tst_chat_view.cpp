@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 using namespace parvel;
@@ -131,8 +132,10 @@ private Q_SLOTS:
         Fixture f(role);
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         QSignalSpy moved(f.view, &ChatView::mouseMoved);
-        QTest::mouseMove(f.view->viewport(), QPoint(20, 20));
-        QTest::mouseMove(f.view->viewport(), QPoint(40, 30));
+        // Through the window, as a real pointer: a hover without a button must arrive too.
+        QWindow* window = f.window.windowHandle();
+        for (const QPoint& p : {QPoint(20, 20), QPoint(40, 30)})
+            QTest::mouseMove(window, f.view->viewport()->mapTo(&f.window, p));
         QVERIFY(moved.count() >= 1);
     }
 };
