@@ -11,11 +11,12 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class QTextEdit;
 class QTimer;
 class QWidget;
 
 namespace parvel {
+
+class ChatView;
 
 // The main window builds its controls and wires the feature controllers; the behaviour lives
 // in those controllers. Controls keep the names the rest of the program and the tests use.
@@ -36,12 +37,17 @@ public:
 
     // Chat views
     QLabel* lblStatus = nullptr;
-    QTextEdit* txtStatus = nullptr;
-    QTextEdit* txtChannel = nullptr;
+    ChatView* txtStatus = nullptr;
+    ChatView* txtChannel = nullptr;
 
     // Right column
     QLabel* lblWhoshere = nullptr;
     QListWidget* lstWho = nullptr;
+    QLabel* lblChannels = nullptr;
+    QLabel* lblJoin = nullptr;
+    QLabel* lblChannelsAdd = nullptr;
+    QLabel* lblChannelsRemove = nullptr;
+    QLabel* lblChannelsReset = nullptr;
     QListWidget* lstChannels = nullptr;
     QStackedWidget* picTabStack = nullptr;
     std::array<QWidget*, 5> picTab{};
@@ -72,6 +78,7 @@ private:
     void buildRightColumn();
     void buildConnectPanel();
     void buildInputRow();
+    void wireChatViews();
 };
 
 } // namespace parvel

@@ -1,9 +1,12 @@
 #include "app/irc_wiring.h"
 
+#include "app/chat_view.h"
 #include "app/frm_main.h"
+#include "session/channel_list.h"
 #include "session/chat_timestamp.h"
 #include "session/connect_page.h"
 #include "session/display_tick.h"
+#include "session/user_commands.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,8 +28,9 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(w
                         w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend},
         session, buffer, dialogs);
     connectPage_->writeStatusDirect = [this](const QString& text, const QColor& color) {
-        appendColoredText(w_.txtStatus->document(), text, color);
+        w_.txtStatus->directWrite(text, color);
     };
+    wireInput(dialogs);
 
     parser.options = [this] { return options; };
     parser.timestamp = [this] { return Chat_Timestamp(timestamps); };
@@ -53,6 +57,24 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(w
 }
 
 IrcWiring::~IrcWiring() = default;
+
+void IrcWiring::wireInput(Dialogs& dialogs)
+{
+    userCommands_ = std::make_unique<UserCommands>(w_.cmbSend, w_.cmdSend, session, buffer, dialogs);
+    userCommands_->timestamp = [this] { return Chat_Timestamp(timestamps); };
+    userCommands_->currentTab = [this] { return w_.tabMain->currentIndex(); };
+    userCommands_->writeStatusDirect = connectPage_->writeStatusDirect;
+
+    channelList_ = std::make_unique<ChannelList>(w_.lstChannels, session, dialogs);
+    channelList_->focusTarget = w_.cmbSend;
+    const auto onLink = [](QLabel* label, ChannelList* list, void (ChannelList::*action)()) {
+        QObject::connect(label, &QLabel::linkActivated, list, [list, action] { (list->*action)(); });
+    };
+    onLink(w_.lblJoin, channelList_.get(), &ChannelList::join);
+    onLink(w_.lblChannelsAdd, channelList_.get(), &ChannelList::add);
+    onLink(w_.lblChannelsRemove, channelList_.get(), &ChannelList::remove);
+    onLink(w_.lblChannelsReset, channelList_.get(), &ChannelList::reset);
+}
 
 std::optional<int> IrcWiring::displayTick()
 {

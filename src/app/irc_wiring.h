@@ -14,7 +14,9 @@
 
 namespace parvel {
 
+class ChannelList;
 class ConnectPage;
+class UserCommands;
 class frmMain;
 
 // The IRC session of the main window: socket, parser, output buffer and who's-here list,
@@ -34,6 +36,8 @@ public:
     RoomColors roomColors;
 
     ConnectPage& connectPage() { return *connectPage_; }
+    UserCommands& userCommands() { return *userCommands_; }
+    ChannelList& channelList() { return *channelList_; }
 
     // One tick of tmrProcess: shows the oldest pending line. Returns its sound cue.
     std::optional<int> displayTick();
@@ -44,9 +48,12 @@ public:
 
 private:
     void showWhoList();
+    void wireInput(Dialogs& dialogs);
 
     frmMain& w_;
     std::unique_ptr<ConnectPage> connectPage_;
+    std::unique_ptr<UserCommands> userCommands_;
+    std::unique_ptr<ChannelList> channelList_;
     QString joinOnRegister_;
 };
 

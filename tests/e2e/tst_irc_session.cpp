@@ -1,3 +1,4 @@
+#include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "support/irc_fixture.h"
