@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 
+#include "app/chat_view.h"
 #include "session/version.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,6 +50,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     auto* right = new QVBoxLayout;
     right->addWidget(lblWhoshere);
     right->addWidget(lstWho, 1);
+    auto* channelsHeader = new QHBoxLayout;
+    channelsHeader->addWidget(lblChannels);
+    channelsHeader->addStretch(1);
+    for (QLabel* l : {lblJoin, lblChannelsAdd, lblChannelsRemove, lblChannelsReset})
+        channelsHeader->addWidget(l);
+    right->addLayout(channelsHeader);
     right->addWidget(lstChannels, 1);
     right->addWidget(picTabStack);
     grid->addLayout(right, 0, 1);
@@ -59,6 +67,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     tmrProcess = named(new QTimer(this), "tmrProcess");
     tmrProcess->setInterval(10);
+    wireChatViews();
     resize(831, 600);
 }
 
@@ -75,16 +84,14 @@ void frmMain::buildTabs()
     auto* statusLayout = new QVBoxLayout(picStatus);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     lblStatus = named(new QLabel(QStringLiteral("Status")), "lblStatus");
-    txtStatus = named(new QTextEdit, "txtStatus");
-    txtStatus->setReadOnly(true);
+    txtStatus = named(new ChatView(ChatView::Role::Status), "txtStatus");
     statusLayout->addWidget(lblStatus);
     statusLayout->addWidget(txtStatus, 1);
 
     picChannel = named(new QWidget, "picChannel");
     auto* roomLayout = new QVBoxLayout(picChannel);
     roomLayout->setContentsMargins(0, 0, 0, 0);
-    txtChannel = named(new QTextEdit, "txtChannel");
-    txtChannel->setReadOnly(true);
+    txtChannel = named(new ChatView(ChatView::Role::Room), "txtChannel");
     roomLayout->addWidget(txtChannel);
 
     picList = named(new QWidget, "picList");
@@ -95,11 +102,45 @@ void frmMain::buildTabs()
     connect(tabMain, &QTabBar::currentChanged, tabPages, &QStackedWidget::setCurrentIndex);
 }
 
+void frmMain::wireChatViews()
+{
+    txtStatus->setFocusTarget(cmbSend);
+    txtChannel->setFocusTarget(cmbSend);
+    // No new text arrives while the user selects in the room.
+    connect(txtChannel, &ChatView::mouseButtonPressed, tmrProcess, &QTimer::stop);
+    connect(txtChannel, &ChatView::mouseButtonReleased, tmrProcess, qOverload<>(&QTimer::start));
+    for (ChatView* v : {txtStatus, txtChannel})
+        connect(v, &ChatView::mouseMoved, barStatusPanel2, &QLabel::clear);
+}
+
+void frmMain::Show_RoomTab()
+{
+    picTabStack->setCurrentIndex(1);
+    if (txtChannel->parentWidget() != picChannel) {
+        txtChannel->setParent(picChannel);
+        picChannel->layout()->addWidget(txtChannel);
+        txtChannel->show();
+    }
+    txtChannel->moveCursor(QTextCursor::End);
+    cmbSend->setFocus();
+}
+
 void frmMain::buildRightColumn()
 {
     lblWhoshere = named(new QLabel(QStringLiteral("Who's Here (0)")), "lblWhoshere");
     lblWhoshere->setTextFormat(Qt::PlainText);
     lstWho = named(new QListWidget, "lstWho");
+    lblChannels = named(new QLabel(QStringLiteral("Channels")), "lblChannels");
+    const auto linkLabel = [](const char* caption, const char* name) {
+        auto* l = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QLatin1String(caption))), name);
+        l->setTextFormat(Qt::RichText);
+        l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        return l;
+    };
+    lblJoin = linkLabel("JOIN", "lblJoin");
+    lblChannelsAdd = linkLabel("Add", "lblChannelsAdd");
+    lblChannelsRemove = linkLabel("Remove", "lblChannelsRemove");
+    lblChannelsReset = linkLabel("Reset", "lblChannelsReset");
     lstChannels = named(new QListWidget, "lstChannels");
     picTabStack = named(new QStackedWidget, "picTabStack");
     for (size_t i = 0; i < picTab.size(); ++i) {

@@ -11,11 +11,12 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class QTextEdit;
 class QTimer;
 class QWidget;
 
 namespace parvel {
+
+class ChatView;
 
 // The main window builds its controls and wires the feature controllers; the behaviour lives
 // in those controllers. Controls keep the names the rest of the program and the tests use.
@@ -36,12 +37,17 @@ public:
 
     // Chat views
     QLabel* lblStatus = nullptr;
-    QTextEdit* txtStatus = nullptr;
-    QTextEdit* txtChannel = nullptr;
+    ChatView* txtStatus = nullptr;
+    ChatView* txtChannel = nullptr;
 
     // Right column
     QLabel* lblWhoshere = nullptr;
     QListWidget* lstWho = nullptr;
+    QLabel* lblChannels = nullptr;
+    QLabel* lblJoin = nullptr;
+    QLabel* lblChannelsAdd = nullptr;
+    QLabel* lblChannelsRemove = nullptr;
+    QLabel* lblChannelsReset = nullptr;
     QListWidget* lstChannels = nullptr;
     QStackedWidget* picTabStack = nullptr;
     std::array<QWidget*, 5> picTab{};
@@ -63,11 +69,16 @@ public:
 
     QTimer* tmrProcess = nullptr;
 
+    // Shows the room page: the room tool panel, the room view in its box, caret at the end,
+    // focus on the input box.
+    void Show_RoomTab();
+
 private:
     void buildTabs();
     void buildRightColumn();
     void buildConnectPanel();
     void buildInputRow();
+    void wireChatViews();
 };
 
 } // namespace parvel
