@@ -89,6 +89,13 @@ private Q_SLOTS:
                                          "Session Close : Fri Dec 04 15:05:00 2026\r\n"));
     }
 
+    void quittingWhileAwayWritesNoCloseLine() {
+        Fixture f;
+        f.idle.click();
+        f.away.reset();
+        QCOMPARE(f.log(), QStringLiteral("Session Start : Fri Dec 04 15:00:00 2026\r\n"));
+    }
+
     void advertsAtMinutesOneAndThirtyOne() {
         Fixture f;
         f.idle.click();

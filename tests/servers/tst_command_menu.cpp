@@ -220,6 +220,25 @@ private Q_SLOTS:
         QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
     }
 
+    void focusReturnsToTheInputLine_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("single command") << "mnuCommandsRequest";
+        QTest::newRow("all lists") << "mnuCommandsAllLists";
+    }
+    void focusReturnsToTheInputLine() {
+        QFETCH(QString, item);
+        Fixture f;
+        f.screenName = QStringLiteral("bob");
+        f.servers->addItem(QStringLiteral("m"));
+        f.window.show();
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.code->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.code);
+        f.action(item)->trigger();
+        QTRY_COMPARE(QApplication::focusWidget(), f.send);
+    }
+
     void allListsWithNoHandles() {
         Fixture f;
         f.screenName = QStringLiteral("bob");
