@@ -20,7 +20,7 @@ Ident = no
 PAM = no
 CONF
 pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$tmp"; }
+cleanup() { for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done; rm -rf "$tmp"; }
 trap cleanup EXIT
 /usr/sbin/ngircd -n -f "$tmp/ngircd.conf" >"$tmp/ngircd.log" 2>&1 & pids+=($!)
 sleep 0.5

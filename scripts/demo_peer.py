@@ -33,7 +33,9 @@ while time.time() < deadline:
             s.sendall(("PONG" + text[4:] + "\r\n").encode())
         if " 376 " in text or " 422 " in text:
             s.sendall(f"JOIN {channel}\r\n".encode())
-        if " JOIN " in text and not text.startswith(":peer!") and not joined:
+        others = (" JOIN " in text and not text.startswith(":peer!")) or (
+            " 353 " in text and len(text.split(":")[-1].split()) > 1)
+        if others and not joined:
             joined = True
             time.sleep(0.5)
             for l in lines:

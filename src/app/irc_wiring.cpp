@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabBar>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -42,7 +42,6 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(w
     connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);
     connect(&parser, &ServerParser::alternateNickChosen, w_.txtAlternateNick, &QLineEdit::setText);
     connect(&parser, &ServerParser::ownJoined, this, [this](const QString& room) {
-        w_.tabMain->setCurrentIndex(1);
         w_.Show_RoomTab();
         w_.tabMain->setTabText(1, room);
     });
