@@ -41,7 +41,8 @@ def write(path, notes):
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "resources" / "sounds"
+    default = Path(__file__).resolve().parent.parent / "resources" / "sounds"
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     out.mkdir(parents=True, exist_ok=True)
     for name, notes in SOUNDS.items():
         write(out / (name + ".wav"), notes)
