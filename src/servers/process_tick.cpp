@@ -2,6 +2,7 @@
 
 #include "platform/ticks.h"
 #include "servers/format_duration.h"
+#include "servers/room_echo.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/version.h"
@@ -77,9 +78,7 @@ void ProcessTick::tick() {
     Trim_RoomView();
     // Copied: the scan may append to the buffer.
     const QString oldest = p_.buffer->oldest().text;
-    QString compact = oldest;
-    compact.remove(QLatin1Char(' '));
-    if (p_.scan && (!p_.scanEnabled || p_.scanEnabled()) && !compact.isEmpty())
+    if (p_.scan && (!p_.scanEnabled || p_.scanEnabled()) && !isBlank(oldest))
         p_.scan(oldest);
     const int cue = p_.display ? p_.display() : routeForKind(p_.buffer->oldest().kind).cue;
     if (cue >= 0 && p_.playCue)
