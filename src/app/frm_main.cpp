@@ -2,6 +2,7 @@
 
 #include "app/chat_view.h"
 #include "app/help_view.h"
+#include "servers/process_tick.h"
 #include "session/version.h"
 
 #include <QCloseEvent>
@@ -152,6 +153,14 @@ void frmMain::buildConnectPanel()
     buttons->addWidget(cmdConnectAdd);
     buttons->addWidget(cmdConnectRemove);
     form->addRow(buttons);
+    // How far the display lags behind what arrives, and how big the room text has grown.
+    const LoadCounterLabels counters = makeLoadCounterLabels(picTab[0]);
+    lblBufferSizePeakID = counters.lblBufferSizePeakID;
+    lblBufferSizePeak = counters.lblBufferSizePeak;
+    lblRTBSizePeakID = counters.lblRTBSizePeakID;
+    lblRTBSizePeak = counters.lblRTBSizePeak;
+    form->addRow(lblBufferSizePeakID, lblBufferSizePeak);
+    form->addRow(lblRTBSizePeakID, lblRTBSizePeak);
 }
 
 void frmMain::buildInfoPanel()
@@ -164,6 +173,30 @@ void frmMain::buildInfoPanel()
     cmbInfoAOLSN->setEditable(true);
     cmbInfoAOLSN->setInsertPolicy(QComboBox::NoInsert);
     form->addRow(lblInfoAOLSN, cmbInfoAOLSN);
+    cmbServers = named(new QComboBox, "cmbServers");
+    cmbServers->setEditable(true);
+    cmbServers->setInsertPolicy(QComboBox::NoInsert);
+    form->addRow(QStringLiteral("Server Handles :"), cmbServers);
+    txtAccessCode = named(new QLineEdit, "txtAccessCode");
+    form->addRow(QStringLiteral("Access Code :"), txtAccessCode);
+    cmdInfoAdd = named(new QPushButton(QStringLiteral("Add")), "cmdInfoAdd");
+    cmdInfoRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdInfoRemove");
+    auto* handleButtons = new QHBoxLayout;
+    handleButtons->addWidget(cmdInfoAdd);
+    handleButtons->addWidget(cmdInfoRemove);
+    form->addRow(handleButtons);
+    cmdCommands = named(new QPushButton(QStringLiteral("Commands")), "cmdCommands");
+    cmdManualRequest = named(new QPushButton(QStringLiteral("Manual Request")), "cmdManualRequest");
+    auto* commandButtons = new QHBoxLayout;
+    commandButtons->addWidget(cmdCommands);
+    commandButtons->addWidget(cmdManualRequest);
+    form->addRow(commandButtons);
+    cmdIdle = named(new QPushButton(QStringLiteral("Idle")), "cmdIdle");
+    lblSentAd = named(new QLabel(QStringLiteral("Sent advertise 0 time(s)")), "lblSentAd");
+    auto* idleRow = new QHBoxLayout;
+    idleRow->addWidget(cmdIdle);
+    idleRow->addWidget(lblSentAd, 1);
+    form->addRow(idleRow);
 }
 
 void frmMain::buildInputRow()

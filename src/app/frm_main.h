@@ -67,6 +67,20 @@ public:
     // Info / Commands panel (picTab[1])
     QLabel* lblInfoAOLSN = nullptr;
     QComboBox* cmbInfoAOLSN = nullptr;
+    QComboBox* cmbServers = nullptr;
+    QLineEdit* txtAccessCode = nullptr;
+    QPushButton* cmdInfoAdd = nullptr;
+    QPushButton* cmdInfoRemove = nullptr;
+    QPushButton* cmdCommands = nullptr;
+    QPushButton* cmdManualRequest = nullptr;
+    QPushButton* cmdIdle = nullptr;
+    QLabel* lblSentAd = nullptr;
+
+    // Load counters (on the Connect panel)
+    QLabel* lblBufferSizePeakID = nullptr;
+    QLabel* lblBufferSizePeak = nullptr;
+    QLabel* lblRTBSizePeakID = nullptr;
+    QLabel* lblRTBSizePeak = nullptr;
 
     // Input row and status bar
     QComboBox* cmbSend = nullptr;
