@@ -2,6 +2,7 @@
 
 #include "session/version.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -21,16 +22,14 @@ namespace parvel {
 
 namespace {
 
-template <typename W> W* named(W* w, const char* name)
-{
+template <typename W> W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
-{
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(baseCaption());
     auto* central = new QWidget(this);
@@ -64,8 +63,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain() = default;
 
-void frmMain::buildTabs()
-{
+void frmMain::buildTabs() {
     tabMain = named(new QTabBar(this), "tabMain");
     for (const char* caption : {"Status", "", "List", "Options", "Help (web)"})
         tabMain->addTab(QString::fromLatin1(caption));
@@ -95,8 +93,7 @@ void frmMain::buildTabs()
     connect(tabMain, &QTabBar::currentChanged, tabPages, &QStackedWidget::setCurrentIndex);
 }
 
-void frmMain::buildRightColumn()
-{
+void frmMain::buildRightColumn() {
     lblWhoshere = named(new QLabel(QStringLiteral("Who's Here (0)")), "lblWhoshere");
     lblWhoshere->setTextFormat(Qt::PlainText);
     lstWho = named(new QListWidget, "lstWho");
@@ -108,11 +105,11 @@ void frmMain::buildRightColumn()
         picTabStack->addWidget(picTab[i]);
     }
     buildConnectPanel();
+    buildInfoPanel();
     connect(tabMain, &QTabBar::currentChanged, picTabStack, &QStackedWidget::setCurrentIndex);
 }
 
-void frmMain::buildConnectPanel()
-{
+void frmMain::buildConnectPanel() {
     auto* form = new QFormLayout(picTab[0]);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
@@ -136,8 +133,27 @@ void frmMain::buildConnectPanel()
     form->addRow(buttons);
 }
 
-void frmMain::buildInputRow()
-{
+void frmMain::buildInfoPanel() {
+    auto* form = new QFormLayout(picTab[1]);
+    lblInfoAOLSN = named(new QLabel(QStringLiteral("AOL Screen Name :")), "lblInfoAOLSN");
+    cmbInfoAOLSN = named(new QComboBox, "cmbInfoAOLSN");
+    cmbInfoAOLSN->setEditable(true);
+    cmbInfoAOLSN->setInsertPolicy(QComboBox::NoInsert);
+    form->addRow(lblInfoAOLSN, cmbInfoAOLSN);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Q_EMIT closing();
+    event->accept();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Q_EMIT activated();
+}
+
+void frmMain::buildInputRow() {
     cmbSend = named(new QComboBox, "cmbSend");
     cmbSend->setEditable(true);
     cmbSend->setInsertPolicy(QComboBox::NoInsert);

@@ -55,6 +55,10 @@ public:
     QPushButton* cmdConnectAdd = nullptr;
     QPushButton* cmdConnectRemove = nullptr;
 
+    // Info / Commands panel (picTab[1])
+    QLabel* lblInfoAOLSN = nullptr;
+    QComboBox* cmbInfoAOLSN = nullptr;
+
     // Input row and status bar
     QComboBox* cmbSend = nullptr;
     QPushButton* cmdSend = nullptr;
@@ -63,10 +67,20 @@ public:
 
     QTimer* tmrProcess = nullptr;
 
+Q_SIGNALS:
+    // Start-up and shutdown hang on these (see AppRuntime).
+    void closing();
+    void activated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildTabs();
     void buildRightColumn();
     void buildConnectPanel();
+    void buildInfoPanel();
     void buildInputRow();
 };
 

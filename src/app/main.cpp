@@ -1,12 +1,46 @@
+#include "app/app_runtime.h"
 #include "app/frm_main.h"
+#include "platform/console_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/instance_lock.h"
+#include "platform/program_folder.h"
+#include "platform/signal_bridge.h"
+#include "platform/window_reader.h"
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
+#include <memory>
+
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parvel"));
+
+    std::unique_ptr<parvel::Dialogs> dialogs;
+    if (qEnvironmentVariable("PARVEL_DIALOGS") == QLatin1String("stderr"))
+        dialogs = std::make_unique<parvel::ConsoleDialogs>();
+    else
+        dialogs = std::make_unique<parvel::QtDialogs>();
+
+    const QString folder = parvel::programFolderFromArguments(QApplication::arguments());
+    parvel::InstanceLock lock(folder);
+    if (!lock.acquire()) {
+        // Turned away before anything is built, so no file of the running copy is touched.
+        dialogs->message(QStringLiteral("Parvel is already running."), QStringLiteral("Parvel"),
+                         parvel::Dialogs::Icon::Exclamation);
+        return 0;
+    }
+    parvel::installShippedDefaults(folder);
+
     parvel::frmMain window;
+    if (auto* qt = dynamic_cast<parvel::QtDialogs*>(dialogs.get()))
+        qt->setParent(&window);
+    const parvel::NoWindowReader windowReader;
+    parvel::AppRuntime runtime(window, folder, *dialogs, windowReader);
+    runtime.Build_MainWindow();
+
+    parvel::SignalBridge signals;
+    QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
+                     &QWidget::close);
     window.show();
     return app.exec();
 }

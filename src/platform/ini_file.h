@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace parvel {
+
+// A small INI reader and writer that behaves like the classic Windows profile functions, so
+// a settings file written by one reads back the same by the other:
+// - section and key names compare without regard to case and may hold blanks;
+// - the first matching section and the first matching key in it win;
+// - blanks around a value are removed, then one pair of matching quotes around it;
+// - a value reads back as at most kMaxValueLength characters;
+// - writing replaces an existing entry in place, adds a new key after the last entry of its
+//   section and a new section at the end of the file; every other line stays as it was.
+namespace ini {
+
+constexpr int kMaxValueLength = 999;
+
+// The value of key in section of the text; empty with *found false when there is no entry.
+QString readValue(const QString& text, const QString& section, const QString& key,
+                  bool* found = nullptr);
+
+// The text with the entry set; CR and LF inside the value become blanks so the entry stays on
+// one line.
+QString writeValue(const QString& text, const QString& section, const QString& key,
+                   const QString& value);
+
+// The file's text; empty when the file is missing or unreadable.
+QString readFileText(const QString& path);
+
+// Replaces the whole file in one step (temporary file, then rename): a write that fails leaves
+// the previous file as it was. False when the new file could not be stored.
+bool writeFileText(const QString& path, const QString& text);
+
+} // namespace ini
+
+// The profile functions themselves, file based.
+QString GetPrivateProfileString(const QString& section, const QString& key,
+                                const QString& defaultValue, const QString& path);
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& path);
+
+} // namespace parvel
