@@ -22,14 +22,16 @@ namespace parvel {
 
 namespace {
 
-template <typename W> W* named(W* w, const char* name) {
+template <typename W> W* named(W* w, const char* name)
+{
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(baseCaption());
     auto* central = new QWidget(this);
@@ -63,7 +65,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
 frmMain::~frmMain() = default;
 
-void frmMain::buildTabs() {
+void frmMain::buildTabs()
+{
     tabMain = named(new QTabBar(this), "tabMain");
     for (const char* caption : {"Status", "", "List", "Options", "Help (web)"})
         tabMain->addTab(QString::fromLatin1(caption));
@@ -93,7 +96,8 @@ void frmMain::buildTabs() {
     connect(tabMain, &QTabBar::currentChanged, tabPages, &QStackedWidget::setCurrentIndex);
 }
 
-void frmMain::buildRightColumn() {
+void frmMain::buildRightColumn()
+{
     lblWhoshere = named(new QLabel(QStringLiteral("Who's Here (0)")), "lblWhoshere");
     lblWhoshere->setTextFormat(Qt::PlainText);
     lstWho = named(new QListWidget, "lstWho");
@@ -109,7 +113,8 @@ void frmMain::buildRightColumn() {
     connect(tabMain, &QTabBar::currentChanged, picTabStack, &QStackedWidget::setCurrentIndex);
 }
 
-void frmMain::buildConnectPanel() {
+void frmMain::buildConnectPanel()
+{
     auto* form = new QFormLayout(picTab[0]);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
@@ -133,7 +138,8 @@ void frmMain::buildConnectPanel() {
     form->addRow(buttons);
 }
 
-void frmMain::buildInfoPanel() {
+void frmMain::buildInfoPanel()
+{
     auto* form = new QFormLayout(picTab[1]);
     lblInfoAOLSN = named(new QLabel(QStringLiteral("AOL Screen Name :")), "lblInfoAOLSN");
     cmbInfoAOLSN = named(new QComboBox, "cmbInfoAOLSN");
@@ -142,18 +148,21 @@ void frmMain::buildInfoPanel() {
     form->addRow(lblInfoAOLSN, cmbInfoAOLSN);
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
+void frmMain::closeEvent(QCloseEvent* event)
+{
     Q_EMIT closing();
     event->accept();
 }
 
-void frmMain::changeEvent(QEvent* event) {
+void frmMain::changeEvent(QEvent* event)
+{
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Q_EMIT activated();
 }
 
-void frmMain::buildInputRow() {
+void frmMain::buildInputRow()
+{
     cmbSend = named(new QComboBox, "cmbSend");
     cmbSend->setEditable(true);
     cmbSend->setInsertPolicy(QComboBox::NoInsert);
