@@ -179,7 +179,9 @@ QString readFileText(const QString& path) {
 
 bool writeFileText(const QString& path, const QString& text) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full, size limit) shows in write()'s count; a
+    // buffered one would be committed as a cut-off file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = text.toUtf8();
     if (f.write(bytes) != bytes.size()) {

@@ -1,8 +1,8 @@
 #include "servers/request_log.h"
 
+#include "platform/ini_file.h"
 #include "platform/stored_date.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -73,17 +73,10 @@ RequestLogLines readRequestLog(const QString& path) {
 }
 
 bool writeRequestLog(const QString& path, const RequestLogLines& lines) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes;
+    QString text;
     for (const RequestLogLine& l : lines)
-        bytes += (l.row ? recordFromRow(*l.row) : l.text).toUtf8() + kCrLf.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+        text += (l.row ? recordFromRow(*l.row) : l.text) + kCrLf;
+    return ini::writeFileText(path, text);
 }
 
 qsizetype countRecords(const RequestLogLines& lines) {
