@@ -79,6 +79,8 @@ QString normalizedScreenName(const QString& text) {
 
 ScreenNames::ScreenNames(QComboBox* names, QComboBox* info, QComboBox* list, QObject* parent)
     : QObject(parent), cmbScreenNamesNames_(names), cmbInfoAOLSN_(info), cmbListAOLSN_(list) {
+    // Only Add puts names into the list; the box must not insert typed text by itself.
+    cmbScreenNamesNames_->setInsertPolicy(QComboBox::NoInsert);
     if (QLineEdit* edit = cmbScreenNamesNames_->lineEdit())
         connect(edit, &QLineEdit::returnPressed, this, &ScreenNames::Add);
 }
