@@ -124,12 +124,16 @@ void Load_IrcServers(QComboBox* cmbConnectServer, const QString& path, Dialogs& 
                      const std::function<void()>& processEvents) {
     if (!checkListFile(path, dialogs))
         return;
+    // Adding to a box without a selection must not select its first entry: which server is
+    // chosen is the stored position's business.
+    const int selected = cmbConnectServer->currentIndex();
     for (const QString& field : readListFields(readText(path))) {
         ServerEntry e;
         if (!field.startsWith(QLatin1Char('/')) && parseServerField(field, &e))
             cmbConnectServer->addItem(e.host, e.port);
         runEvents(processEvents);
     }
+    cmbConnectServer->setCurrentIndex(selected);
 }
 
 void Save_IrcServers(const QComboBox* cmbConnectServer, const QString& path) {

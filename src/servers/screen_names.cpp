@@ -93,7 +93,11 @@ void ScreenNames::Load_ScreenNames() {
     for (int i = 0; i < count && i < kMaxNames; ++i)
         cmbScreenNamesNames_->addItem(
             Read_Setting(kSection, QStringLiteral("name%1").arg(i), QString(), snsPath_));
+    // Start-up has just put the screen name in use into the box; refilling the items must
+    // not throw it away.
+    const QString inUse = cmbInfoAOLSN_->currentText();
     Fill_ScreenNameBoxes();
+    cmbInfoAOLSN_->setEditText(inUse);
 }
 
 void ScreenNames::Save_ScreenNames() const {
