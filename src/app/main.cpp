@@ -8,12 +8,15 @@
 #include "platform/window_reader.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parvel"));
+    // First of all, so that SIGTERM or SIGINT during start-up still ends in a normal close.
+    parvel::SignalBridge signals;
 
     std::unique_ptr<parvel::Dialogs> dialogs;
     if (qEnvironmentVariable("PARVEL_DIALOGS") == QLatin1String("stderr"))
@@ -38,9 +41,10 @@ int main(int argc, char* argv[]) {
     parvel::AppRuntime runtime(window, folder, *dialogs, windowReader);
     runtime.Build_MainWindow();
 
-    parvel::SignalBridge signals;
     QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
                      &QWidget::close);
     window.show();
+    if (signals.received())
+        QTimer::singleShot(0, &window, &QWidget::close);
     return app.exec();
 }

@@ -43,8 +43,10 @@ SignalBridge::~SignalBridge() {
 
 void SignalBridge::onReadable() {
     unsigned char b = 0;
-    if (::read(g_fds[1], &b, 1) == 1)
-        Q_EMIT terminationRequested(int(b));
+    if (::read(g_fds[1], &b, 1) != 1)
+        return;
+    received_ = true;
+    Q_EMIT terminationRequested(int(b));
 }
 
 } // namespace parvel

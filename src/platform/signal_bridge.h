@@ -14,12 +14,16 @@ public:
     explicit SignalBridge(QObject* parent = nullptr);
     ~SignalBridge() override;
 
+    // True once a signal came in, also one that came before anyone listened.
+    bool received() const { return received_; }
+
 Q_SIGNALS:
     void terminationRequested(int signalNumber);
 
 private:
     void onReadable();
     QSocketNotifier* notifier_ = nullptr;
+    bool received_ = false;
 };
 
 } // namespace parvel
