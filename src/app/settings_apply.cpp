@@ -3,6 +3,7 @@
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/stored_date.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +116,17 @@ void Select_SavedFont(const QString& section, QComboBox* faceBox, QComboBox* siz
 
 void Fill_FontFaces(QComboBox* faceBox) {
     faceBox->addItems(QFontDatabase::families());
+}
+
+std::optional<QDate> readLastUpdateCheck(const QDate& today) {
+    const QString fallback = formatStoredDate(today.addDays(-1825));
+    return parseStoredDate(
+        Read_Setting(QStringLiteral("misc options"), QStringLiteral("last check"), fallback));
+}
+
+void writeLastUpdateCheck(const QDate& day) {
+    Write_Setting(QStringLiteral("misc options"), QStringLiteral("last check"),
+                  formatStoredDate(day));
 }
 
 } // namespace parvel

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -40,5 +43,11 @@ void Select_SavedFont(const QString& section, QComboBox* faceBox, QComboBox* siz
                       const QString& mainWindowFont = QStringLiteral("Comic Sans MS"));
 // Fills a face box with the installed screen fonts, in the system's order.
 void Fill_FontFaces(QComboBox* faceBox);
+
+// misc options / last check: the day of the last fetched update list. A missing key reads
+// as 1825 days before today; a text that is no date reads as nothing (never checked), so a
+// date written under another locale or damaged by hand never stops the program.
+std::optional<QDate> readLastUpdateCheck(const QDate& today = QDate::currentDate());
+void writeLastUpdateCheck(const QDate& day);
 
 } // namespace parvel

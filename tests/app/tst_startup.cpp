@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/window_reader.h"
+#include "servers/frm_request_log.h"
 #include "servers/request_log.h"
 #include "servers/screen_names.h"
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace parvel;
@@ -353,6 +355,32 @@ private Q_SLOTS:
         QCOMPARE(nickAtDisconnect, QString()); // nothing of this close written yet
         QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()),
                  QStringLiteral("during"));
+    }
+
+    // "Show Log" opens the modal window; a request made meanwhile lands in the file after it.
+    void showLogRoundTrip() {
+        Running app(folder());
+        RequestLog& log = app.runtime.requestLog();
+        log.Log_Request("M", "bob", "list_window", "1", "first");
+        bool sawWindow = false;
+        QTimer::singleShot(0, [&] {
+            frmRequestLog* w = app.runtime.requestLogWindow();
+            sawWindow = w && w->isVisible() && w->lstRequestLog->topLevelItemCount() == 1;
+            log.Log_Request("M", "bob", "list_window", "2", "while open");
+            if (w)
+                w->cmdReturn->click();
+        });
+        app.o().cmdLogShow->click();
+        QVERIFY(sawWindow);
+        QVERIFY(log.isOpen());
+        QFile f(file("requests.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.size(), 3); // two records and the end of the last line
+        QVERIFY(lines[1].endsWith("&2&while open\r"));
+        QCOMPARE(Read_Setting(QStringLiteral("request log window"), QStringLiteral("column1"),
+                              QString()),
+                 QString::number(frmRequestLog::kColumnTwips[0]));
     }
 
     void clearLogAsksFirst_data() {
