@@ -8,6 +8,7 @@
 #include "servers/frm_request_log.h"
 #include "servers/request_log.h"
 #include "servers/screen_names.h"
+#include "support/running_app.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,33 +26,12 @@
 #include <QtTest>
 
 using namespace parvel;
+using parvel::testing::Running;
 
 namespace {
 
 const QString kReset =
     QStringLiteral("Due to the options window being redone your settings have been reset.");
-
-// One main window brought up on a program folder, as the program does it.
-struct Running {
-    explicit Running(const QString& folder, const WindowReader& reader = NoWindowReader(),
-                     int screenWidth = 1280)
-        : runtime(main, folder, dialogs, reader) {
-        runtime.screenWidthPixels = [screenWidth] { return screenWidth; };
-        runtime.Build_MainWindow();
-    }
-    ~Running() { main.close(); }
-    OptionsPages& o() { return runtime.options(); }
-    QStringList messages() const {
-        QStringList out;
-        for (const auto& a : dialogs.asked)
-            out << a.text;
-        return out;
-    }
-
-    ScriptedDialogs dialogs;
-    frmMain main;
-    AppRuntime runtime;
-};
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -317,86 +297,6 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("screen name"), QStringLiteral("last used"), "Old Name", ini);
         Running fallback(folder());
         QCOMPARE(fallback.main.cmbInfoAOLSN->currentText(), QStringLiteral("oldname"));
-    }
-
-    void shutdownCleansUp_data() {
-        QTest::addColumn<bool>("clearFinds");
-        QTest::newRow("finds kept") << false;
-        QTest::newRow("finds cleared") << true;
-    }
-    void shutdownCleansUp() {
-        QFETCH(bool, clearFinds);
-        writeFile(file("finds.txt"), "x");
-        QDir(folder()).mkdir(QStringLiteral("temp"));
-        writeFile(file("temp/filter1.txt"), "x");
-        writeFile(file("temp/keep.dat"), "x");
-        {
-            Running app(folder());
-            app.o().chkOptionsList[2]->setChecked(clearFinds);
-        }
-        QCOMPARE(QFile::exists(file("finds.txt")), !clearFinds);
-        QVERIFY(!QFile::exists(file("temp/filter1.txt")));
-        QVERIFY(QFile::exists(file("temp/keep.dat")));
-    }
-
-    void closingWhileConnectedDisconnectsFirst() {
-        Running app(folder());
-        app.main.cmdConnect->setText(QStringLiteral("Disconnect"));
-        bool iniExistedAtDisconnect = true;
-        QString nickAtDisconnect;
-        app.main.txtConnectNick->setText(QStringLiteral("during"));
-        QObject::connect(app.main.cmdConnect, &QPushButton::clicked, [&] {
-            nickAtDisconnect =
-                Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString());
-            iniExistedAtDisconnect = QFile::exists(file("parvel.ini"));
-        });
-        app.main.close();
-        QVERIFY(iniExistedAtDisconnect);
-        QCOMPARE(nickAtDisconnect, QString()); // nothing of this close written yet
-        QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()),
-                 QStringLiteral("during"));
-    }
-
-    // "Show Log" opens the modal window; a request made meanwhile lands in the file after it.
-    void showLogRoundTrip() {
-        Running app(folder());
-        RequestLog& log = app.runtime.requestLog();
-        log.Log_Request("M", "bob", "list_window", "1", "first");
-        bool sawWindow = false;
-        QTimer::singleShot(0, [&] {
-            frmRequestLog* w = app.runtime.requestLogWindow();
-            sawWindow = w && w->isVisible() && w->lstRequestLog->topLevelItemCount() == 1;
-            log.Log_Request("M", "bob", "list_window", "2", "while open");
-            if (w)
-                w->cmdReturn->click();
-        });
-        app.o().cmdLogShow->click();
-        QVERIFY(sawWindow);
-        QVERIFY(log.isOpen());
-        QFile f(file("requests.log"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        QCOMPARE(lines.size(), 3); // two records and the end of the last line
-        QVERIFY(lines[1].endsWith("&2&while open\r"));
-        QCOMPARE(Read_Setting(QStringLiteral("request log window"), QStringLiteral("column1"),
-                              QString()),
-                 QString::number(frmRequestLog::kColumnTwips[0]));
-    }
-
-    void clearLogAsksFirst_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
-    void clearLogAsksFirst() {
-        QFETCH(bool, yes);
-        Running app(folder());
-        app.runtime.requestLog().Log_Request("M", "bob", "list_window", "1", "x");
-        app.dialogs.yesNoAnswers.enqueue(yes);
-        app.runtime.cmdLogClear_Click();
-        QCOMPARE(app.dialogs.lastText(),
-                 QStringLiteral("Are you sure you wish to clear the entire log?"));
-        QCOMPARE(QFileInfo(file("requests.log")).size() == 0, yes);
     }
 };
 
