@@ -41,7 +41,10 @@ public:
     OptionsPages& options() const { return *options_; }
     ScreenNames& screenNames() const { return *screenNames_; }
     RequestLog& requestLog() const { return *requestLog_; }
-    OutputBuffer& outputBuffer() { return buffer_; }
+    // The buffer the start-up lines go into: the runtime's own until the main window's
+    // buffer is handed over (before Build_MainWindow).
+    OutputBuffer& outputBuffer() { return *buffer_; }
+    void useOutputBuffer(OutputBuffer& buffer) { buffer_ = &buffer; }
     const QString& folder() const { return folder_; }
     QString filePath(const QString& name) const;
 
@@ -85,7 +88,8 @@ private:
     QString folder_;
     Dialogs& dialogs_;
     const WindowReader& windowReader_;
-    OutputBuffer buffer_;
+    OutputBuffer ownBuffer_;
+    OutputBuffer* buffer_ = &ownBuffer_;
     std::unique_ptr<OptionsPages> options_;
     std::unique_ptr<ScreenNames> screenNames_;
     std::unique_ptr<RequestLog> requestLog_;

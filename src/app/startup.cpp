@@ -40,14 +40,14 @@ const QString kLogging = QStringLiteral("logging options");
 } // namespace
 
 void AppRuntime::Build_MainWindow() {
-    buffer_ = OutputBuffer();
+    *buffer_ = OutputBuffer();
     const int width = screenWidthPixels ? screenWidthPixels() : 0;
     if (!otherInstanceRunning && width == 800)
-        buffer_.Buffer_Line(kStartLine +
-                                QStringLiteral("6WARNING : You are running in 800x600 resolution. "
-                                               "This program runs best in 1024x768, but if you "
-                                               "must run it in 800x600 be sure to maximize it."),
-                            LineKind::Status);
+        buffer_->Buffer_Line(kStartLine +
+                                 QStringLiteral("6WARNING : You are running in 800x600 resolution. "
+                                                "This program runs best in 1024x768, but if you "
+                                                "must run it in 800x600 be sure to maximize it."),
+                             LineKind::Status);
     // The window manager owns the size command of the window menu here; there is nothing to
     // remove from it.
     if (closeConnection)
@@ -61,8 +61,8 @@ void AppRuntime::Build_MainWindow() {
     APP_LOAD();
     if (OptionsPages::isChecked(options_->chkOptionsLogging[0]))
         requestLog_->open();
-    buffer_.Buffer_Line(kStartLine + QStringLiteral("6RANDOM TIP : ") + Random_Tip(),
-                        LineKind::Status);
+    buffer_->Buffer_Line(kStartLine + QStringLiteral("6RANDOM TIP : ") + Random_Tip(),
+                         LineKind::Status);
     main_.setWindowTitle(baseCaption());
     main_.tmrProcess->start();
     // A second copy never gets this far: it is turned away before its window is built, so it
