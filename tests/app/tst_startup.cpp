@@ -97,6 +97,15 @@ private Q_SLOTS:
         QCOMPARE(buf.at(0).kind, int(LineKind::Status));
     }
 
+    void activationRunsTheUpdateHook() {
+        Running app(folder());
+        int checks = 0;
+        app.runtime.autoUpdateCheck = [&] { ++checks; };
+        app.main.show();
+        QApplication::setActiveWindow(&app.main);
+        QTRY_VERIFY(checks >= 1);
+    }
+
     void resetOnlyWithoutMarker() {
         { Running first(folder()); }
         Running second(folder());
