@@ -26,6 +26,21 @@ int twips(int pixels) {
 
 } // namespace
 
+void addRequestLogRows(const RequestLogLines& lines, QTreeWidget* list) {
+    for (const RequestLogLine& l : lines) {
+        if (!l.row)
+            continue;
+        auto* item = new QTreeWidgetItem(*l.row);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        list->addTopLevelItem(item);
+    }
+}
+
+void Load_RequestLog(const QString& path, QTreeWidget* list) {
+    addRequestLogRows(readRequestLog(path), list);
+}
+
 frmRequestLog::frmRequestLog(RequestLog& log, const RequestLogLook& look, QWidget* mainWindow)
     : QDialog(mainWindow), log_(log) {
     setObjectName(QStringLiteral("frmRequestLog"));
@@ -95,14 +110,7 @@ void frmRequestLog::applyLook(const RequestLogLook& look) {
 
 void frmRequestLog::loadRows() {
     lstRequestLog->clear();
-    for (const RequestLogLine& l : lines_) {
-        if (!l.row)
-            continue;
-        auto* item = new QTreeWidgetItem(*l.row);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        lstRequestLog->addTopLevelItem(item);
-    }
+    addRequestLogRows(lines_, lstRequestLog);
     setCaption();
 }
 

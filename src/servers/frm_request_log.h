@@ -14,6 +14,10 @@ class QTreeWidget;
 
 namespace parvel {
 
+// Fills a list view from a log file: one checkable row per record, in file order.
+void Load_RequestLog(const QString& path, QTreeWidget* list);
+void addRequestLogRows(const RequestLogLines& lines, QTreeWidget* list);
+
 // How the log window looks, taken from the main window's Log options when it opens.
 struct RequestLogLook {
     QColor back = Qt::white;

@@ -3,8 +3,8 @@
 #include "platform/ini_file.h"
 #include "platform/stored_date.h"
 
-#include <QTextStream>
-#include <QTreeWidget>
+#include <algorithm>
+#include <utility>
 
 namespace parvel {
 
@@ -97,17 +97,6 @@ bool trimRequestLog(RequestLogLines& lines, qsizetype limit) {
         }
     }
     return true;
-}
-
-void Load_RequestLog(const QString& path, QTreeWidget* list) {
-    for (const RequestLogLine& l : readRequestLog(path)) {
-        if (!l.row)
-            continue;
-        auto* item = new QTreeWidgetItem(*l.row);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        list->addTopLevelItem(item);
-    }
 }
 
 RequestLog::RequestLog(const QString& path, std::function<QString()> room, QObject* parent)

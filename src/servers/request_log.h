@@ -9,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QTreeWidget;
-
 namespace parvel {
 
 constexpr int kRequestLogFields = 8;
@@ -50,9 +48,6 @@ bool writeRequestLog(const QString& path, const RequestLogLines& lines);
 qsizetype countRecords(const RequestLogLines& lines);
 // Drops the oldest records until at most limit remain; true when any was dropped.
 bool trimRequestLog(RequestLogLines& lines, qsizetype limit);
-
-// Fills a list view from a log file: one checkable row per record, in file order.
-void Load_RequestLog(const QString& path, QTreeWidget* list);
 
 // The request log file, held open for appending while "Keep a request log" is checked.
 class RequestLog : public QObject {
