@@ -29,10 +29,7 @@ bool checkListFile(const QString& path, Dialogs& dialogs) {
 }
 
 QString readText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll());
+    return ini::readFileText(path);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace parvel::ini {
 
@@ -170,20 +171,29 @@ QString writeValue(const QString& text, const QString& section, const QString& k
     return joinLines(lines);
 }
 
-QString readFileText(const QString& path) {
+QString readFileText(const QString& path, bool* latin1) {
+    if (latin1)
+        *latin1 = false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromUtf8(f.readAll());
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    if (latin1)
+        *latin1 = true;
+    return QString::fromLatin1(bytes);
 }
 
-bool writeFileText(const QString& path, const QString& text) {
+bool writeFileText(const QString& path, const QString& text, bool latin1) {
     QSaveFile f(path);
     // Unbuffered, so a short write (disk full, size limit) shows in write()'s count; a
     // buffered one would be committed as a cut-off file.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
@@ -204,8 +214,9 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& path) {
-    const QString text = ini::readFileText(path);
-    return ini::writeFileText(path, ini::writeValue(text, section, key, value));
+    bool latin1 = false;
+    const QString text = ini::readFileText(path, &latin1);
+    return ini::writeFileText(path, ini::writeValue(text, section, key, value), latin1);
 }
 
 } // namespace parvel

@@ -26,12 +26,14 @@ QString readValue(const QString& text, const QString& section, const QString& ke
 QString writeValue(const QString& text, const QString& section, const QString& key,
                    const QString& value);
 
-// The file's text; empty when the file is missing or unreadable.
-QString readFileText(const QString& path);
+// The file's text; empty when the file is missing or unreadable. Files are UTF-8; a file that
+// is not valid UTF-8 (written by another program in a single-byte code page) is read byte for
+// byte as Latin-1 and *latin1 is set, so writing it back the same way keeps every byte.
+QString readFileText(const QString& path, bool* latin1 = nullptr);
 
 // Replaces the whole file in one step (temporary file, then rename): a write that fails leaves
 // the previous file as it was. False when the new file could not be stored.
-bool writeFileText(const QString& path, const QString& text);
+bool writeFileText(const QString& path, const QString& text, bool latin1 = false);
 
 } // namespace ini
 

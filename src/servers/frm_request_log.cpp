@@ -70,9 +70,9 @@ frmRequestLog::frmRequestLog(RequestLog& log, const RequestLogLook& look, QWidge
     applyLook(look);
     // The window has the file from here on; requests made meanwhile wait for it.
     log_.suspend();
-    lines_ = readRequestLog(log_.path());
+    lines_ = readRequestLog(log_.path(), &latin1_);
     if (trimRequestLog(lines_, look.sizeLimit))
-        writeRequestLog(log_.path(), lines_);
+        writeRequestLog(log_.path(), lines_, latin1_);
     loadRows();
 }
 
@@ -133,8 +133,8 @@ void frmRequestLog::cmdDelete_Click() {
         }
         kept.append(l);
     }
-    writeRequestLog(log_.path(), kept);
-    lines_ = readRequestLog(log_.path());
+    writeRequestLog(log_.path(), kept, latin1_);
+    lines_ = readRequestLog(log_.path(), &latin1_);
     loadRows();
     lstRequestLog->show();
 }

@@ -63,6 +63,7 @@ private:
 
     RequestLog& log_;
     RequestLogLines lines_;
+    bool latin1_ = false;
     bool resumed_ = false;
 };
 

@@ -55,12 +55,9 @@ std::optional<TypedRequest> parseTypedRequest(const QString& text) {
     return TypedRequest{words[0].mid(1), words[2], words[3]};
 }
 
-RequestLogLines readRequestLog(const QString& path) {
+RequestLogLines readRequestLog(const QString& path, bool* latin1) {
     RequestLogLines lines;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    const QString text = QString::fromUtf8(f.readAll());
+    const QString text = ini::readFileText(path, latin1);
     QStringList raw = text.split(QLatin1Char('\n'));
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast(); // the end of the last line, not a line of its own
@@ -72,11 +69,11 @@ RequestLogLines readRequestLog(const QString& path) {
     return lines;
 }
 
-bool writeRequestLog(const QString& path, const RequestLogLines& lines) {
+bool writeRequestLog(const QString& path, const RequestLogLines& lines, bool latin1) {
     QString text;
     for (const RequestLogLine& l : lines)
         text += (l.row ? recordFromRow(*l.row) : l.text) + kCrLf;
-    return ini::writeFileText(path, text);
+    return ini::writeFileText(path, text, latin1);
 }
 
 qsizetype countRecords(const RequestLogLines& lines) {

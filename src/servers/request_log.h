@@ -42,9 +42,10 @@ struct RequestLogLine {
 };
 using RequestLogLines = QList<RequestLogLine>;
 
-RequestLogLines readRequestLog(const QString& path);
+// *latin1 tells a file that is not UTF-8; writing it back the same way keeps every byte.
+RequestLogLines readRequestLog(const QString& path, bool* latin1 = nullptr);
 // False when the file could not be replaced; the old file then stays whole.
-bool writeRequestLog(const QString& path, const RequestLogLines& lines);
+bool writeRequestLog(const QString& path, const RequestLogLines& lines, bool latin1 = false);
 qsizetype countRecords(const RequestLogLines& lines);
 // Drops the oldest records until at most limit remain; true when any was dropped.
 bool trimRequestLog(RequestLogLines& lines, qsizetype limit);

@@ -165,6 +165,25 @@ private Q_SLOTS:
                  result);
     }
 
+    // A file from a single-byte code page keeps its other lines byte for byte.
+    void foreignBytesKept() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("parvel.ini"));
+        const QByteArray before = "; caf\xe9 \x93quoted\x94\r\n[nicks]\r\npreferred=Jos\xe9\r\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), "", path),
+                 QStringLiteral("Jos\u00e9"));
+        Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QStringLiteral("x"),
+                      path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before + "alternate=x\r\n");
+    }
+
     void fileExistsOnlyForFiles() {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("f.txt"));

@@ -174,6 +174,25 @@ private Q_SLOTS:
         window.reject();
     }
 
+    // A log with bytes from a single-byte code page comes back from a rewrite byte for byte.
+    void foreignBytesSurviveARewrite() {
+        const QByteArray bytes = record(0, QStringLiteral("Caf_")).toUtf8().replace('_', '\xe9') +
+                                 "\r\n\x93note\x94\r\n" + record(1).toUtf8() + "\r\n";
+        {
+            QFile f(path_);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        auto log = makeLog();
+        frmRequestLog window(*log, RequestLogLook{}, nullptr);
+        QCOMPARE(window.lstRequestLog->topLevelItem(0)->text(7), QStringLiteral("Caf\u00e9"));
+        window.cmdDelete_Click();
+        window.reject();
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+    }
+
     void deletingNothingTickedKeepsEveryRow() {
         writeLines(path_, {record(0), record(1)});
         auto log = makeLog();
