@@ -1,5 +1,6 @@
 #include "app/app_runtime.h"
 
+#include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
@@ -108,11 +109,8 @@ void AppRuntime::wire() {
     connect(o.cmdLogClear, &QPushButton::clicked, this, &AppRuntime::cmdLogClear_Click);
     connect(&o, &OptionsPages::listForeColorChanged, this, &AppRuntime::serverListForeColor);
     connect(&o, &OptionsPages::listBackColorChanged, this, &AppRuntime::serverListBackColor);
-    connect(&o, &OptionsPages::roomBackColorChanged, this, [this](const QColor& c) {
-        QPalette pal = main_.txtChannel->palette();
-        pal.setColor(QPalette::Base, c);
-        main_.txtChannel->setPalette(pal);
-    });
+    connect(&o, &OptionsPages::roomBackColorChanged, this,
+            [this](const QColor& c) { main_.txtChannel->setBackgroundColor(c); });
 }
 
 void AppRuntime::cmdLogShow_Click() {

@@ -1,5 +1,8 @@
 #include "app/app_runtime.h"
 #include "app/frm_main.h"
+#include "app/irc_url.h"
+#include "app/irc_wiring.h"
+#include "app/settings_wiring.h"
 #include "platform/console_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
@@ -8,6 +11,7 @@
 #include "platform/window_reader.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 
 #include <memory>
@@ -17,6 +21,18 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Parvel"));
     // First of all, so that SIGTERM or SIGINT during start-up still ends in a normal close.
     parvel::SignalBridge signals;
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("Parvel, an IRC client for getting files from servers."));
+    cli.addHelpOption();
+    cli.addOption({QStringLiteral("home"),
+                   QStringLiteral("Keep all of Parvel's files in <dir> instead of the per-user "
+                                  "data folder."),
+                   QStringLiteral("dir")});
+    cli.addPositionalArgument(QStringLiteral("url"), QStringLiteral("irc://host[:port]/[#channel]"),
+                              QStringLiteral("[url]"));
+    cli.process(app);
 
     std::unique_ptr<parvel::Dialogs> dialogs;
     if (qEnvironmentVariable("PARVEL_DIALOGS") == QLatin1String("stderr"))
@@ -37,8 +53,10 @@ int main(int argc, char* argv[]) {
     parvel::frmMain window;
     if (auto* qt = dynamic_cast<parvel::QtDialogs*>(dialogs.get()))
         qt->setParent(&window);
+    auto* irc = new parvel::IrcWiring(window, *dialogs);
     const parvel::NoWindowReader windowReader;
     parvel::AppRuntime runtime(window, folder, *dialogs, windowReader);
+    parvel::wireSettings(runtime, *irc);
     runtime.Build_MainWindow();
 
     QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
@@ -46,5 +64,16 @@ int main(int argc, char* argv[]) {
     window.show();
     if (signals.received())
         QTimer::singleShot(0, &window, &QWidget::close);
+
+    if (!cli.positionalArguments().isEmpty()) {
+        const QString text = cli.positionalArguments().constFirst();
+        QTimer::singleShot(0, &window, [&, irc, text] {
+            QString why;
+            if (const auto url = parvel::parseIrcUrl(text, &why))
+                irc->openUrl(*url);
+            else
+                dialogs->message(why, QStringLiteral("Parvel"), parvel::Dialogs::Icon::Exclamation);
+        });
+    }
     return app.exec();
 }

@@ -116,6 +116,7 @@ Q_SIGNALS:
     void listForeColorChanged(const QColor& c);
     void listBackColorChanged(const QColor& c);
     void roomBackColorChanged(const QColor& c);
+    void roomForeColorChanged(const QColor& c);
     void listFontFaceChosen(const QString& face);
     void listFontSizeChosen(int points);
 

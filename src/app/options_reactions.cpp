@@ -40,6 +40,8 @@ void OptionsPages::setSwatchColor(QFrame* swatch, const QColor& color) {
         Q_EMIT listBackColorChanged(color);
     else if (swatch == picRoomBackcolor)
         Q_EMIT roomBackColorChanged(color);
+    else if (swatch == picRoomForecolor)
+        Q_EMIT roomForeColorChanged(color);
 }
 
 void OptionsPages::pickSwatchColor(QFrame* swatch) {

@@ -1,4 +1,5 @@
 #include "app/app_runtime.h"
+#include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
@@ -182,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(o.cmbListManualFontSize->currentText(), QStringLiteral("11"));
         QCOMPARE(o.cmbLogFontSize->currentText(), QStringLiteral("15"));
         QCOMPARE(OptionsPages::swatchColor(o.picRoomBackcolor), QColor(10, 20, 30));
-        QCOMPARE(again.main.txtChannel->palette().color(QPalette::Base), QColor(10, 20, 30));
+        QCOMPARE(again.main.txtChannel->backgroundColor(), QColor(10, 20, 30));
         QCOMPARE(o.cmbScreenNamesNames->count(), 1);
     }
 
