@@ -150,7 +150,7 @@ private Q_SLOTS:
             o.chkOptionsSound[6]->setChecked(false);
             o.chkOptionsList[3]->setChecked(true);
             o.chkOptionsLogging[1]->setChecked(false);
-            o.txtOptionsSound[0]->setText(QStringLiteral("/tmp/join sound.wav"));
+            o.txtOptionsSound[0]->setText(QStringLiteral("sounds/join sound.wav"));
             o.txtOptionsSound[3]->clear();
             o.cmbOptionsFinds->setCurrentIndex(4);
             o.cmbOptionsAutoUpdate->setCurrentIndex(0);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(!o.chkOptionsMisc[1]->isEnabled()); // the reaction ran on the stored value
         QVERIFY(!o.cmbOptionsAutoUpdate->isEnabled());
         QVERIFY(o.cmbOptionsFinds->isEnabled());
-        QCOMPARE(o.txtOptionsSound[0]->text(), QStringLiteral("/tmp/join sound.wav"));
+        QCOMPARE(o.txtOptionsSound[0]->text(), QStringLiteral("sounds/join sound.wav"));
         QCOMPARE(o.txtOptionsSound[3]->text(), OptionsPages::builtInSoundPaths()[3]);
         QCOMPARE(o.cmbOptionsFinds->currentIndex(), 4);
         QCOMPARE(o.cmbOptionsAutoUpdate->currentIndex(), 0);

@@ -11,20 +11,20 @@ using namespace parvel;
 
 namespace {
 
-struct ChildSpec {
+struct ChildCounts {
     int glyphs = 2, rich = 2, statics = 1, icons = 26;
 };
 
 // A client frame with one MDI area and the given child windows.
-WindowId addChild(FakeWindowTree& tree, WindowId mdi, const QString& title, ChildSpec spec) {
+WindowId addChild(FakeWindowTree& tree, WindowId mdi, const QString& title, ChildCounts counts) {
     const WindowId c = tree.add(mdi, QStringLiteral("AOL Child"), title);
-    for (int i = 0; i < spec.glyphs; ++i)
+    for (int i = 0; i < counts.glyphs; ++i)
         tree.add(c, QStringLiteral("_AOL_Glyph"));
-    for (int i = 0; i < spec.rich; ++i)
+    for (int i = 0; i < counts.rich; ++i)
         tree.add(c, QStringLiteral("RICHCNTLSTATIC"));
-    for (int i = 0; i < spec.statics; ++i)
+    for (int i = 0; i < counts.statics; ++i)
         tree.add(c, QStringLiteral("_AOL_Static"));
-    for (int i = 0; i < spec.icons; ++i)
+    for (int i = 0; i < counts.icons; ++i)
         tree.add(c, QStringLiteral("_AOL_Icon"));
     return c;
 }
