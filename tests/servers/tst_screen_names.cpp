@@ -172,6 +172,18 @@ private Q_SLOTS:
         QCOMPARE(info.currentText(), QStringLiteral("savedname"));
     }
 
+    void listHoldsAtMost256Names() {
+        QComboBox names, info;
+        names.setEditable(true);
+        ScreenNames sn(&names, &info, nullptr);
+        for (int i = 0; i < 257; ++i) {
+            names.setEditText(QStringLiteral("n%1").arg(i));
+            sn.Add();
+        }
+        QCOMPARE(names.count(), ScreenNames::kMaxNames);
+        QCOMPARE(names.itemText(255), QStringLiteral("n255"));
+    }
+
     void enterKeyAdds() {
         QComboBox names, info;
         names.setEditable(true);
