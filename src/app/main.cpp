@@ -1,13 +1,12 @@
-#include "app/app_runtime.h"
-#include "app/frm_main.h"
+#include "app/assembly.h"
 #include "app/irc_url.h"
 #include "app/irc_wiring.h"
-#include "app/settings_wiring.h"
 #include "platform/console_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
 #include "platform/program_folder.h"
 #include "platform/signal_bridge.h"
+#include "platform/sound_output.h"
 #include "platform/window_reader.h"
 
 #include <QApplication>
@@ -50,14 +49,13 @@ int main(int argc, char* argv[]) {
     }
     parvel::installShippedDefaults(folder);
 
-    parvel::frmMain window;
+    const parvel::NoWindowReader windowReader;
+    parvel::QtSoundOutput sound;
+    parvel::Assembly parvelApp(folder, *dialogs, windowReader, sound);
+    parvel::frmMain& window = parvelApp.window;
+    parvel::IrcWiring* irc = parvelApp.irc;
     if (auto* qt = dynamic_cast<parvel::QtDialogs*>(dialogs.get()))
         qt->setParent(&window);
-    auto* irc = new parvel::IrcWiring(window, *dialogs);
-    const parvel::NoWindowReader windowReader;
-    parvel::AppRuntime runtime(window, folder, *dialogs, windowReader);
-    parvel::wireSettings(runtime, *irc);
-    runtime.Build_MainWindow();
 
     QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
                      &QWidget::close);

@@ -1,4 +1,5 @@
 #include "app/options_pages.h"
+#include "app/sound_cues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,13 +58,13 @@ QScrollBar* scrollBar(const char* name, int max, int small, int large, int value
 } // namespace
 
 const std::array<QString, OptionsPages::kCues>& OptionsPages::builtInSoundPaths() {
-    static const std::array<QString, kCues> paths{QString(),
-                                                  QString(),
-                                                  QStringLiteral("c:\\windows\\media\\notify.wav"),
-                                                  QStringLiteral("c:\\windows\\media\\ding.wav"),
-                                                  QStringLiteral("c:\\windows\\media\\ding.wav"),
-                                                  QStringLiteral("c:\\windows\\media\\tada.wav"),
-                                                  QStringLiteral("c:\\windows\\media\\chimes.wav")};
+    // The sounds shipped inside the program stand where the design has the system's own.
+    static const std::array<QString, kCues> paths = [] {
+        std::array<QString, kCues> p;
+        for (int i = 0; i < kCues; ++i)
+            p[size_t(i)] = SoundCues::builtInPath(i);
+        return p;
+    }();
     return paths;
 }
 
@@ -250,23 +251,18 @@ QGroupBox* OptionsPages::buildMiscPage() {
 }
 
 QGroupBox* OptionsPages::buildSoundPage() {
-    const char* captions[] = {"Play when someone joins channel", "Play when someone parts channel",
-                              "Play when notice is recieved",    "Play when msg is received",
-                              "Play when server is added",       "Play on irc server connection",
-                              "Play on irc server disconnection"};
-    const bool builtIn[] = {false, false, true, true, true, true, true};
     auto* grid = new QGridLayout;
     for (int i = 0; i < kCues; ++i) {
         const auto k = size_t(i);
-        chkOptionsSound[k] = checkBox("chkOptionsSound", i, captions[i], builtIn[i]);
+        chkOptionsSound[k] =
+            checkBox("chkOptionsSound", i, qPrintable(SoundCues::caption(i)), SoundCues::onWhenBuilt(i));
         txtOptionsSound[k] = named(new QLineEdit(builtInSoundPaths()[k]),
                                    QStringLiteral("txtOptionsSound_%1").arg(i));
-        cmdSoundPlay[k] =
-            named(new QPushButton(QStringLiteral("4")), QStringLiteral("cmdSoundPlay_%1").arg(i));
-        cmdSoundPlay[k]->setFont(QFont(QStringLiteral("Webdings")));
-        cmdSoundOpen[k] =
-            named(new QPushButton(QStringLiteral("1")), QStringLiteral("cmdSoundOpen_%1").arg(i));
-        cmdSoundOpen[k]->setFont(QFont(QStringLiteral("Wingdings")));
+        // The design's symbol fonts are not on every system: plain symbols instead.
+        cmdSoundPlay[k] = named(new QPushButton(QStringLiteral("\u25B6")),
+                                QStringLiteral("cmdSoundPlay_%1").arg(i));
+        cmdSoundOpen[k] = named(new QPushButton(QStringLiteral("\u2026")),
+                                QStringLiteral("cmdSoundOpen_%1").arg(i));
         grid->addWidget(chkOptionsSound[k], 2 * i, 0, 1, 3);
         grid->addWidget(txtOptionsSound[k], 2 * i + 1, 0);
         grid->addWidget(cmdSoundPlay[k], 2 * i + 1, 1);

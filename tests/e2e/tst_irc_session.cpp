@@ -1,11 +1,17 @@
+#include "app/assembly.h"
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
-#include "support/irc_fixture.h"
+#include "app/options_pages.h"
 #include "platform/dialogs.h"
+#include "platform/sound_output.h"
+#include "platform/window_reader.h"
+#include "support/irc_fixture.h"
 #include "session/connect_page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,13 +51,18 @@ private Q_SLOTS:
     void registersJoinsChatsAndAnswersPing();
     void fallsBackToTheAlternateNick();
     void kickClearsTheRoom();
+    void asksAnAnnouncedServerForItsAccessCode();
 
 private:
     void connectProgram(const QString& nick, const QString& alternate);
 
     std::unique_ptr<NgircdServer> server_;
-    std::unique_ptr<frmMain> window_;
+    std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
+    NoWindowReader windowReader_;
+    RecordingSoundOutput sound_;
+    std::unique_ptr<Assembly> app_;
+    frmMain* window_ = nullptr;
     IrcWiring* irc_ = nullptr;
     QStringList sent_;
 };
@@ -69,9 +80,11 @@ void TestIrcSession::initTestCase()
 
 void TestIrcSession::init()
 {
-    window_ = std::make_unique<frmMain>();
+    home_ = std::make_unique<QTemporaryDir>();
     dialogs_ = std::make_unique<ScriptedDialogs>();
-    irc_ = new IrcWiring(*window_, *dialogs_);
+    app_ = std::make_unique<Assembly>(home_->path(), *dialogs_, windowReader_, sound_);
+    window_ = &app_->window;
+    irc_ = app_->irc;
     sent_.clear();
     connect(&irc_->session, &Session::lineSent, this,
             [this](const QByteArray& l) { sent_ << QString::fromUtf8(l); });
@@ -82,7 +95,7 @@ void TestIrcSession::init()
 void TestIrcSession::cleanup()
 {
     irc_->session.closeSocket();
-    window_.reset();
+    app_.reset();
 }
 
 void TestIrcSession::connectProgram(const QString& nick, const QString& alternate)
@@ -107,7 +120,8 @@ void TestIrcSession::registersJoinsChatsAndAnswersPing()
     QVERIFY(!peer.waitFor(QStringLiteral(" 311 peer parvel ~?plenty \\S+ \\* :pvl_0\\.6\\.15$")).isEmpty());
     QTRY_VERIFY(window_->txtStatus->toPlainText().contains(QStringLiteral("You are now connected.")));
     QCOMPARE(window_->cmdConnect->text(), QStringLiteral("Disconnect"));
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Parvel v0.6.15 [NICK : parvel]"));
+    // The nick, then the connected time counting up.
+    QVERIFY(window_->windowTitle().startsWith(QStringLiteral("Parvel v0.6.15 [NICK : parvel] [CONNECTED : ")));
 
     // The channel of the address is joined once registered.
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#room"), 10000);
@@ -162,6 +176,32 @@ void TestIrcSession::kickClearsTheRoom()
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Disconnected, 10000);
     QTRY_COMPARE(window_->barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
     QVERIFY(window_->txtConnectNick->isEnabled());
+}
+
+void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
+{
+    IrcPeer server;
+    QVERIFY(server.connectAndRegister(server_->port(), QStringLiteral("mailbot")));
+    server.send(QStringLiteral("JOIN #mails"));
+    QVERIFY(!server.waitFor(QStringLiteral(" 366 mailbot #mails ")).isEmpty());
+    window_->cmbInfoAOLSN->setEditText(QStringLiteral("My SN"));
+    OptionsPages& o = app_->runtime.options();
+    o.chkOptionsMisc[0]->setChecked(true); // scan chat for servers
+    o.chkOptionsMisc[1]->setChecked(true); // request the access code
+    o.chkOptionsMisc[2]->setChecked(true); // only from servers
+    window_->txtConnectNick->setText(QStringLiteral("seeker"));
+    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#mails"), {}});
+    QVERIFY(!server.waitFor(QStringLiteral("JOIN :?#mails")).isEmpty());
+
+    // Another user's own request is not a server announcing itself.
+    server.send(QStringLiteral("PRIVMSG #mails :!other send someone accesscode"));
+    server.send(QStringLiteral("PRIVMSG #mails :type !mailer send <your screen name> accesscode"));
+    const QString asked = server.waitFor(QStringLiteral("PRIVMSG #mails :"));
+    QVERIFY2(asked.endsWith(QStringLiteral("PRIVMSG #mails :!mailer send My SN accesscode")),
+             qPrintable(asked));
+    QCOMPARE(window_->cmbServers->count(), 1);
+    QCOMPARE(window_->cmbServers->itemText(0), QStringLiteral("mailer"));
+    QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("!mailer send My SN accesscode")));
 }
 
 QTEST_MAIN(TestIrcSession)
