@@ -1,0 +1,173 @@
+#include "lists/list_filter.h"
+
+#include "lists/list_parser.h"
+#include "lists/server_list_model.h"
+#include "platform/ticks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cstring>
+#include <vector>
+
+namespace parvel {
+
+namespace {
+
+constexpr int kLowName = 50000;
+constexpr int kHighName = 1000000;
+
+QString withoutBlanks(const QString& text)
+{
+    return QString(text).remove(QLatin1Char(' '));
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && text[e - 1] == QLatin1Char(' '))
+        --e;
+    return text.mid(b, e - b);
+}
+
+// The needles of the terms, lower-cased UTF-8; empty for a term that tests nothing.
+std::vector<QByteArray> needlesOf(const QList<FilterTerm>& terms)
+{
+    std::vector<QByteArray> needles;
+    for (const FilterTerm& term : terms) {
+        QByteArray needle;
+        if (!withoutBlanks(term.text).isEmpty())
+            list_line::toLower(trimBlanks(term.text).toUtf8(), &needle);
+        needles.push_back(needle);
+    }
+    return needles;
+}
+
+// Index of the first term whose needle the lower-cased line holds, or -1.
+int firstMatch(const std::vector<QByteArray>& needles, QByteArrayView lower)
+{
+    for (size_t t = 0; t < needles.size(); ++t) {
+        const QByteArray& n = needles[t];
+        if (!n.isEmpty() &&
+            memmem(lower.data(), size_t(lower.size()), n.constData(), size_t(n.size())))
+            return int(t);
+    }
+    return -1;
+}
+
+struct Pass {
+    ListData data;
+    bool readError = false;
+};
+
+Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms)
+{
+    Pass pass;
+    const std::vector<QByteArray> needles = needlesOf(terms);
+    ListLineReader reader(in);
+    QByteArrayView line;
+    QByteArray lower, mail, title, lowerTitle, kept;
+    char separator = ' ';
+    int count = 0;
+    while (reader.next(&line)) {
+        if (++count == 1 && list_line::isHeader(line))
+            separator = '\t';
+        if (line.isEmpty())
+            continue;
+        list_line::lowerLine(line, &lower);
+        const int hit = firstMatch(needles, lower);
+        if (hit >= 0) {
+            ++terms[hit].removed;
+            continue;
+        }
+        if (!list_line::item(line, separator, &mail, &title))
+            continue;
+        list_line::toLower(title, &lowerTitle);
+        if (!pass.data.append(mail, title, lowerTitle))
+            break;
+        kept.clear();
+        kept.append(line.data(), line.size());
+        if (separator != ' ')
+            kept.replace(separator, ' ');
+        kept.append("\r\n");
+        out.write(kept);
+    }
+    pass.readError = reader.failed();
+    return pass;
+}
+
+} // namespace
+
+QString filterOutputPath(const QString& programFolder)
+{
+    const QDir temp(QDir(programFolder).filePath(QStringLiteral("temp")));
+    const int span = kHighName - kLowName + 1;
+    const int first = int(QRandomGenerator::global()->bounded(span));
+    for (int k = 0; k < span; ++k) {
+        const int n = kLowName + (first + k) % span;
+        const QString path = temp.filePath(QString::number(n) + QStringLiteral(".txt"));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+FilterResult Filter_ListFile(ServerListModel& list, const QString& filterText,
+                             const QString& programFolder)
+{
+    FilterResult result;
+    for (const QString& term : filterText.split(QLatin1Char(',')))
+        result.terms.append({term, 0});
+    QDir(programFolder).mkdir(QStringLiteral("temp"));
+    const qint64 t0 = Tick_Count();
+
+    QFile in(list.listFilePath());
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.outcome = FilterResult::Outcome::ReadFailed;
+        return result;
+    }
+    result.outputPath = filterOutputPath(programFolder);
+    QSaveFile out(result.outputPath);
+    if (result.outputPath.isEmpty() || !out.open(QIODevice::WriteOnly)) {
+        result.outcome = FilterResult::Outcome::WriteFailed;
+        return result;
+    }
+    Pass pass = filterLines(in, out, result.terms);
+    if (pass.readError) {
+        out.cancelWriting();
+        result.outcome = FilterResult::Outcome::ReadFailed;
+        return result;
+    }
+    if (!out.commit()) {
+        result.outcome = FilterResult::Outcome::WriteFailed;
+        return result;
+    }
+    list.replaceAll(std::move(pass.data));
+    list.setListFilePath(result.outputPath);
+    result.elapsedMs = Tick_Count() - t0;
+    return result;
+}
+
+QString filterReport(const FilterResult& result)
+{
+    QString text = QStringLiteral("Removed the following\r\n");
+    qint64 total = 0;
+    for (const FilterTerm& term : result.terms) {
+        text += QStringLiteral("\r\n") + withoutBlanks(term.text) + QStringLiteral(" - ") +
+                QString::number(term.removed) +
+                (term.removed == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+        total += term.removed;
+    }
+    text += QStringLiteral("\r\n\r\nFor a total of %1 item(s); took %2 seconds")
+                .arg(total)
+                .arg(QString::number(double(result.elapsedMs) / 1000.0, 'f', 2));
+    return text;
+}
+
+} // namespace parvel
