@@ -106,11 +106,17 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms)
 
 QString filterOutputPath(const QString& programFolder)
 {
+    return filterOutputPath(programFolder,
+                            kLowName + int(QRandomGenerator::global()->bounded(
+                                           quint32(kHighName - kLowName + 1))));
+}
+
+QString filterOutputPath(const QString& programFolder, int first)
+{
     const QDir temp(QDir(programFolder).filePath(QStringLiteral("temp")));
     const int span = kHighName - kLowName + 1;
-    const int first = int(QRandomGenerator::global()->bounded(span));
     for (int k = 0; k < span; ++k) {
-        const int n = kLowName + (first + k) % span;
+        const int n = kLowName + (first - kLowName + k) % span;
         const QString path = temp.filePath(QString::number(n) + QStringLiteral(".txt"));
         if (!QFileInfo::exists(path))
             return path;

@@ -24,6 +24,8 @@ struct FilterResult {
 // "temp/<n>.txt" in the program folder for a random n from 50000 to 1000000, never a file that
 // already exists (so never the list being filtered). Empty when every name is taken.
 QString filterOutputPath(const QString& programFolder);
+// The same, trying the numbers upward from first (wrapping round).
+QString filterOutputPath(const QString& programFolder, int first);
 
 // Drops every line of the list's file that holds any term (case-blind), reloads the list from
 // the lines kept and points it at the new file. When the old file cannot be read, or the new
