@@ -20,13 +20,11 @@ namespace {
 constexpr int kLowName = 50000;
 constexpr int kHighName = 1000000;
 
-QString withoutBlanks(const QString& text)
-{
+QString withoutBlanks(const QString& text) {
     return QString(text).remove(QLatin1Char(' '));
 }
 
-QString trimBlanks(const QString& text)
-{
+QString trimBlanks(const QString& text) {
     qsizetype b = 0;
     qsizetype e = text.size();
     while (b < e && text[b] == QLatin1Char(' '))
@@ -37,8 +35,7 @@ QString trimBlanks(const QString& text)
 }
 
 // The needles of the terms, lower-cased UTF-8; empty for a term that tests nothing.
-std::vector<QByteArray> needlesOf(const QList<FilterTerm>& terms)
-{
+std::vector<QByteArray> needlesOf(const QList<FilterTerm>& terms) {
     std::vector<QByteArray> needles;
     for (const FilterTerm& term : terms) {
         QByteArray needle;
@@ -50,8 +47,7 @@ std::vector<QByteArray> needlesOf(const QList<FilterTerm>& terms)
 }
 
 // Index of the first term whose needle the lower-cased line holds, or -1.
-int firstMatch(const std::vector<QByteArray>& needles, QByteArrayView lower)
-{
+int firstMatch(const std::vector<QByteArray>& needles, QByteArrayView lower) {
     for (size_t t = 0; t < needles.size(); ++t) {
         const QByteArray& n = needles[t];
         if (!n.isEmpty() &&
@@ -66,8 +62,7 @@ struct Pass {
     bool readError = false;
 };
 
-Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms)
-{
+Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
     Pass pass;
     const std::vector<QByteArray> needles = needlesOf(terms);
     ListLineReader reader(in);
@@ -104,15 +99,12 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms)
 
 } // namespace
 
-QString filterOutputPath(const QString& programFolder)
-{
-    return filterOutputPath(programFolder,
-                            kLowName + int(QRandomGenerator::global()->bounded(
-                                           quint32(kHighName - kLowName + 1))));
+QString filterOutputPath(const QString& programFolder) {
+    return filterOutputPath(programFolder, kLowName + int(QRandomGenerator::global()->bounded(
+                                                          quint32(kHighName - kLowName + 1))));
 }
 
-QString filterOutputPath(const QString& programFolder, int first)
-{
+QString filterOutputPath(const QString& programFolder, int first) {
     const QDir temp(QDir(programFolder).filePath(QStringLiteral("temp")));
     const int span = kHighName - kLowName + 1;
     for (int k = 0; k < span; ++k) {
@@ -125,8 +117,7 @@ QString filterOutputPath(const QString& programFolder, int first)
 }
 
 FilterResult Filter_ListFile(ServerListModel& list, const QString& filterText,
-                             const QString& programFolder)
-{
+                             const QString& programFolder) {
     FilterResult result;
     for (const QString& term : filterText.split(QLatin1Char(',')))
         result.terms.append({term, 0});
@@ -160,8 +151,7 @@ FilterResult Filter_ListFile(ServerListModel& list, const QString& filterText,
     return result;
 }
 
-QString filterReport(const FilterResult& result)
-{
+QString filterReport(const FilterResult& result) {
     QString text = QStringLiteral("Removed the following\r\n");
     qint64 total = 0;
     for (const FilterTerm& term : result.terms) {

@@ -9,7 +9,7 @@ namespace parvel {
 class ServerListModel;
 
 struct FilterTerm {
-    QString text;   // as typed between the commas
+    QString text; // as typed between the commas
     int removed = 0;
 };
 

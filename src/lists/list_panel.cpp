@@ -31,21 +31,18 @@ const QString kHover = QStringLiteral(
     "Selecting list items made easier by shift+left clicking, using the 'Select' button, or "
     "double clicking the item.");
 
-template <typename W> W* named(W* w, const char* name)
-{
+template <typename W> W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
-QAction* namedAction(QMenu* menu, const char* name, const char* caption)
-{
+QAction* namedAction(QMenu* menu, const char* name, const char* caption) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
 
-bool isBlank(const QString& text)
-{
+bool isBlank(const QString& text) {
     return QString(text).remove(QLatin1Char(' ')).isEmpty();
 }
 
@@ -54,8 +51,7 @@ bool isBlank(const QString& text)
 ListPanel::ListPanel(QWidget* page, Dialogs& dialogs, RequestHooks requestHooks,
                      ListPanelHooks hooks, QObject* parent)
     : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)),
-      model_(new ServerListModel(this))
-{
+      model_(new ServerListModel(this)) {
     buildControls(page);
     buildMenus();
     requestHooks.handle = [this] { return txtListServer->text(); };
@@ -66,8 +62,7 @@ ListPanel::ListPanel(QWidget* page, Dialogs& dialogs, RequestHooks requestHooks,
 
 ListPanel::~ListPanel() = default;
 
-void ListPanel::buildControls(QWidget* page)
-{
+void ListPanel::buildControls(QWidget* page) {
     cmbListAOLSN = named(new QComboBox(page), "cmbListAOLSN");
     cmbListAOLSN->setEditable(true);
     txtListServer = named(new QLineEdit(page), "txtListServer");
@@ -100,8 +95,7 @@ void ListPanel::buildControls(QWidget* page)
     column->addLayout(stack, 1);
 }
 
-void ListPanel::buildMenus()
-{
+void ListPanel::buildMenus() {
     mnuLoadList = named(new QMenu(cmdLoadList), "mnuLoadList");
     mnuLoadListFile = namedAction(mnuLoadList, "mnuLoadListFile", "From File");
     mnuLoadListWeb = namedAction(mnuLoadList, "mnuLoadListWeb", "From Web");
@@ -132,8 +126,7 @@ void ListPanel::buildMenus()
     }
 }
 
-void ListPanel::connectControls()
-{
+void ListPanel::connectControls() {
     connect(cmdLoadList, &QPushButton::clicked, this, [this] {
         mnuLoadList->popup(cmdLoadList->mapToGlobal(QPoint(0, cmdLoadList->height())));
     });
@@ -177,15 +170,13 @@ void ListPanel::connectControls()
         b->installEventFilter(this);
 }
 
-bool ListPanel::eventFilter(QObject* watched, QEvent* event)
-{
+bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && hooks_.focusSend)
         hooks_.focusSend();
     return QObject::eventFilter(watched, event);
 }
 
-void ListPanel::onControlKey(int code)
-{
+void ListPanel::onControlKey(int code) {
     switch (code) {
     case 6:
         if (hooks_.find)
@@ -205,26 +196,22 @@ void ListPanel::onControlKey(int code)
     }
 }
 
-void ListPanel::setSelectTarget(ServerListModel* list, QItemSelectionModel* highlight)
-{
+void ListPanel::setSelectTarget(ServerListModel* list, QItemSelectionModel* highlight) {
     target_ = list;
     target_highlight_ = highlight;
 }
 
-void ListPanel::popupSelectMenu(QWidget* anchor, bool showAll)
-{
+void ListPanel::popupSelectMenu(QWidget* anchor, bool showAll) {
     mnuSelectAll->setVisible(showAll);
     mnuSelect->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
-void ListPanel::setListButtonsEnabled(bool on)
-{
+void ListPanel::setListButtonsEnabled(bool on) {
     for (QPushButton* b : {cmdFilter, cmdSelect, cmdRequest, cmdFind, cmdLoadList})
         b->setEnabled(on);
 }
 
-void ListPanel::Load_FromFile()
-{
+void ListPanel::Load_FromFile() {
     const QString path = dialogs_.openFile(QStringLiteral("Open"), kListFilter, QString());
     if (isBlank(path) || !QFileInfo(path).isFile())
         return;
@@ -243,8 +230,7 @@ void ListPanel::Load_FromFile()
     setListButtonsEnabled(true);
 }
 
-void ListPanel::Clear_List()
-{
+void ListPanel::Clear_List() {
     if (model_->size() == 0) {
         dialogs_.message(QStringLiteral("The list is already empty."), kTitle,
                          Dialogs::Icon::Exclamation);
@@ -258,8 +244,7 @@ void ListPanel::Clear_List()
     Refresh_ListCounter(*model_);
 }
 
-void ListPanel::Filter()
-{
+void ListPanel::Filter() {
     if (model_->size() == 0) {
         dialogs_.message(QStringLiteral("The list is currently empty.\r\nThat's about as "
                                         "filtered as you can have it."),

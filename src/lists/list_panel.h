@@ -24,11 +24,11 @@ class ServerListView;
 
 // What the List tab needs from the rest of the main window.
 struct ListPanelHooks {
-    std::function<void()> focusSend;   // keyboard focus back to the chat input box
-    std::function<void()> find;        // the Find button: opens the search window
+    std::function<void()> focusSend; // keyboard focus back to the chat input box
+    std::function<void()> find;      // the Find button: opens the search window
     std::function<void(const QString&)> hoverHelp;
     std::function<QString()> programFolder;
-    std::function<QString()> lastFilter;              // the stored filter text
+    std::function<QString()> lastFilter; // the stored filter text
     std::function<void(const QString&)> storeFilter;
 };
 

@@ -14,19 +14,16 @@ namespace {
 constexpr qsizetype kBlock = 1 << 20;
 constexpr int kHandleLines = 12;
 
-char lowerAscii(char c)
-{
+char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
 }
 
-bool isDigit(char c)
-{
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // Finds the lower-cased literal in line from position from; -1 when absent.
-qsizetype findLower(QByteArrayView line, qsizetype from, QByteArrayView literal)
-{
+qsizetype findLower(QByteArrayView line, qsizetype from, QByteArrayView literal) {
     for (qsizetype i = from; i + literal.size() <= line.size(); ++i) {
         qsizetype k = 0;
         while (k < literal.size() && lowerAscii(line[i + k]) == literal[k])
@@ -37,8 +34,7 @@ qsizetype findLower(QByteArrayView line, qsizetype from, QByteArrayView literal)
     return -1;
 }
 
-QByteArrayView trimBlanks(QByteArrayView s)
-{
+QByteArrayView trimBlanks(QByteArrayView s) {
     qsizetype b = 0;
     qsizetype e = s.size();
     while (b < e && s[b] == ' ')
@@ -50,8 +46,7 @@ QByteArrayView trimBlanks(QByteArrayView s)
 
 } // namespace
 
-bool ListLineReader::readMore()
-{
+bool ListLineReader::readMore() {
     buffer_.remove(0, pos_);
     pos_ = 0;
     const qsizetype had = buffer_.size();
@@ -65,8 +60,7 @@ bool ListLineReader::readMore()
     return got > 0;
 }
 
-bool ListLineReader::next(QByteArrayView* line)
-{
+bool ListLineReader::next(QByteArrayView* line) {
     qsizetype scan = pos_;
     while (true) {
         if (skipLf_ && pos_ < buffer_.size()) {
@@ -108,8 +102,7 @@ bool ListLineReader::next(QByteArrayView* line)
 
 namespace list_line {
 
-bool isHeader(QByteArrayView line)
-{
+bool isHeader(QByteArrayView line) {
     // "*last updated on: *:*:* */*/*": each literal after the first star, leftmost first.
     static constexpr const char* parts[] = {"last updated on: ", ":", ":", " ", "/", "/"};
     qsizetype at = 0;
@@ -123,8 +116,7 @@ bool isHeader(QByteArrayView line)
     return true;
 }
 
-bool isNumeric(QByteArrayView text)
-{
+bool isNumeric(QByteArrayView text) {
     const QByteArrayView s = trimBlanks(text);
     qsizetype i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
@@ -152,8 +144,7 @@ bool isNumeric(QByteArrayView text)
     return i == s.size();
 }
 
-std::optional<QString> handle(QByteArrayView line)
-{
+std::optional<QString> handle(QByteArrayView line) {
     const qsizetype first = line.indexOf(' ');
     if (first < 0)
         return std::nullopt;
@@ -167,8 +158,7 @@ std::optional<QString> handle(QByteArrayView line)
     return decodeLine(word1.isEmpty() ? QByteArray() : word1.sliced(1).toByteArray());
 }
 
-bool isAscii(QByteArrayView bytes)
-{
+bool isAscii(QByteArrayView bytes) {
     for (const char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
@@ -176,8 +166,7 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-bool item(QByteArrayView line, char separator, QByteArray* mail, QByteArray* title)
-{
+bool item(QByteArrayView line, char separator, QByteArray* mail, QByteArray* title) {
     const qsizetype cut = line.indexOf(separator);
     const QByteArrayView field0 = cut < 0 ? line : line.first(cut);
     mail->clear();
@@ -208,8 +197,7 @@ bool item(QByteArrayView line, char separator, QByteArray* mail, QByteArray* tit
     return true;
 }
 
-void toLower(QByteArrayView utf8, QByteArray* out)
-{
+void toLower(QByteArrayView utf8, QByteArray* out) {
     if (!isAscii(utf8)) {
         *out = QString::fromUtf8(utf8.data(), utf8.size()).toLower().toUtf8();
         return;
@@ -220,8 +208,7 @@ void toLower(QByteArrayView utf8, QByteArray* out)
         o[i] = lowerAscii(utf8[i]);
 }
 
-void lowerLine(QByteArrayView raw, QByteArray* out)
-{
+void lowerLine(QByteArrayView raw, QByteArray* out) {
     if (isAscii(raw))
         toLower(raw, out);
     else
@@ -230,8 +217,7 @@ void lowerLine(QByteArrayView raw, QByteArray* out)
 
 } // namespace list_line
 
-ListLoadResult Load_ListFile(QIODevice& file, ListData& data)
-{
+ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
     ListLoadResult result;
     result.opened = true;
     ListLineReader reader(file);
@@ -259,8 +245,7 @@ ListLoadResult Load_ListFile(QIODevice& file, ListData& data)
     return result;
 }
 
-ListLoadResult Load_ListFile(const QString& path, ServerListModel& list, QString* handleBox)
-{
+ListLoadResult Load_ListFile(const QString& path, ServerListModel& list, QString* handleBox) {
     ListData data;
     ListLoadResult result;
     QFile file(path);

@@ -14,52 +14,45 @@ namespace {
 const QString kTitle = QStringLiteral("Parvel");
 const QString kWindowName = QStringLiteral("list_window");
 
-bool isBlank(const QString& text)
-{
+bool isBlank(const QString& text) {
     return QString(text).remove(QLatin1Char(' ')).isEmpty();
 }
 
 } // namespace
 
 QString requestLine(const QString& room, const QString& handle, const QString& screenName,
-                    const QString& mails)
-{
+                    const QString& mails) {
     return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :!") + handle +
            QStringLiteral(" send ") + screenName + QLatin1Char(' ') + mails +
            QStringLiteral("\r\n");
 }
 
 QString requestEcho(const QString& echoPrefix, const QString& handle, const QString& screenName,
-                    const QString& mails)
-{
+                    const QString& mails) {
     return echoPrefix + QLatin1Char('!') + handle + QStringLiteral(" send ") + screenName +
            QLatin1Char(' ') + mails;
 }
 
 RequestQueue::RequestQueue(ServerListModel& list, Dialogs& dialogs, RequestHooks hooks,
                            QObject* parent)
-    : QObject(parent), list_(list), dialogs_(dialogs), hooks_(std::move(hooks))
-{
+    : QObject(parent), list_(list), dialogs_(dialogs), hooks_(std::move(hooks)) {
     // Rows a pass addresses are gone once the items are replaced or removed.
     connect(&list_, &QAbstractItemModel::modelAboutToBeReset, this, &RequestQueue::stop);
     connect(&list_, &QAbstractItemModel::rowsAboutToBeRemoved, this, &RequestQueue::stop);
 }
 
-void RequestQueue::stop()
-{
+void RequestQueue::stop() {
     if (!running_)
         return;
     stopped_ = true;
     Q_EMIT stopRequested();
 }
 
-bool RequestQueue::passValid() const
-{
+bool RequestQueue::passValid() const {
     return !stopped_ && list_.generation() == generation_ && hooks_.isRegistered();
 }
 
-void RequestQueue::wait(qint64 ms)
-{
+void RequestQueue::wait(qint64 ms) {
     if (ms <= 0 || !passValid())
         return;
     QEventLoop loop;
@@ -71,8 +64,7 @@ void RequestQueue::wait(qint64 ms)
     loop.exec();
 }
 
-bool RequestQueue::sendOne(const QString& mails, const QString& logName)
-{
+bool RequestQueue::sendOne(const QString& mails, const QString& logName) {
     if (!passValid())
         return false;
     const QString handle = hooks_.handle();
@@ -86,8 +78,7 @@ bool RequestQueue::sendOne(const QString& mails, const QString& logName)
     return passValid();
 }
 
-void RequestQueue::Request_Selected()
-{
+void RequestQueue::Request_Selected() {
     if (running_ || !hooks_.isRegistered())
         return;
     if (isBlank(hooks_.listScreenName())) {
@@ -129,13 +120,13 @@ void RequestQueue::Request_Selected()
     list_.refreshCounter();
 }
 
-void RequestQueue::requestRow(int row, bool leftButton, int highlighted)
-{
+void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
     if (!leftButton || highlighted <= 0 || row < 0 || row >= list_.size())
         return;
     if (!hooks_.isRegistered()) {
-        dialogs_.message(QStringLiteral("You must first connect to a server before entering a room."),
-                         kTitle, Dialogs::Icon::Information);
+        dialogs_.message(
+            QStringLiteral("You must first connect to a server before entering a room."), kTitle,
+            Dialogs::Icon::Information);
         return;
     }
     const QString screenName = hooks_.infoScreenName();

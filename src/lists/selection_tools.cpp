@@ -15,13 +15,11 @@ namespace {
 
 const QString kTitle = QStringLiteral("Parvel");
 
-void inform(Dialogs& dialogs, const QString& text)
-{
+void inform(Dialogs& dialogs, const QString& text) {
     dialogs.message(text, kTitle, Dialogs::Icon::Information);
 }
 
-bool refuseEmpty(const ServerListModel& list, Dialogs& dialogs)
-{
+bool refuseEmpty(const ServerListModel& list, Dialogs& dialogs) {
     if (list.size() > 0)
         return false;
     inform(dialogs, QStringLiteral(
@@ -31,13 +29,11 @@ bool refuseEmpty(const ServerListModel& list, Dialogs& dialogs)
 
 } // namespace
 
-int Count_Checked(const ServerListModel& list)
-{
+int Count_Checked(const ServerListModel& list) {
     return list.checkedCount();
 }
 
-int Count_Highlighted(const QItemSelectionModel* highlight)
-{
+int Count_Highlighted(const QItemSelectionModel* highlight) {
     if (!highlight)
         return 0;
     // Ranges of one selection may overlap; a row counts once.
@@ -56,8 +52,7 @@ int Count_Highlighted(const QItemSelectionModel* highlight)
     return rows;
 }
 
-int firstHighlightedRow(const QItemSelectionModel* highlight)
-{
+int firstHighlightedRow(const QItemSelectionModel* highlight) {
     if (!highlight)
         return -1;
     int lowest = -1;
@@ -68,24 +63,20 @@ int firstHighlightedRow(const QItemSelectionModel* highlight)
     return lowest;
 }
 
-bool Is_Odd(qint64 number)
-{
+bool Is_Odd(qint64 number) {
     return number % 2 == 1;
 }
 
-void Refresh_ListCounter(ServerListModel& list)
-{
+void Refresh_ListCounter(ServerListModel& list) {
     list.refreshCounter();
 }
 
-void Select_All(ServerListModel& list)
-{
+void Select_All(ServerListModel& list) {
     list.setAllChecked(true);
     Refresh_ListCounter(list);
 }
 
-void Select_None(ServerListModel& list, Dialogs& dialogs)
-{
+void Select_None(ServerListModel& list, Dialogs& dialogs) {
     if (list.size() == 0) {
         inform(dialogs, QStringLiteral("The list is empty, thus, there is nothing to deselect."));
         return;
@@ -93,8 +84,7 @@ void Select_None(ServerListModel& list, Dialogs& dialogs)
     list.setAllChecked(false);
 }
 
-void Select_Between(ServerListModel& list, Dialogs& dialogs)
-{
+void Select_Between(ServerListModel& list, Dialogs& dialogs) {
     if (refuseEmpty(list, dialogs))
         return;
     const int marks = Count_Checked(list);
@@ -119,8 +109,7 @@ void Select_Between(ServerListModel& list, Dialogs& dialogs)
     Refresh_ListCounter(list);
 }
 
-void Select_ByString(ServerListModel& list, Dialogs& dialogs)
-{
+void Select_ByString(ServerListModel& list, Dialogs& dialogs) {
     if (refuseEmpty(list, dialogs))
         return;
     const QString answer =
@@ -137,13 +126,13 @@ void Select_ByString(ServerListModel& list, Dialogs& dialogs)
     if (rows.isEmpty())
         inform(dialogs, QStringLiteral("Couldn't find any titles with '%1'.").arg(lower));
     else
-        inform(dialogs,
-               QStringLiteral("Found and selected %1 with the title '%2'.").arg(rows.size()).arg(lower));
+        inform(dialogs, QStringLiteral("Found and selected %1 with the title '%2'.")
+                            .arg(rows.size())
+                            .arg(lower));
     Refresh_ListCounter(list);
 }
 
-void checkHighlighted(ServerListModel& list, const QItemSelectionModel* highlight)
-{
+void checkHighlighted(ServerListModel& list, const QItemSelectionModel* highlight) {
     if (!highlight)
         return;
     for (const QItemSelectionRange& range : highlight->selection()) {

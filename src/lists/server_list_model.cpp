@@ -10,15 +10,13 @@ namespace {
 
 constexpr qsizetype kArenaLimit = std::numeric_limits<quint32>::max();
 
-QString fromView(QByteArrayView bytes)
-{
+QString fromView(QByteArrayView bytes) {
     return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
 } // namespace
 
-bool ListData::append(QByteArrayView mail, QByteArrayView title, QByteArrayView lowerTitle)
-{
+bool ListData::append(QByteArrayView mail, QByteArrayView title, QByteArrayView lowerTitle) {
     if (text_.size() + mail.size() + title.size() > kArenaLimit ||
         lower_.size() + lowerTitle.size() > kArenaLimit)
         return false;
@@ -31,34 +29,29 @@ bool ListData::append(QByteArrayView mail, QByteArrayView title, QByteArrayView 
     return true;
 }
 
-void ListData::reserveBytes(qsizetype bytes)
-{
+void ListData::reserveBytes(qsizetype bytes) {
     // Only pages that get written count against memory, so reserving the file's size is cheap.
     const qsizetype capped = qMin(bytes, kArenaLimit);
     text_.reserve(capped);
     lower_.reserve(capped);
 }
 
-QByteArrayView ListData::mail(qsizetype row) const
-{
+QByteArrayView ListData::mail(qsizetype row) const {
     const quint32 b = start_[size_t(row)];
     return QByteArrayView(text_.constData() + b, titleStart_[size_t(row)] - b);
 }
 
-QByteArrayView ListData::title(qsizetype row) const
-{
+QByteArrayView ListData::title(qsizetype row) const {
     const quint32 b = titleStart_[size_t(row)];
     return QByteArrayView(text_.constData() + b, start_[size_t(row) + 1] - b);
 }
 
-QByteArrayView ListData::lowerTitle(qsizetype row) const
-{
+QByteArrayView ListData::lowerTitle(qsizetype row) const {
     const quint32 b = lowerStart_[size_t(row)];
     return QByteArrayView(lower_.constData() + b, lowerStart_[size_t(row) + 1] - b);
 }
 
-qsizetype ListData::rowAtLowerOffset(qsizetype offset) const
-{
+qsizetype ListData::rowAtLowerOffset(qsizetype offset) const {
     // The first row whose end lies past the offset; empty titles share an offset with the next.
     const auto it = std::upper_bound(lowerStart_.begin() + 1, lowerStart_.end(), quint32(offset));
     return qsizetype(it - lowerStart_.begin()) - 1;
@@ -66,18 +59,15 @@ qsizetype ListData::rowAtLowerOffset(qsizetype offset) const
 
 ServerListModel::ServerListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int ServerListModel::rowCount(const QModelIndex& parent) const
-{
+int ServerListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : size();
 }
 
-int ServerListModel::columnCount(const QModelIndex& parent) const
-{
+int ServerListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 2;
 }
 
-QVariant ServerListModel::data(const QModelIndex& index, int role) const
-{
+QVariant ServerListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const int row = index.row();
@@ -88,8 +78,7 @@ QVariant ServerListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-bool ServerListModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool ServerListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || index.column() != 0 ||
         !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
@@ -97,8 +86,7 @@ bool ServerListModel::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
-Qt::ItemFlags ServerListModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags ServerListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
@@ -107,8 +95,7 @@ Qt::ItemFlags ServerListModel::flags(const QModelIndex& index) const
     return f;
 }
 
-QVariant ServerListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant ServerListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (section == 0)
@@ -118,13 +105,11 @@ QVariant ServerListModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-void ServerListModel::clear()
-{
+void ServerListModel::clear() {
     replaceAll(ListData());
 }
 
-void ServerListModel::replaceAll(ListData&& data)
-{
+void ServerListModel::replaceAll(ListData&& data) {
     beginResetModel();
     data_ = std::move(data);
     checked_.assign(size_t(data_.size()), 0);
@@ -135,18 +120,15 @@ void ServerListModel::replaceAll(ListData&& data)
     Q_EMIT itemsReplaced();
 }
 
-QString ServerListModel::mailNumber(int row) const
-{
+QString ServerListModel::mailNumber(int row) const {
     return fromView(data_.mail(row));
 }
 
-QString ServerListModel::title(int row) const
-{
+QString ServerListModel::title(int row) const {
     return fromView(data_.title(row));
 }
 
-void ServerListModel::setCheckedSilently(int row, bool on)
-{
+void ServerListModel::setCheckedSilently(int row, bool on) {
     quint8& mark = checked_[size_t(row)];
     if (mark == quint8(on))
         return;
@@ -154,8 +136,7 @@ void ServerListModel::setCheckedSilently(int row, bool on)
     checked_count_ += on ? 1 : -1;
 }
 
-void ServerListModel::setChecked(int row, bool on)
-{
+void ServerListModel::setChecked(int row, bool on) {
     if (checked_[size_t(row)] == quint8(on))
         return;
     setCheckedSilently(row, on);
@@ -164,32 +145,27 @@ void ServerListModel::setChecked(int row, bool on)
     refreshCounter();
 }
 
-void ServerListModel::setAllChecked(bool on)
-{
+void ServerListModel::setAllChecked(bool on) {
     std::fill(checked_.begin(), checked_.end(), quint8(on));
     checked_count_ = on ? size() : 0;
     announceChecks();
 }
 
-void ServerListModel::announceChecks()
-{
+void ServerListModel::announceChecks() {
     if (size() > 0)
         Q_EMIT dataChanged(index(0, 0), index(size() - 1, 0), {Qt::CheckStateRole});
     refreshCounter();
 }
 
-QString ServerListModel::counterCaption() const
-{
+QString ServerListModel::counterCaption() const {
     return QStringLiteral("Mail Title [%1/%2]").arg(checked_count_).arg(size());
 }
 
-void ServerListModel::refreshCounter()
-{
+void ServerListModel::refreshCounter() {
     Q_EMIT headerDataChanged(Qt::Horizontal, 1, 1);
 }
 
-QList<int> ServerListModel::rowsWithLowerTitle(QByteArrayView needle) const
-{
+QList<int> ServerListModel::rowsWithLowerTitle(QByteArrayView needle) const {
     QList<int> rows;
     const QByteArray& hay = data_.lowerArena();
     if (needle.isEmpty() || data_.isEmpty())
@@ -197,8 +173,8 @@ QList<int> ServerListModel::rowsWithLowerTitle(QByteArrayView needle) const
     const char* base = hay.constData();
     qsizetype from = 0;
     while (from < hay.size()) {
-        const void* hit = memmem(base + from, size_t(hay.size() - from), needle.data(),
-                                 size_t(needle.size()));
+        const void* hit =
+            memmem(base + from, size_t(hay.size() - from), needle.data(), size_t(needle.size()));
         if (!hit)
             break;
         const qsizetype at = static_cast<const char*>(hit) - base;

@@ -15,7 +15,10 @@ namespace parvel {
 // Offsets are 32-bit; a list stops growing before its arena would pass 4 GiB.
 class ListData {
 public:
-    ListData() { start_.push_back(0); lowerStart_.push_back(0); }
+    ListData() {
+        start_.push_back(0);
+        lowerStart_.push_back(0);
+    }
 
     // False (nothing added) when the arena is full.
     bool append(QByteArrayView mail, QByteArrayView title, QByteArrayView lowerTitle);

@@ -6,8 +6,7 @@
 
 namespace parvel {
 
-ServerListView::ServerListView(QWidget* parent) : QTreeView(parent)
-{
+ServerListView::ServerListView(QWidget* parent) : QTreeView(parent) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
@@ -15,12 +14,11 @@ ServerListView::ServerListView(QWidget* parent) : QTreeView(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     header()->setStretchLastSection(true);
 }
 
-void ServerListView::keyPressEvent(QKeyEvent* event)
-{
+void ServerListView::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         const int key = event->key();
         if (key >= Qt::Key_A && key <= Qt::Key_Z) {
@@ -35,29 +33,25 @@ void ServerListView::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
-void ServerListView::mousePressEvent(QMouseEvent* event)
-{
+void ServerListView::mousePressEvent(QMouseEvent* event) {
     left_button_ = event->button() == Qt::LeftButton;
     QTreeView::mousePressEvent(event);
 }
 
-void ServerListView::mouseReleaseEvent(QMouseEvent* event)
-{
+void ServerListView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeView::mouseReleaseEvent(event);
-    const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                            Qt::AltModifier);
+    const auto mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ShiftModifier)
         Q_EMIT shiftReleased();
 }
 
-void ServerListView::mouseMoveEvent(QMouseEvent* event)
-{
+void ServerListView::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT hovered();
     QTreeView::mouseMoveEvent(event);
 }
 
-void ServerListView::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void ServerListView::mouseDoubleClickEvent(QMouseEvent* event) {
     left_button_ = event->button() == Qt::LeftButton;
     QTreeView::mouseDoubleClickEvent(event);
     Q_EMIT rowDoubleClicked();

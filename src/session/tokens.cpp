@@ -2,8 +2,7 @@
 
 namespace parvel {
 
-QString Join_Words(const QStringList& words, qsizetype k)
-{
+QString Join_Words(const QStringList& words, qsizetype k) {
     if (words.size() - 1 == k)
         return words.at(k);
     QString joined;

@@ -6,15 +6,13 @@
 class ChunkDevice : public QIODevice {
 public:
     ChunkDevice(QByteArray bytes, qint64 chunk, qint64 failAfter = -1)
-        : bytes_(std::move(bytes)), chunk_(chunk), fail_after_(failAfter)
-    {
+        : bytes_(std::move(bytes)), chunk_(chunk), fail_after_(failAfter) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
 
 protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
+    qint64 readData(char* data, qint64 maxSize) override {
         if (fail_after_ >= 0 && pos_ >= fail_after_)
             return -1;
         qint64 n = qMin(qMin(maxSize, chunk_), qint64(bytes_.size()) - pos_);

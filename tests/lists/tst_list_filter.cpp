@@ -11,8 +11,7 @@ using namespace parvel;
 
 namespace {
 
-QString writeFile(const QString& path, const QByteArray& bytes)
-{
+QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};
@@ -20,22 +19,19 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-QStringList itemsOf(const ServerListModel& list)
-{
+QStringList itemsOf(const ServerListModel& list) {
     QStringList out;
     for (int r = 0; r < list.size(); ++r)
         out << list.mailNumber(r) + QLatin1Char('|') + list.title(r);
     return out;
 }
 
-QList<int> countsOf(const FilterResult& r)
-{
+QList<int> countsOf(const FilterResult& r) {
     QList<int> out;
     for (const FilterTerm& t : r.terms)
         out << t.removed;
@@ -47,8 +43,7 @@ QList<int> countsOf(const FilterResult& r)
 class TestListFilter : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void report_data()
-    {
+    void report_data() {
         QTest::addColumn<QStringList>("terms");
         QTest::addColumn<QList<int>>("counts");
         QTest::addColumn<qint64>("ms");
@@ -65,8 +60,7 @@ private Q_SLOTS:
                                           << "Removed the following\r\n\r\nx - 0 items\r\n\r\n"
                                              "For a total of 0 item(s); took 0.00 seconds";
     }
-    void report()
-    {
+    void report() {
         QFETCH(QStringList, terms);
         QFETCH(QList<int>, counts);
         QFETCH(qint64, ms);
@@ -78,8 +72,7 @@ private Q_SLOTS:
         QCOMPARE(filterReport(r), text);
     }
 
-    void filterFile_data()
-    {
+    void filterFile_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QList<int>>("counts");
@@ -88,12 +81,12 @@ private Q_SLOTS:
         const QByteArray mixed = "!bot send 1\r\n1 Game PS2\r\n2 Film svcd\r\n3 ps2 and svcd\r\n"
                                  "4 Keep me\r\n<a href=Ps2>\r\n\r\n5 Keep  two<br>\r\n";
         QTest::newRow("two terms, first match counts")
-            << mixed << "ps2, svcd" << QList<int>{3, 1} << QByteArray("4 Keep me\r\n5 Keep  two<br>\r\n")
-            << QStringList{"4|Keep me", "5|Keep  two"};
-        QTest::newRow("empty term tests nothing")
-            << mixed << "ps2,,svcd" << QList<int>{3, 0, 1}
+            << mixed << "ps2, svcd" << QList<int>{3, 1}
             << QByteArray("4 Keep me\r\n5 Keep  two<br>\r\n")
             << QStringList{"4|Keep me", "5|Keep  two"};
+        QTest::newRow("empty term tests nothing") << mixed << "ps2,,svcd" << QList<int>{3, 0, 1}
+                                                  << QByteArray("4 Keep me\r\n5 Keep  two<br>\r\n")
+                                                  << QStringList{"4|Keep me", "5|Keep  two"};
         QTest::newRow("number anywhere")
             << QByteArray("112 Some Title\n5 Title 12\n7 Other\n") << "12" << QList<int>{2}
             << QByteArray("7 Other\r\n") << QStringList{"7|Other"};
@@ -106,8 +99,7 @@ private Q_SLOTS:
             << QByteArray("6 Caf\xc9 noir\r\n7 tea\r\n") << QStringLiteral("caf\u00e9")
             << QList<int>{1} << QByteArray("7 tea\r\n") << QStringList{"7|tea"};
     }
-    void filterFile()
-    {
+    void filterFile() {
         QFETCH(QByteArray, file);
         QFETCH(QString, filter);
         QFETCH(QList<int>, counts);
@@ -134,8 +126,7 @@ private Q_SLOTS:
                  QStringLiteral("Mail Title [0/%1]").arg(items.size()));
     }
 
-    void filtersChain()
-    {
+    void filtersChain() {
         QTemporaryDir home;
         ServerListModel list;
         const QString in = writeFile(home.filePath(QStringLiteral("list.txt")),
@@ -152,8 +143,7 @@ private Q_SLOTS:
         QCOMPARE(itemsOf(list), QStringList{"3|Three divx"});
     }
 
-    void outputNeverAnExistingFile()
-    {
+    void outputNeverAnExistingFile() {
         QTemporaryDir home;
         QDir(home.path()).mkdir(QStringLiteral("temp"));
         const QString temp = home.filePath(QStringLiteral("temp/"));
@@ -165,8 +155,7 @@ private Q_SLOTS:
         QCOMPARE(filterOutputPath(home.path(), 999999), temp + QStringLiteral("999999.txt"));
     }
 
-    void unreadableFileLeavesTheList()
-    {
+    void unreadableFileLeavesTheList() {
         QTemporaryDir home;
         ServerListModel list;
         const QString in = writeFile(home.filePath(QStringLiteral("list.txt")), "1 a\r\n2 b\r\n");

@@ -10,8 +10,7 @@ using namespace parvel;
 
 namespace {
 
-QStringList itemsOf(const ListData& data)
-{
+QStringList itemsOf(const ListData& data) {
     QStringList out;
     for (qsizetype r = 0; r < data.size(); ++r)
         out << QString::fromUtf8(data.mail(r).toByteArray()) + QLatin1Char('|') +
@@ -20,8 +19,7 @@ QStringList itemsOf(const ListData& data)
 }
 
 QStringList load(const QByteArray& file, qint64 chunk = 1 << 20, ListLoadResult* result = nullptr,
-                 qint64 failAfter = -1)
-{
+                 qint64 failAfter = -1) {
     ChunkDevice device(file, chunk, failAfter);
     ListData data;
     const ListLoadResult r = Load_ListFile(device, data);
@@ -30,8 +28,7 @@ QStringList load(const QByteArray& file, qint64 chunk = 1 << 20, ListLoadResult*
     return itemsOf(data);
 }
 
-QByteArray fillerLines(int n)
-{
+QByteArray fillerLines(int n) {
     QByteArray out;
     for (int i = 0; i < n; ++i)
         out += "filler line\r\n";
@@ -43,20 +40,18 @@ QByteArray fillerLines(int n)
 class TestListParser : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void itemLine_data()
-    {
+    void itemLine_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("tabs");
         QTest::addColumn<QString>("expected"); // "mail|title", or empty when ignored
-        QTest::newRow("point and br") << QByteArray("12. Some Title<br>") << false
-                                      << "12|Some Title";
+        QTest::newRow("point and br")
+            << QByteArray("12. Some Title<br>") << false << "12|Some Title";
         QTest::newRow("brackets, inner blanks kept")
             << QByteArray("[12] Some  Title") << false << "12|Some  Title";
-        QTest::newRow("blank before br survives") << QByteArray("(3) Title <br>") << false
-                                                  << "3|Title ";
+        QTest::newRow("blank before br survives")
+            << QByteArray("(3) Title <br>") << false << "3|Title ";
         QTest::newRow("upper-case BR is no number") << QByteArray("12<BR>") << false << "";
-        QTest::newRow("point removed, not read") << QByteArray("1.5 Title") << false
-                                                 << "15|Title";
+        QTest::newRow("point removed, not read") << QByteArray("1.5 Title") << false << "15|Title";
         QTest::newRow("number alone") << QByteArray("7") << false << "7|";
         QTest::newRow("trailing blanks only") << QByteArray("7  ") << false << "7|";
         QTest::newRow("hash") << QByteArray("#12 Title") << false << "";
@@ -74,13 +69,12 @@ private Q_SLOTS:
             << QByteArray("12 \t Title ") << true << "12 |Title";
         QTest::newRow("tabs: blank separator is no field end")
             << QByteArray("12 Title") << true << "";
-        QTest::newRow("utf-8 title") << QByteArray("5 Caf\xc3\xa9") << false
-                                     << QStringLiteral("5|Caf\u00e9");
+        QTest::newRow("utf-8 title")
+            << QByteArray("5 Caf\xc3\xa9") << false << QStringLiteral("5|Caf\u00e9");
         QTest::newRow("windows-1252 title")
             << QByteArray("5 Caf\xe9 \x80") << false << QStringLiteral("5|Caf\u00e9 \u20ac");
     }
-    void itemLine()
-    {
+    void itemLine() {
         QFETCH(QByteArray, line);
         QFETCH(bool, tabs);
         QFETCH(QString, expected);
@@ -91,8 +85,7 @@ private Q_SLOTS:
                  expected);
     }
 
-    void joinWords_data()
-    {
+    void joinWords_data() {
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<int>("k");
         QTest::addColumn<QString>("expected");
@@ -102,16 +95,14 @@ private Q_SLOTS:
         QTest::newRow("blanks only keep the lead") << QStringList{"a", "", ""} << 1 << "  ";
         QTest::newRow("empty inside") << QStringList{"a", "", "c"} << 0 << "a  c";
     }
-    void joinWords()
-    {
+    void joinWords() {
         QFETCH(QStringList, words);
         QFETCH(int, k);
         QFETCH(QString, expected);
         QCOMPARE(Join_Words(words, k), expected);
     }
 
-    void headerSwitchesOnlyOnLineOne_data()
-    {
+    void headerSwitchesOnlyOnLineOne_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("items");
         const QByteArray header = "List for today - Last Updated On: 10:15:00 PM 12/17/2003\r\n";
@@ -121,28 +112,28 @@ private Q_SLOTS:
         QTest::newRow("date missing")
             << QByteArray("last updated on: 10:15:00 PM\r\n") + row << QStringList{};
     }
-    void headerSwitchesOnlyOnLineOne()
-    {
+    void headerSwitchesOnlyOnLineOne() {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, items);
         QCOMPARE(load(file), items);
     }
 
-    void handleLines_data()
-    {
+    void handleLines_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("handle"); // "-" for none found
-        QTest::newRow("line 5") << fillerLines(4) + "!server1 SEND #12\r\n" << "server1";
-        QTest::newRow("line 12") << fillerLines(11) + "!server1 send 1\r\n" << "server1";
-        QTest::newRow("line 13") << fillerLines(12) + "!server1 send 1\r\n" << "-";
+        QTest::newRow("line 5") << fillerLines(4) + "!server1 SEND #12\r\n"
+                                << "server1";
+        QTest::newRow("line 12") << fillerLines(11) + "!server1 send 1\r\n"
+                                 << "server1";
+        QTest::newRow("line 13") << fillerLines(12) + "!server1 send 1\r\n"
+                                 << "-";
         QTest::newRow("later wins") << QByteArray("!one send 1\r\n!two send 2\r\n") << "two";
         QTest::newRow("two words") << QByteArray("!one send\r\n") << "-";
         QTest::newRow("empty first word") << QByteArray(" send x\r\n") << "";
         QTest::newRow("blanks even with tabs")
             << QByteArray("Last updated on: 1:2:3 4/5/6\r\n!bot send 12\r\n") << "bot";
     }
-    void handleLines()
-    {
+    void handleLines() {
         QFETCH(QByteArray, file);
         QFETCH(QString, handle);
         ListLoadResult result;
@@ -150,8 +141,7 @@ private Q_SLOTS:
         QCOMPARE(result.handle.value_or(QStringLiteral("-")), handle);
     }
 
-    void lineEnds_data()
-    {
+    void lineEnds_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("chunk");
         const QByteArray crlf = "1 a\r\n2 b\r\n3 c";
@@ -166,15 +156,13 @@ private Q_SLOTS:
             QTest::newRow("mixed " + n) << mixed << chunk;
         }
     }
-    void lineEnds()
-    {
+    void lineEnds() {
         QFETCH(QByteArray, file);
         QFETCH(int, chunk);
         QCOMPARE(load(file, chunk), (QStringList{"1|a", "2|b", "3|c"}));
     }
 
-    void crLfKeepsLineCount()
-    {
+    void crLfKeepsLineCount() {
         // One CR LF is one line end: the handle on line 12 is still seen.
         const QByteArray file = fillerLines(11) + "!bot send 1\r\n";
         for (const int chunk : {1, 13}) {
@@ -184,21 +172,18 @@ private Q_SLOTS:
         }
     }
 
-    void duplicatesKeepFileOrder()
-    {
+    void duplicatesKeepFileOrder() {
         QCOMPARE(load("5 b\r\n3 a\r\n5 b\r\n"), (QStringList{"5|b", "3|a", "5|b"}));
     }
 
-    void readErrorKeepsWhatWasRead()
-    {
+    void readErrorKeepsWhatWasRead() {
         ListLoadResult result;
         const QStringList items = load("1 a\r\n2 b\r\n3 c\r\n", 1, &result, 12);
         QVERIFY(result.readError);
         QCOMPARE(items, (QStringList{"1|a", "2|b"}));
     }
 
-    void loadFromPath()
-    {
+    void loadFromPath() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         QFile f(path);

@@ -10,8 +10,7 @@ using namespace parvel;
 
 namespace {
 
-void fill(ServerListModel& list, const QStringList& mails, const QString& marks)
-{
+void fill(ServerListModel& list, const QStringList& mails, const QString& marks) {
     ListData data;
     for (qsizetype i = 0; i < mails.size(); ++i) {
         const QByteArray title = "T" + mails[i].toUtf8();
@@ -24,16 +23,14 @@ void fill(ServerListModel& list, const QStringList& mails, const QString& marks)
         list.setChecked(int(i), marks[i] == QLatin1Char('x'));
 }
 
-QStringList numbered(int n, int from = 1)
-{
+QStringList numbered(int n, int from = 1) {
     QStringList out;
     for (int i = 0; i < n; ++i)
         out << QString::number(from + i);
     return out;
 }
 
-QString marksOf(const ServerListModel& list)
-{
+QString marksOf(const ServerListModel& list) {
     QString out;
     for (int i = 0; i < list.size(); ++i)
         out += list.isChecked(i) ? QLatin1Char('x') : QLatin1Char('.');
@@ -53,8 +50,7 @@ struct Fake {
     QStringList sent; // the mails of each request line
     std::function<void()> onPause;
 
-    RequestHooks hooks()
-    {
+    RequestHooks hooks() {
         RequestHooks h;
         h.isRegistered = [this] { return registered; };
         h.room = [] { return QStringLiteral("#room"); };
@@ -73,7 +69,10 @@ struct Fake {
                               const QString& mails, const QString& name) {
             events << QStringList{"log", hd, sn, window, mails, name}.join(QLatin1Char('|'));
         };
-        h.echoPrefix = [] { return QStringLiteral("\r\n\x03" "1<me> "); };
+        h.echoPrefix = [] {
+            return QStringLiteral("\r\n\x03"
+                                  "1<me> ");
+        };
         h.bufferLine = [this](const QString& text, int kind) {
             events << QStringLiteral("echo %1|").arg(kind) + text;
         };
@@ -90,8 +89,7 @@ struct Fake {
 class TestRequestQueue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void walk_data()
-    {
+    void walk_data() {
         QTest::addColumn<QStringList>("mails");
         QTest::addColumn<QString>("marks");
         QTest::addColumn<QStringList>("requests");
@@ -102,13 +100,12 @@ private Q_SLOTS:
         QTest::newRow("numbers need not follow")
             << QStringList{"1", "2", "3", "4", "12", "15", "99"} << "....xxx"
             << QStringList{"12-99"};
-        QTest::newRow("same number twice") << QStringList{"12", "12", "13"} << "xx."
-                                           << QStringList{"12-12"};
+        QTest::newRow("same number twice")
+            << QStringList{"12", "12", "13"} << "xx." << QStringList{"12-12"};
         QTest::newRow("single item list") << QStringList{"7"} << "x" << QStringList{"7"};
         QTest::newRow("nothing checked") << numbered(3) << "..." << QStringList{};
     }
-    void walk()
-    {
+    void walk() {
         QFETCH(QStringList, mails);
         QFETCH(QString, marks);
         QFETCH(QStringList, requests);
@@ -131,14 +128,12 @@ private Q_SLOTS:
         }
     }
 
-    void oneRequestInOrder_data()
-    {
+    void oneRequestInOrder_data() {
         QTest::addColumn<bool>("logging");
         QTest::newRow("logging on") << true;
         QTest::newRow("logging off") << false;
     }
-    void oneRequestInOrder()
-    {
+    void oneRequestInOrder() {
         QFETCH(bool, logging);
         ServerListModel list;
         fill(list, {"12", "13", "20"}, "xx.");
@@ -148,27 +143,30 @@ private Q_SLOTS:
         RequestQueue queue(list, dialogs, fake.hooks());
         queue.Request_Selected();
         QStringList expected{"log|bot|infosn|list_window|12-13|T13",
-                             "echo 2|\r\n\x03" "1<me> !bot send listsn 12-13",
+                             "echo 2|\r\n\x03"
+                             "1<me> !bot send listsn 12-13",
                              "send|PRIVMSG #room :!bot send listsn 12-13\r\n", "pause"};
         if (!logging)
             expected.removeFirst();
         QCOMPARE(fake.events, expected);
     }
 
-    void refusals_data()
-    {
+    void refusals_data() {
         QTest::addColumn<bool>("registered");
         QTest::addColumn<QString>("screenName");
         QTest::addColumn<QString>("handle");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not connected") << false << "sn" << "bot" << "";
-        QTest::newRow("no screen name")
-            << true << "  " << "bot" << "You must enter an AOL Screen Name for this to work.";
-        QTest::newRow("no handle") << true << "sn" << " "
+        QTest::newRow("not connected") << false << "sn"
+                                       << "bot"
+                                       << "";
+        QTest::newRow("no screen name") << true << "  "
+                                        << "bot"
+                                        << "You must enter an AOL Screen Name for this to work.";
+        QTest::newRow("no handle") << true << "sn"
+                                   << " "
                                    << "You must enter a servers handle for this to work.";
     }
-    void refusals()
-    {
+    void refusals() {
         QFETCH(bool, registered);
         QFETCH(QString, screenName);
         QFETCH(QString, handle);
@@ -187,8 +185,7 @@ private Q_SLOTS:
         QCOMPARE(marksOf(list), QStringLiteral("x.x"));
     }
 
-    void replacedListEndsTheWait()
-    {
+    void replacedListEndsTheWait() {
         ServerListModel list;
         fill(list, numbered(5), "x.x.x");
         ScriptedDialogs dialogs;
@@ -210,8 +207,7 @@ private Q_SLOTS:
         QCOMPARE(marksOf(list), QStringLiteral("xxxxx"));
     }
 
-    void lostConnectionEndsThePass()
-    {
+    void lostConnectionEndsThePass() {
         ServerListModel list;
         fill(list, numbered(5), "x.x.x");
         ScriptedDialogs dialogs;
@@ -240,8 +236,7 @@ private Q_SLOTS:
         QCOMPARE(fake.sent, QStringList{"1"});
     }
 
-    void doubleClick_data()
-    {
+    void doubleClick_data() {
         QTest::addColumn<bool>("left");
         QTest::addColumn<int>("highlighted");
         QTest::addColumn<bool>("registered");
@@ -249,20 +244,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("handle");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("sends");
-        QTest::newRow("request") << true << 1 << true << "isn" << "bot" << "" << true;
-        QTest::newRow("right button") << false << 1 << true << "isn" << "bot" << "" << false;
-        QTest::newRow("nothing highlighted") << true << 0 << true << "isn" << "bot" << "" << false;
+        QTest::newRow("request") << true << 1 << true << "isn"
+                                 << "bot"
+                                 << "" << true;
+        QTest::newRow("right button") << false << 1 << true << "isn"
+                                      << "bot"
+                                      << "" << false;
+        QTest::newRow("nothing highlighted") << true << 0 << true << "isn"
+                                             << "bot"
+                                             << "" << false;
         QTest::newRow("not connected")
-            << true << 1 << false << "isn" << "bot"
+            << true << 1 << false << "isn"
+            << "bot"
             << "You must first connect to a server before entering a room." << false;
         QTest::newRow("no screen name")
-            << true << 1 << true << " " << "bot"
+            << true << 1 << true << " "
+            << "bot"
             << "You must enter an AOL Screen Name for this to work." << false;
-        QTest::newRow("no handle") << true << 1 << true << "isn" << ""
+        QTest::newRow("no handle") << true << 1 << true << "isn"
+                                   << ""
                                    << "You must enter a servers handle for this to work." << false;
     }
-    void doubleClick()
-    {
+    void doubleClick() {
         QFETCH(bool, left);
         QFETCH(int, highlighted);
         QFETCH(bool, registered);
@@ -280,7 +283,8 @@ private Q_SLOTS:
         RequestQueue queue(list, dialogs, fake.hooks());
         queue.requestRow(1, left, highlighted);
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        const QStringList expected{"echo 2|\r\n\x03" "1<me> !bot send isn 2",
+        const QStringList expected{"echo 2|\r\n\x03"
+                                   "1<me> !bot send isn 2",
                                    "send|PRIVMSG #room :!bot send isn 2\r\n"};
         QCOMPARE(fake.events, sends ? expected : QStringList());
         QCOMPARE(marksOf(list), QStringLiteral("..x"));

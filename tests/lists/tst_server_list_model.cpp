@@ -9,8 +9,7 @@ using namespace parvel;
 
 namespace {
 
-ListData listOf(const QStringList& titles)
-{
+ListData listOf(const QStringList& titles) {
     ListData data;
     int n = 0;
     for (const QString& t : titles) {
@@ -26,10 +25,10 @@ ListData listOf(const QStringList& titles)
 class TestServerListModel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void passesTheModelTester()
-    {
+    void passesTheModelTester() {
         ServerListModel list;
-        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&list,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         list.replaceAll(listOf({"One", "Two", "Three"}));
         QVERIFY(list.setData(list.index(1, 0), Qt::Checked, Qt::CheckStateRole));
         QVERIFY(!list.setData(list.index(1, 1), Qt::Checked, Qt::CheckStateRole));
@@ -38,8 +37,7 @@ private Q_SLOTS:
         list.replaceAll(listOf({"Four"}));
     }
 
-    void cellsAndCounter()
-    {
+    void cellsAndCounter() {
         ServerListModel list;
         QCOMPARE(list.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Mail Title [0/0]"));
@@ -70,29 +68,25 @@ private Q_SLOTS:
                  QStringLiteral("Mail Title [0/3]"));
     }
 
-    void titleSearch_data()
-    {
+    void titleSearch_data() {
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("needle");
         QTest::addColumn<QList<int>>("rows");
         QTest::newRow("any case") << QStringList{"PS2 Game", "x ps2", "none", "Ps2"} << "ps2"
                                   << QList<int>{0, 1, 3};
-        QTest::newRow("no hit across two titles") << QStringList{"ab", "cd"} << "bc"
-                                                  << QList<int>{};
+        QTest::newRow("no hit across two titles")
+            << QStringList{"ab", "cd"} << "bc" << QList<int>{};
         QTest::newRow("crossing hit, then one inside the next")
             << QStringList{"xa", "bab", "ab"} << "ab" << QList<int>{1, 2};
-        QTest::newRow("twice in one title counts once") << QStringList{"ab ab", "b"} << "ab"
-                                                        << QList<int>{0};
-        QTest::newRow("empty titles between") << QStringList{"", "ab", "", "", "ab"} << "ab"
-                                              << QList<int>{1, 4};
-        QTest::newRow("leading blank") << QStringList{"ps2 x", "a ps2"} << " ps2"
-                                       << QList<int>{1};
-        QTest::newRow("non-ascii lower case")
-            << QStringList{QStringLiteral("\u00c9t\u00e9"), "ete"} << QStringLiteral("\u00e9t")
-            << QList<int>{0};
+        QTest::newRow("twice in one title counts once")
+            << QStringList{"ab ab", "b"} << "ab" << QList<int>{0};
+        QTest::newRow("empty titles between")
+            << QStringList{"", "ab", "", "", "ab"} << "ab" << QList<int>{1, 4};
+        QTest::newRow("leading blank") << QStringList{"ps2 x", "a ps2"} << " ps2" << QList<int>{1};
+        QTest::newRow("non-ascii lower case") << QStringList{QStringLiteral("\u00c9t\u00e9"), "ete"}
+                                              << QStringLiteral("\u00e9t") << QList<int>{0};
     }
-    void titleSearch()
-    {
+    void titleSearch() {
         QFETCH(QStringList, titles);
         QFETCH(QString, needle);
         QFETCH(QList<int>, rows);
