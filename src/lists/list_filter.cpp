@@ -1,6 +1,7 @@
 #include "lists/list_filter.h"
 
 #include "lists/list_parser.h"
+#include "lists/list_text.h"
 #include "lists/server_list_model.h"
 #include "platform/ticks.h"
 
@@ -40,7 +41,7 @@ std::vector<QByteArray> needlesOf(const QList<FilterTerm>& terms) {
     for (const FilterTerm& term : terms) {
         QByteArray needle;
         if (!withoutBlanks(term.text).isEmpty())
-            list_line::toLower(trimBlanks(term.text).toUtf8(), &needle);
+            needle = list_text::toLower(trimBlanks(term.text).toUtf8());
         needles.push_back(needle);
     }
     return needles;
@@ -67,7 +68,8 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
     const std::vector<QByteArray> needles = needlesOf(terms);
     ListLineReader reader(in);
     QByteArrayView line;
-    QByteArray lower, mail, title, lowerTitle, kept;
+    QByteArray lower, kept;
+    list_line::ItemParser items;
     char separator = ' ';
     int count = 0;
     while (reader.next(&line)) {
@@ -81,12 +83,11 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
             ++terms[hit].removed;
             continue;
         }
-        if (!list_line::item(line, separator, &mail, &title))
+        if (!items.parse(line, separator))
             continue;
-        list_line::toLower(title, &lowerTitle);
-        if (!pass.data.append(mail, title, lowerTitle))
+        if (!pass.data.append(items.mail, items.title))
             break;
-        kept.clear();
+        kept.truncate(0);
         kept.append(line.data(), line.size());
         if (separator != ' ')
             kept.replace(separator, ' ');

@@ -1,10 +1,12 @@
 #include "lists/list_parser.h"
 
+#include "lists/list_text.h"
 #include "lists/server_list_model.h"
 #include "session/line_assembler.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace parvel {
@@ -49,6 +51,7 @@ QByteArrayView trimBlanks(QByteArrayView s) {
 bool ListLineReader::readMore() {
     buffer_.remove(0, pos_);
     pos_ = 0;
+    next_cr_ = next_lf_ = -1;
     const qsizetype had = buffer_.size();
     buffer_.resize(had + kBlock);
     const qint64 got = device_.read(buffer_.data() + had, kBlock);
@@ -60,23 +63,34 @@ bool ListLineReader::readMore() {
     return got > 0;
 }
 
+qsizetype ListLineReader::lineEnd(qsizetype from) {
+    // Each search runs on from the last hit, so LF-only or CR-only files cost one pass too.
+    const char* d = buffer_.constData();
+    const qsizetype size = buffer_.size();
+    auto find = [&](char c) {
+        const void* hit = std::memchr(d + from, c, size_t(size - from));
+        return hit ? static_cast<const char*>(hit) - d : size;
+    };
+    if (next_cr_ < from)
+        next_cr_ = find('\r');
+    if (next_lf_ < from)
+        next_lf_ = find('\n');
+    return qMin(next_cr_, next_lf_);
+}
+
 bool ListLineReader::next(QByteArrayView* line) {
-    qsizetype scan = pos_;
     while (true) {
         if (skipLf_ && pos_ < buffer_.size()) {
             skipLf_ = false;
-            if (buffer_[pos_] == '\n')
-                scan = ++pos_;
+            pos_ += buffer_[pos_] == '\n' ? 1 : 0;
         }
         const char* d = buffer_.constData();
         const qsizetype size = buffer_.size();
-        for (qsizetype i = scan; i < size; ++i) {
-            const char c = d[i];
-            if (c != '\r' && c != '\n')
-                continue;
-            *line = QByteArrayView(d + pos_, i - pos_);
-            pos_ = i + 1;
-            if (c == '\r') {
+        const qsizetype end = lineEnd(pos_);
+        if (end < size) {
+            *line = QByteArrayView(d + pos_, end - pos_);
+            pos_ = end + 1;
+            if (d[end] == '\r') {
                 if (pos_ < size)
                     pos_ += d[pos_] == '\n' ? 1 : 0;
                 else
@@ -93,7 +107,6 @@ bool ListLineReader::next(QByteArrayView* line) {
             pos_ = size;
             return true;
         }
-        scan = size - pos_;
         readMore();
         if (failed_)
             return false; // a line cut short by the error is not an item
@@ -158,59 +171,59 @@ std::optional<QString> handle(QByteArrayView line) {
     return decodeLine(word1.isEmpty() ? QByteArray() : word1.sliced(1).toByteArray());
 }
 
-bool isAscii(QByteArrayView bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
+bool ItemParser::parse(QByteArrayView line, char separator) {
+    const qsizetype cut = line.indexOf(separator);
+    const QByteArrayView field0 = cut < 0 ? line : line.first(cut);
+    auto strip = [](char c) { return c == '.' || c == ')' || c == '(' || c == '[' || c == ']'; };
+    mail = field0;
+    if (std::any_of(field0.begin(), field0.end(), strip)) {
+        mail_buffer_.truncate(0);
+        for (const char c : field0) {
+            if (!strip(c))
+                mail_buffer_.append(c);
+        }
+        mail = mail_buffer_;
+    }
+    if (!isNumeric(mail))
+        return false;
+    // Joining the fields from 1 with blanks is the rest of the line with each separator made a
+    // blank; trimming follows, then "<br>" goes, so a blank before it survives.
+    title = cut < 0 ? QByteArrayView() : line.sliced(cut + 1);
+    if (separator != ' ' && title.contains(separator)) {
+        joined_.truncate(0);
+        joined_.append(title.data(), title.size());
+        joined_.replace(separator, ' ');
+        title = joined_;
+    }
+    title = trimBlanks(title);
+    if (title.contains('<') && title.contains(QByteArrayView("<br>"))) {
+        without_br_.truncate(0);
+        qsizetype from = 0;
+        for (qsizetype at; (at = title.indexOf(QByteArrayView("<br>"), from)) >= 0; from = at + 4)
+            without_br_.append(title.data() + from, at - from);
+        without_br_.append(title.data() + from, title.size() - from);
+        title = without_br_;
+    }
+    if (!list_text::isAscii(title)) {
+        utf8_ = decodeLine(title.toByteArray()).toUtf8();
+        title = utf8_;
     }
     return true;
 }
 
 bool item(QByteArrayView line, char separator, QByteArray* mail, QByteArray* title) {
-    const qsizetype cut = line.indexOf(separator);
-    const QByteArrayView field0 = cut < 0 ? line : line.first(cut);
-    mail->clear();
-    for (const char c : field0) {
-        if (c != '.' && c != ')' && c != '(' && c != '[' && c != ']')
-            mail->append(c);
-    }
-    if (!isNumeric(*mail))
+    ItemParser parser;
+    if (!parser.parse(line, separator))
         return false;
-    // Joining the fields from 1 with blanks is the rest of the line with each separator made a
-    // blank; trimming follows, then "<br>" goes, so a blank before it survives.
-    title->clear();
-    if (cut >= 0)
-        title->append(line.sliced(cut + 1));
-    if (separator != ' ')
-        title->replace(separator, ' ');
-    qsizetype lead = 0;
-    while (lead < title->size() && title->at(lead) == ' ')
-        ++lead;
-    title->remove(0, lead);
-    qsizetype keep = title->size();
-    while (keep > 0 && title->at(keep - 1) == ' ')
-        --keep;
-    title->truncate(keep);
-    title->replace("<br>", "");
-    if (!isAscii(*title))
-        *title = decodeLine(*title).toUtf8();
+    *mail = parser.mail.toByteArray();
+    *title = parser.title.toByteArray();
     return true;
 }
 
-void toLower(QByteArrayView utf8, QByteArray* out) {
-    if (!isAscii(utf8)) {
-        *out = QString::fromUtf8(utf8.data(), utf8.size()).toLower().toUtf8();
-        return;
-    }
-    out->resize(utf8.size());
-    char* o = out->data();
-    for (qsizetype i = 0; i < utf8.size(); ++i)
-        o[i] = lowerAscii(utf8[i]);
-}
-
 void lowerLine(QByteArrayView raw, QByteArray* out) {
-    if (isAscii(raw))
-        toLower(raw, out);
+    out->truncate(0);
+    if (list_text::isAscii(raw))
+        list_text::appendLower(raw, out);
     else
         *out = decodeLine(raw.toByteArray()).toLower().toUtf8();
 }
@@ -222,9 +235,7 @@ ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
     result.opened = true;
     ListLineReader reader(file);
     QByteArrayView line;
-    QByteArray mail;
-    QByteArray title;
-    QByteArray lower;
+    list_line::ItemParser items;
     char separator = ' ';
     int count = 0;
     while (reader.next(&line)) {
@@ -235,10 +246,9 @@ ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
             if (auto h = list_line::handle(line))
                 result.handle = std::move(h);
         }
-        if (line.isEmpty() || !list_line::item(line, separator, &mail, &title))
+        if (line.isEmpty() || !items.parse(line, separator))
             continue;
-        list_line::toLower(title, &lower);
-        if (!data.append(mail, title, lower))
+        if (!data.append(items.mail, items.title))
             break;
     }
     result.readError = reader.failed();
@@ -250,7 +260,7 @@ ListLoadResult Load_ListFile(const QString& path, ServerListModel& list, QString
     ListLoadResult result;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        data.reserveBytes(file.size());
+        data.reserveForFile(file.size());
         result = Load_ListFile(file, data);
     }
     list.replaceAll(std::move(data));

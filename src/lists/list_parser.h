@@ -24,13 +24,16 @@ public:
 
 private:
     bool readMore();
+    qsizetype lineEnd(qsizetype from);
 
     QIODevice& device_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
     bool end_ = false;
     bool failed_ = false;
-    bool skipLf_ = false; // a CR ended the last block; an LF opening the next belongs to it
+    bool skipLf_ = false;    // a CR ended the last block; an LF opening the next belongs to it
+    qsizetype next_cr_ = -1; // where the next CR and LF lie (buffer size: none), or -1: unknown
+    qsizetype next_lf_ = -1;
 };
 
 // One list line's grammar, on raw bytes.
@@ -42,14 +45,26 @@ bool isHeader(QByteArrayView line);
 bool isNumeric(QByteArrayView text);
 // The handle of a line such as '!MailBot send 12' (first word without its first character).
 std::optional<QString> handle(QByteArrayView line);
-// Field 0 cleaned of ".()[]" when it is a mail number; the title as UTF-8 (fields from 1 joined
-// with blanks, trimmed, "<br>" removed). False when the line is no item.
+// Reads item lines: field 0 cleaned of ".()[]" when it is a mail number, and the title as UTF-8
+// (the fields from 1 joined with blanks, trimmed, then "<br>" removed). The views stay valid
+// until the next parse and the line's own bytes.
+class ItemParser {
+public:
+    // False when the line is no item.
+    bool parse(QByteArrayView line, char separator);
+    QByteArrayView mail;
+    QByteArrayView title;
+
+private:
+    QByteArray mail_buffer_;
+    QByteArray joined_;
+    QByteArray without_br_;
+    QByteArray utf8_;
+};
+
 bool item(QByteArrayView line, char separator, QByteArray* mail, QByteArray* title);
 // Lower case of a raw line, as UTF-8.
 void lowerLine(QByteArrayView raw, QByteArray* out);
-// Lower case of UTF-8 text.
-void toLower(QByteArrayView utf8, QByteArray* out);
-bool isAscii(QByteArrayView bytes);
 
 } // namespace list_line
 

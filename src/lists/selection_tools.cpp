@@ -1,6 +1,6 @@
 #include "lists/selection_tools.h"
 
-#include "lists/list_parser.h"
+#include "lists/list_text.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
 
@@ -117,8 +117,7 @@ void Select_ByString(ServerListModel& list, Dialogs& dialogs) {
     if (QString(answer).remove(QLatin1Char(' ')).isEmpty())
         return;
     const QString lower = answer.toLower();
-    QByteArray needle;
-    list_line::toLower(answer.toUtf8(), &needle);
+    const QByteArray needle = list_text::toLower(answer.toUtf8());
     const QList<int> rows = list.rowsWithLowerTitle(needle);
     for (const int row : rows)
         list.setCheckedSilently(row, true);

@@ -8,54 +8,11 @@ namespace parvel {
 
 namespace {
 
-constexpr qsizetype kArenaLimit = std::numeric_limits<quint32>::max();
-
 QString fromView(QByteArrayView bytes) {
     return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
 } // namespace
-
-bool ListData::append(QByteArrayView mail, QByteArrayView title, QByteArrayView lowerTitle) {
-    if (text_.size() + mail.size() + title.size() > kArenaLimit ||
-        lower_.size() + lowerTitle.size() > kArenaLimit)
-        return false;
-    text_.append(mail.data(), mail.size());
-    titleStart_.push_back(quint32(text_.size()));
-    text_.append(title.data(), title.size());
-    start_.push_back(quint32(text_.size()));
-    lower_.append(lowerTitle.data(), lowerTitle.size());
-    lowerStart_.push_back(quint32(lower_.size()));
-    return true;
-}
-
-void ListData::reserveBytes(qsizetype bytes) {
-    // Only pages that get written count against memory, so reserving the file's size is cheap.
-    const qsizetype capped = qMin(bytes, kArenaLimit);
-    text_.reserve(capped);
-    lower_.reserve(capped);
-}
-
-QByteArrayView ListData::mail(qsizetype row) const {
-    const quint32 b = start_[size_t(row)];
-    return QByteArrayView(text_.constData() + b, titleStart_[size_t(row)] - b);
-}
-
-QByteArrayView ListData::title(qsizetype row) const {
-    const quint32 b = titleStart_[size_t(row)];
-    return QByteArrayView(text_.constData() + b, start_[size_t(row) + 1] - b);
-}
-
-QByteArrayView ListData::lowerTitle(qsizetype row) const {
-    const quint32 b = lowerStart_[size_t(row)];
-    return QByteArrayView(lower_.constData() + b, lowerStart_[size_t(row) + 1] - b);
-}
-
-qsizetype ListData::rowAtLowerOffset(qsizetype offset) const {
-    // The first row whose end lies past the offset; empty titles share an offset with the next.
-    const auto it = std::upper_bound(lowerStart_.begin() + 1, lowerStart_.end(), quint32(offset));
-    return qsizetype(it - lowerStart_.begin()) - 1;
-}
 
 ServerListModel::ServerListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -112,7 +69,7 @@ void ServerListModel::clear() {
 void ServerListModel::replaceAll(ListData&& data) {
     beginResetModel();
     data_ = std::move(data);
-    checked_.assign(size_t(data_.size()), 0);
+    checked_.assign(size_t(data_.size()), false);
     checked_count_ = 0;
     ++generation_;
     endResetModel();
@@ -129,15 +86,14 @@ QString ServerListModel::title(int row) const {
 }
 
 void ServerListModel::setCheckedSilently(int row, bool on) {
-    quint8& mark = checked_[size_t(row)];
-    if (mark == quint8(on))
+    if (checked_[size_t(row)] == on)
         return;
-    mark = quint8(on);
+    checked_[size_t(row)] = on;
     checked_count_ += on ? 1 : -1;
 }
 
 void ServerListModel::setChecked(int row, bool on) {
-    if (checked_[size_t(row)] == quint8(on))
+    if (checked_[size_t(row)] == on)
         return;
     setCheckedSilently(row, on);
     const QModelIndex cell = index(row, 0);
@@ -146,7 +102,7 @@ void ServerListModel::setChecked(int row, bool on) {
 }
 
 void ServerListModel::setAllChecked(bool on) {
-    std::fill(checked_.begin(), checked_.end(), quint8(on));
+    checked_.assign(checked_.size(), on);
     checked_count_ = on ? size() : 0;
     announceChecks();
 }
@@ -167,10 +123,10 @@ void ServerListModel::refreshCounter() {
 
 QList<int> ServerListModel::rowsWithLowerTitle(QByteArrayView needle) const {
     QList<int> rows;
-    const QByteArray& hay = data_.lowerArena();
+    const QByteArrayView hay = data_.lowerArena();
     if (needle.isEmpty() || data_.isEmpty())
         return rows;
-    const char* base = hay.constData();
+    const char* base = hay.data();
     qsizetype from = 0;
     while (from < hay.size()) {
         const void* hit =

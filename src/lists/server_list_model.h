@@ -1,46 +1,17 @@
 #pragma once
 
+#include "lists/list_data.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace parvel {
-
-// The items of one list, packed for a million rows: mail numbers and titles back to back in
-// one UTF-8 arena, plus the titles lower-cased in a second arena for case-blind searches.
-// Offsets are 32-bit; a list stops growing before its arena would pass 4 GiB.
-class ListData {
-public:
-    ListData() {
-        start_.push_back(0);
-        lowerStart_.push_back(0);
-    }
-
-    // False (nothing added) when the arena is full.
-    bool append(QByteArrayView mail, QByteArrayView title, QByteArrayView lowerTitle);
-    void reserveBytes(qsizetype bytes);
-
-    qsizetype size() const { return qsizetype(titleStart_.size()); }
-    bool isEmpty() const { return titleStart_.empty(); }
-    QByteArrayView mail(qsizetype row) const;
-    QByteArrayView title(qsizetype row) const;
-    QByteArrayView lowerTitle(qsizetype row) const;
-    const QByteArray& lowerArena() const { return lower_; }
-    // Row whose lower-cased title holds the arena offset.
-    qsizetype rowAtLowerOffset(qsizetype offset) const;
-    qsizetype lowerEnd(qsizetype row) const { return lowerStart_[size_t(row) + 1]; }
-
-private:
-    QByteArray text_;
-    std::vector<quint32> start_;      // rows + 1: where each mail number begins, then the end
-    std::vector<quint32> titleStart_; // rows
-    QByteArray lower_;
-    std::vector<quint32> lowerStart_; // rows + 1
-};
 
 // The server list: items in file order with their check marks, the path of the file they came
 // from, and the counter caption of the title column, kept from a running count of checks.
@@ -64,7 +35,7 @@ public:
     QString title(int row) const;
     const ListData& items() const { return data_; }
 
-    bool isChecked(int row) const { return checked_[size_t(row)] != 0; }
+    bool isChecked(int row) const { return checked_[size_t(row)]; }
     // Changes one mark and tells the views at once.
     void setChecked(int row, bool on);
     // For commands that change many marks: no signal until announceChecks().
@@ -92,7 +63,7 @@ Q_SIGNALS:
 
 private:
     ListData data_;
-    std::vector<quint8> checked_;
+    std::vector<bool> checked_;
     int checked_count_ = 0;
     QString path_;
     quint64 generation_ = 0;

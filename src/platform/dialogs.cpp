@@ -9,7 +9,8 @@ namespace parvel {
 
 namespace {
 
-QMessageBox::Icon toQt(Dialogs::Icon icon) {
+QMessageBox::Icon toQt(Dialogs::Icon icon)
+{
     switch (icon) {
     case Dialogs::Icon::Information:
         return QMessageBox::Information;
@@ -25,9 +26,9 @@ QMessageBox::Icon toQt(Dialogs::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// "Text Files|*.txt|Pages|*.htm;*.html" pairs become Qt's "Text Files (*.txt);;Pages (*.htm
-// *.html)".
-QString qtFilter(const QString& filter) {
+// "Text|*.txt|Pages|*.htm;*.html" pairs become Qt's "Text (*.txt);;Pages (*.htm *.html)".
+QString qtFilter(const QString& filter)
+{
     if (!filter.contains(QLatin1Char('|')))
         return filter;
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -41,21 +42,24 @@ QString qtFilter(const QString& filter) {
 
 } // namespace
 
-void QtDialogs::message(const QString& text, const QString& title, Icon icon) {
+void QtDialogs::message(const QString& text, const QString& title, Icon icon)
+{
     QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) {
+bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes)
+{
     QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-QString QtDialogs::prompt(const QString& text, const QString& title, const QString& defaultAnswer,
-                          bool* cancelled) {
+QString QtDialogs::prompt(const QString& text, const QString& title,
+                          const QString& defaultAnswer, bool* cancelled)
+{
     bool ok = false;
     const QString answer =
         QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultAnswer, &ok);
@@ -65,25 +69,31 @@ QString QtDialogs::prompt(const QString& text, const QString& title, const QStri
 }
 
 QString QtDialogs::openFile(const QString& title, const QString& filter,
-                            const QString& startFolder) {
+                            const QString& startFolder)
+{
     return QFileDialog::getOpenFileName(parent_, title, startFolder, qtFilter(filter));
 }
 
-QColor QtDialogs::pickColor(const QColor& initial, const QString& title) {
+QColor QtDialogs::pickColor(const QColor& initial, const QString& title)
+{
     return QColorDialog::getColor(initial, parent_, title);
 }
 
-void ScriptedDialogs::message(const QString& text, const QString& title, Icon icon) {
+void ScriptedDialogs::message(const QString& text, const QString& title, Icon icon)
+{
     asked.append({QStringLiteral("message"), text, title, icon, {}});
 }
 
-bool ScriptedDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) {
+bool ScriptedDialogs::yesNo(const QString& text, const QString& title, Icon icon,
+                            bool defaultYes)
+{
     asked.append({QStringLiteral("yesno"), text, title, icon, defaultYes});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::prompt(const QString& text, const QString& title,
-                                const QString& defaultAnswer, bool* cancelled) {
+                                const QString& defaultAnswer, bool* cancelled)
+{
     asked.append({QStringLiteral("prompt"), text, title, Icon::Question, defaultAnswer});
     const QVariant answer = promptAnswers.isEmpty() ? QVariant() : promptAnswers.dequeue();
     if (cancelled)
@@ -92,17 +102,20 @@ QString ScriptedDialogs::prompt(const QString& text, const QString& title,
 }
 
 QString ScriptedDialogs::openFile(const QString& title, const QString& filter,
-                                  const QString& startFolder) {
+                                  const QString& startFolder)
+{
     asked.append({QStringLiteral("open"), startFolder, title, Icon::Question, filter});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QColor ScriptedDialogs::pickColor(const QColor& initial, const QString& title) {
+QColor ScriptedDialogs::pickColor(const QColor& initial, const QString& title)
+{
     asked.append({QStringLiteral("color"), QString(), title, Icon::Question, initial});
     return colorAnswers.isEmpty() ? QColor() : colorAnswers.dequeue();
 }
 
-QStringList ScriptedDialogs::texts() const {
+QStringList ScriptedDialogs::texts() const
+{
     QStringList all;
     for (const Asked& a : asked)
         all << a.text;

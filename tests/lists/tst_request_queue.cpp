@@ -1,4 +1,4 @@
-#include "lists/list_parser.h"
+#include "lists/list_text.h"
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
@@ -14,9 +14,7 @@ void fill(ServerListModel& list, const QStringList& mails, const QString& marks)
     ListData data;
     for (qsizetype i = 0; i < mails.size(); ++i) {
         const QByteArray title = "T" + mails[i].toUtf8();
-        QByteArray lower;
-        list_line::toLower(title, &lower);
-        data.append(mails[i].toUtf8(), title, lower);
+        data.append(mails[i].toUtf8(), title);
     }
     list.replaceAll(std::move(data));
     for (qsizetype i = 0; i < marks.size(); ++i)

@@ -1,4 +1,4 @@
-#include "lists/list_parser.h"
+#include "lists/list_text.h"
 #include "lists/selection_tools.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
@@ -15,9 +15,7 @@ void fill(ServerListModel& list, const QString& marks, const QStringList& titles
     ListData data;
     for (qsizetype i = 0; i < marks.size(); ++i) {
         const QString t = i < titles.size() ? titles[i] : QStringLiteral("title %1").arg(i + 1);
-        QByteArray lower;
-        list_line::toLower(t.toUtf8(), &lower);
-        data.append(QByteArray::number(i + 1), t.toUtf8(), lower);
+        data.append(QByteArray::number(i + 1), t.toUtf8());
     }
     list.replaceAll(std::move(data));
     for (qsizetype i = 0; i < marks.size(); ++i)

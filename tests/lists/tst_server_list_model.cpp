@@ -1,4 +1,4 @@
-#include "lists/list_parser.h"
+#include "lists/list_text.h"
 #include "lists/server_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -13,9 +13,7 @@ ListData listOf(const QStringList& titles) {
     ListData data;
     int n = 0;
     for (const QString& t : titles) {
-        QByteArray lower;
-        list_line::toLower(t.toUtf8(), &lower);
-        data.append(QByteArray::number(++n), t.toUtf8(), lower);
+        data.append(QByteArray::number(++n), t.toUtf8());
     }
     return data;
 }
@@ -83,6 +81,11 @@ private Q_SLOTS:
         QTest::newRow("empty titles between")
             << QStringList{"", "ab", "", "", "ab"} << "ab" << QList<int>{1, 4};
         QTest::newRow("leading blank") << QStringList{"ps2 x", "a ps2"} << " ps2" << QList<int>{1};
+        QTest::newRow("lower case of another length, then rows after it")
+            << QStringList{"ab", QStringLiteral("\u212Aelvin ab"), "x", "Kelvin", "ab"} << "ab"
+            << QList<int>{0, 1, 4};
+        QTest::newRow("kelvin sign") << QStringList{"ab", QStringLiteral("\u212Aelvin"), "Kelvin"}
+                                     << "kelvin" << QList<int>{1, 2};
         QTest::newRow("non-ascii lower case") << QStringList{QStringLiteral("\u00c9t\u00e9"), "ete"}
                                               << QStringLiteral("\u00e9t") << QList<int>{0};
     }
@@ -92,9 +95,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, rows);
         ServerListModel list;
         list.replaceAll(listOf(titles));
-        QByteArray lower;
-        list_line::toLower(needle.toUtf8(), &lower);
-        QCOMPARE(list.rowsWithLowerTitle(lower), rows);
+        QCOMPARE(list.rowsWithLowerTitle(list_text::toLower(needle.toUtf8())), rows);
     }
 };
 
