@@ -13,10 +13,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -99,9 +99,11 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-double runProcess(const QString& program, const QStringList& args) {
+// Wall time of a whole process. Its output goes to a file: GNU grep stops at the first match
+// when it writes to /dev/null.
+double runProcess(const QString& program, const QStringList& args, const QString& output) {
     QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(output);
     QElapsedTimer t;
     t.start();
     p.start(program, args);
@@ -153,6 +155,28 @@ void report(const char* what, const std::vector<double>& ours, const char* basel
     std::printf("%-34s %9.1f ms   %-28s %9.1f ms   ratio %.2f\n", what, a, baseline, b, a / b);
 }
 
+void measureClicks(const QString& path) {
+    Tab tab;
+    tab.load(path);
+    ServerListModel& list = tab.panel.serverList();
+    std::vector<double> click;
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 2000; ++i) {
+        // A row in sight, as a click would hit: scroll to it and paint first.
+        const int row = int(rng.bounded(list.size()));
+        tab.panel.lstServerList->scrollTo(list.index(row, 0));
+        QCoreApplication::processEvents();
+        click.push_back(timed([&] {
+            list.setData(list.index(row, 0), list.isChecked(row) ? Qt::Unchecked : Qt::Checked,
+                         Qt::CheckStateRole);
+            QCoreApplication::processEvents(); // the row and the counter caption repaint
+        }));
+    }
+    std::sort(click.begin(), click.end());
+    std::printf("check-box click + counter repaint: median %.3f ms, 99th %.3f ms, max %.3f ms\n",
+                click[click.size() / 2], click[click.size() * 99 / 100], click.back());
+}
+
 int measure(const QString& path, int runs) {
     const double fileMiB = double(QFileInfo(path).size()) / (1 << 20);
     std::printf("file %s: %.1f MiB, runs %d (median shown)\n", qPrintable(path), fileMiB, runs);
@@ -160,23 +184,26 @@ int measure(const QString& path, int runs) {
     qint64 addedKiB = 0;
     int rows = 0;
     QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("baseline.out"));
     for (int run = 0; run < runs; ++run) {
         Tab tab;
         const qint64 before = rssKiB();
         load.push_back(timed([&] { tab.load(path); }));
-        addedKiB = rssKiB() - before;
+        if (run == 0)
+            addedKiB = rssKiB() - before; // later runs reuse memory freed by the one before
         ServerListModel& list = tab.panel.serverList();
         rows = list.size();
         awk.push_back(runProcess(QStringLiteral("awk"),
                                  {QStringLiteral("{ n = $1; t = substr($0, length($1) + 2) } "
                                                  "END { print NR }"),
-                                  path}));
-        wc.push_back(runProcess(QStringLiteral("wc"), {QStringLiteral("-l"), path}));
+                                  path},
+                                 out));
+        wc.push_back(runProcess(QStringLiteral("wc"), {QStringLiteral("-l"), path}, out));
 
         tab.dialogs.promptAnswers.enqueue(QStringLiteral("DivX"));
         bystring.push_back(timed([&] { Select_ByString(list, tab.dialogs); }));
         grepc.push_back(runProcess(QStringLiteral("grep"),
-                                   {QStringLiteral("-ci"), QStringLiteral("DivX"), path}));
+                                   {QStringLiteral("-ci"), QStringLiteral("DivX"), path}, out));
         list.setAllChecked(false);
         for (int r = 0; r < list.size(); r += 2)
             list.setCheckedSilently(r, true);
@@ -187,10 +214,11 @@ int measure(const QString& path, int runs) {
 
         filter.push_back(
             timed([&] { Filter_ListFile(list, QStringLiteral("ps2, svcd"), home.path()); }));
-        grepv.push_back(runProcess(QStringLiteral("grep"),
-                                   {QStringLiteral("-v"), QStringLiteral("-i"),
-                                    QStringLiteral("-e"), QStringLiteral("ps2"),
-                                    QStringLiteral("-e"), QStringLiteral("svcd"), path}));
+        grepv.push_back(
+            runProcess(QStringLiteral("grep"),
+                       {QStringLiteral("-v"), QStringLiteral("-i"), QStringLiteral("-e"),
+                        QStringLiteral("ps2"), QStringLiteral("-e"), QStringLiteral("svcd"), path},
+                       out));
         QFile::remove(list.listFilePath());
     }
     std::printf("rows loaded: %d\n", rows);
@@ -203,22 +231,7 @@ int measure(const QString& path, int runs) {
     std::printf("added memory after load: %.1f MiB = %.2f x file size\n", addedKiB / 1024.0,
                 addedKiB / 1024.0 / fileMiB);
 
-    Tab tab;
-    tab.load(path);
-    ServerListModel& list = tab.panel.serverList();
-    std::vector<double> click;
-    QRandomGenerator rng(7);
-    for (int i = 0; i < 2000; ++i) {
-        const int row = int(rng.bounded(list.size()));
-        click.push_back(timed([&] {
-            list.setData(list.index(row, 0), list.isChecked(row) ? Qt::Unchecked : Qt::Checked,
-                         Qt::CheckStateRole);
-            QCoreApplication::processEvents(); // the header repaints its counter
-        }));
-    }
-    std::sort(click.begin(), click.end());
-    std::printf("check-box click + counter repaint: median %.3f ms, 99th %.3f ms, max %.3f ms\n",
-                click[click.size() / 2], click[click.size() * 99 / 100], click.back());
+    measureClicks(path);
     return 0;
 }
 
@@ -235,6 +248,10 @@ int main(int argc, char** argv) {
         Tab tab;
         tab.load(args[2]);
         std::printf("%d\n", tab.panel.serverList().size());
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("clicks")) {
+        measureClicks(args[2]);
         return 0;
     }
     if (args.size() >= 2)

@@ -73,10 +73,11 @@ QByteArrayView ListData::lowerTitle(qsizetype row) const {
     return slice(lower_, lowerStarts(), row);
 }
 
-qsizetype ListData::rowAtLowerOffset(qsizetype offset) const {
+qsizetype ListData::rowAtLowerOffset(qsizetype offset, qsizetype low, qsizetype high) const {
     // The first row whose end lies past the offset; empty titles share an offset with the next.
     const std::vector<quint32>& starts = lowerStarts();
-    const auto it = std::upper_bound(starts.begin() + 1, starts.end(), quint32(offset));
+    const auto it =
+        std::upper_bound(starts.begin() + low + 1, starts.begin() + high + 2, quint32(offset));
     return qsizetype(it - starts.begin()) - 1;
 }
 

@@ -27,8 +27,8 @@ public:
     QByteArrayView title(qsizetype row) const;
     QByteArrayView lowerTitle(qsizetype row) const;
     QByteArrayView lowerArena() const { return {lower_.data(), qsizetype(lower_.size())}; }
-    // Row whose lower-cased title holds the arena offset.
-    qsizetype rowAtLowerOffset(qsizetype offset) const;
+    // Row whose lower-cased title holds the arena offset, searched between rows low and high.
+    qsizetype rowAtLowerOffset(qsizetype offset, qsizetype low, qsizetype high) const;
     qsizetype lowerEnd(qsizetype row) const { return lowerStarts()[size_t(row) + 1]; }
 
 private:

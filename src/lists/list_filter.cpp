@@ -3,6 +3,7 @@
 #include "lists/list_parser.h"
 #include "lists/list_text.h"
 #include "lists/server_list_model.h"
+#include "lists/text_search.h"
 #include "platform/ticks.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace parvel {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kLowName = 50000;
 constexpr int kHighName = 1000000;
+constexpr qsizetype kBlock = 1 << 20;
 
 QString withoutBlanks(const QString& text) {
     return QString(text).remove(QLatin1Char(' '));
@@ -35,24 +37,27 @@ QString trimBlanks(const QString& text) {
     return text.mid(b, e - b);
 }
 
-// The needles of the terms, lower-cased UTF-8; empty for a term that tests nothing.
-std::vector<QByteArray> needlesOf(const QList<FilterTerm>& terms) {
-    std::vector<QByteArray> needles;
+// The finders of the terms, lower-cased; an empty one for a term that tests nothing.
+std::vector<NeedleFinder> findersOf(const QList<FilterTerm>& terms) {
+    std::vector<NeedleFinder> finders;
     for (const FilterTerm& term : terms) {
         QByteArray needle;
         if (!withoutBlanks(term.text).isEmpty())
             needle = list_text::toLower(trimBlanks(term.text).toUtf8());
-        needles.push_back(needle);
+        finders.emplace_back(needle);
     }
-    return needles;
+    return finders;
 }
 
-// Index of the first term whose needle the lower-cased line holds, or -1.
-int firstMatch(const std::vector<QByteArray>& needles, QByteArrayView lower) {
-    for (size_t t = 0; t < needles.size(); ++t) {
-        const QByteArray& n = needles[t];
-        if (!n.isEmpty() &&
-            memmem(lower.data(), size_t(lower.size()), n.constData(), size_t(n.size())))
+// Index of the first term the line holds in any letter case, or -1.
+int firstMatch(const std::vector<NeedleFinder>& finders, QByteArrayView line, QByteArray* lower) {
+    // An ASCII line is searched as it is; any other is decoded and lower-cased first.
+    const bool ascii = list_text::isAscii(line);
+    if (!ascii)
+        list_line::lowerLine(line, lower);
+    for (size_t t = 0; t < finders.size(); ++t) {
+        const NeedleFinder& f = finders[t];
+        if (!f.isEmpty() && (ascii ? f.findFolded(line) : f.find(*lower)) >= 0)
             return int(t);
     }
     return -1;
@@ -65,7 +70,7 @@ struct Pass {
 
 Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
     Pass pass;
-    const std::vector<QByteArray> needles = needlesOf(terms);
+    const std::vector<NeedleFinder> finders = findersOf(terms);
     ListLineReader reader(in);
     QByteArrayView line;
     QByteArray lower, kept;
@@ -77,8 +82,7 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
             separator = '\t';
         if (line.isEmpty())
             continue;
-        list_line::lowerLine(line, &lower);
-        const int hit = firstMatch(needles, lower);
+        const int hit = firstMatch(finders, line, &lower);
         if (hit >= 0) {
             ++terms[hit].removed;
             continue;
@@ -87,13 +91,17 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
             continue;
         if (!pass.data.append(items.mail, items.title))
             break;
-        kept.truncate(0);
+        const qsizetype at = kept.size();
         kept.append(line.data(), line.size());
         if (separator != ' ')
-            kept.replace(separator, ' ');
+            std::replace(kept.begin() + at, kept.end(), separator, ' ');
         kept.append("\r\n");
-        out.write(kept);
+        if (kept.size() >= kBlock) {
+            out.write(kept);
+            kept.truncate(0);
+        }
     }
+    out.write(kept);
     pass.readError = reader.failed();
     return pass;
 }

@@ -1,5 +1,7 @@
 #include "lists/server_list_model.h"
 
+#include "lists/text_search.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -123,24 +125,31 @@ void ServerListModel::refreshCounter() {
 
 QList<int> ServerListModel::rowsWithLowerTitle(QByteArrayView needle) const {
     QList<int> rows;
+    const NeedleFinder finder(needle.toByteArray());
     const QByteArrayView hay = data_.lowerArena();
-    if (needle.isEmpty() || data_.isEmpty())
+    if (finder.isEmpty() || data_.isEmpty())
         return rows;
-    const char* base = hay.data();
     qsizetype from = 0;
+    qsizetype row = 0;
     while (from < hay.size()) {
-        const void* hit =
-            memmem(base + from, size_t(hay.size() - from), needle.data(), size_t(needle.size()));
-        if (!hit)
+        const qsizetype hit = finder.find(hay.sliced(from));
+        if (hit < 0)
             break;
-        const qsizetype at = static_cast<const char*>(hit) - base;
-        const qsizetype row = data_.rowAtLowerOffset(at);
+        const qsizetype at = from + hit;
+        // Hits come in order: step on from the last row, in strides that double.
+        if (data_.lowerEnd(row) <= at) {
+            qsizetype step = 1;
+            while (row + step < data_.size() && data_.lowerEnd(row + step) <= at)
+                step *= 2;
+            row = data_.rowAtLowerOffset(at, row + step / 2, qMin(row + step, data_.size() - 1));
+        }
         const qsizetype end = data_.lowerEnd(row);
         // Titles lie back to back: a hit running into the next title is no hit; the next
         // title is then searched from its own start.
-        if (at + needle.size() <= end)
+        if (at + finder.size() <= end)
             rows.append(int(row));
         from = end;
+        ++row;
     }
     return rows;
 }

@@ -14,6 +14,10 @@ public:
     // Whether the last mouse press on the list was made with the left button.
     bool leftButtonPressed() const { return left_button_; }
 
+    void setModel(QAbstractItemModel* model) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 Q_SIGNALS:
     // A control character typed on the list: 6 Ctrl+F, 2 Ctrl+B, 14 Ctrl+N, 19 Ctrl+S, 1 Ctrl+A.
     void controlKey(int code);
