@@ -250,6 +250,18 @@ int main(int argc, char** argv) {
         std::printf("%d\n", tab.panel.serverList().size());
         return 0;
     }
+    if (args.size() >= 3 && args[1] == QLatin1String("walk")) {
+        Tab tab;
+        tab.load(args[2]);
+        ServerListModel& list = tab.panel.serverList();
+        for (int r = 0; r < list.size(); r += 2)
+            list.setCheckedSilently(r, true);
+        list.announceChecks();
+        tab.panel.txtListServer->setText(QStringLiteral("mailer"));
+        tab.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
+        std::printf("walk %.1f ms\n", timed([&] { tab.panel.requestQueue().Request_Selected(); }));
+        return 0;
+    }
     if (args.size() >= 3 && args[1] == QLatin1String("clicks")) {
         measureClicks(args[2]);
         return 0;

@@ -64,17 +64,35 @@ void RequestQueue::wait(qint64 ms) {
     loop.exec();
 }
 
-bool RequestQueue::sendOne(const QString& mails, const QString& logName) {
+void RequestQueue::uncheck(int row) {
+    list_.setCheckedSilently(row, false);
+    if (unchecked_first_ < 0)
+        unchecked_first_ = row;
+    unchecked_last_ = row;
+}
+
+void RequestQueue::announceUnchecked() {
+    if (unchecked_first_ < 0)
+        return;
+    list_.announceChecks(unchecked_first_, unchecked_last_);
+    unchecked_first_ = unchecked_last_ = -1;
+}
+
+bool RequestQueue::sendOne(const QString& mails, int row) {
     if (!passValid())
         return false;
     const QString handle = hooks_.handle();
     const QString screenName = hooks_.listScreenName();
     if (hooks_.logging())
-        hooks_.logRequest(handle, hooks_.infoScreenName(), kWindowName, mails, logName);
+        hooks_.logRequest(handle, hooks_.infoScreenName(), kWindowName, mails, list_.title(row));
     hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails),
                       int(LineKind::Room));
     hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
-    wait(hooks_.delayMs());
+    const qint64 delay = hooks_.delayMs();
+    if (delay > 0) {
+        announceUnchecked(); // the window shows them while the pass waits
+        wait(delay);
+    }
     return passValid();
 }
 
@@ -100,7 +118,7 @@ void RequestQueue::Request_Selected() {
         if (!list_.isChecked(i))
             continue;
         if (hooks_.deselect())
-            list_.setChecked(i, false);
+            uncheck(i);
         const bool last = i == list_.size() - 1;
         const bool next = !last && list_.isChecked(i + 1);
         if (next) {
@@ -113,10 +131,13 @@ void RequestQueue::Request_Selected() {
         const QString mails =
             inRun ? start + QLatin1Char('-') + list_.mailNumber(i) : list_.mailNumber(i);
         inRun = false;
-        if (!sendOne(mails, list_.title(i)))
+        if (!sendOne(mails, i))
             break;
     }
     running_ = false;
+    if (list_.generation() == generation_)
+        announceUnchecked();
+    unchecked_first_ = unchecked_last_ = -1;
     list_.refreshCounter();
 }
 

@@ -59,7 +59,10 @@ Q_SIGNALS:
 
 private:
     // False when the pass must end.
-    bool sendOne(const QString& mails, const QString& logName);
+    bool sendOne(const QString& mails, int row);
+    void uncheck(int row);
+    // Tells the views about the marks the pass removed since it last did.
+    void announceUnchecked();
     bool passValid() const;
     void wait(qint64 ms);
 
@@ -69,6 +72,8 @@ private:
     bool running_ = false;
     bool stopped_ = false;
     quint64 generation_ = 0;
+    int unchecked_first_ = -1;
+    int unchecked_last_ = -1;
 };
 
 } // namespace parvel

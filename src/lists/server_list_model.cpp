@@ -109,6 +109,12 @@ void ServerListModel::setAllChecked(bool on) {
     announceChecks();
 }
 
+void ServerListModel::announceChecks(int firstRow, int lastRow) {
+    if (firstRow <= lastRow)
+        Q_EMIT dataChanged(index(firstRow, 0), index(lastRow, 0), {Qt::CheckStateRole});
+    refreshCounter();
+}
+
 void ServerListModel::announceChecks() {
     if (size() > 0)
         Q_EMIT dataChanged(index(0, 0), index(size() - 1, 0), {Qt::CheckStateRole});

@@ -42,6 +42,7 @@ public:
     void setCheckedSilently(int row, bool on);
     void setAllChecked(bool on);
     void announceChecks();
+    void announceChecks(int firstRow, int lastRow);
     int checkedCount() const { return checked_count_; }
 
     QString counterCaption() const;
