@@ -262,6 +262,16 @@ int main(int argc, char** argv) {
         std::printf("walk %.1f ms\n", timed([&] { tab.panel.requestQueue().Request_Selected(); }));
         return 0;
     }
+    if (args.size() >= 3 && args[1] == QLatin1String("filter")) {
+        Tab tab;
+        tab.load(args[2]);
+        QTemporaryDir home;
+        std::printf("filter %.1f ms\n", timed([&] {
+                        Filter_ListFile(tab.panel.serverList(), QStringLiteral("ps2, svcd"),
+                                        home.path());
+                    }));
+        return 0;
+    }
     if (args.size() >= 3 && args[1] == QLatin1String("clicks")) {
         measureClicks(args[2]);
         return 0;

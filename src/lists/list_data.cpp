@@ -27,6 +27,10 @@ ListData::ListData() {
 }
 
 bool ListData::append(QByteArrayView mail, QByteArrayView title) {
+    return append(mail, title, list_text::isAscii(title));
+}
+
+bool ListData::append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii) {
     if (qsizetype(mails_.size()) + mail.size() > kArenaLimit ||
         qsizetype(titles_.size()) + title.size() > kArenaLimit ||
         qsizetype(lower_.size()) + 3 * title.size() > kArenaLimit)
@@ -35,7 +39,7 @@ bool ListData::append(QByteArrayView mail, QByteArrayView title) {
     mail_start_.push_back(quint32(mails_.size()));
     titles_.append(title.data(), size_t(title.size()));
     title_start_.push_back(quint32(titles_.size()));
-    if (list_text::isAscii(title)) {
+    if (titleIsAscii) {
         const size_t at = lower_.size();
         lower_.resize(at + size_t(title.size()));
         list_text::appendLowerAscii(title, lower_.data() + at);

@@ -18,6 +18,7 @@ public:
 
     // Title as UTF-8. False (nothing added) when an arena is full.
     bool append(QByteArrayView mail, QByteArrayView title);
+    bool append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii);
     // Room for a list read from a file of that size.
     void reserveForFile(qsizetype bytes);
 

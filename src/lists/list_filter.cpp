@@ -50,9 +50,9 @@ std::vector<NeedleFinder> findersOf(const QList<FilterTerm>& terms) {
 }
 
 // Index of the first term the line holds in any letter case, or -1.
-int firstMatch(const std::vector<NeedleFinder>& finders, QByteArrayView line, QByteArray* lower) {
+int firstMatch(const std::vector<NeedleFinder>& finders, QByteArrayView line, bool ascii,
+               QByteArray* lower) {
     // An ASCII line is searched as it is; any other is decoded and lower-cased first.
-    const bool ascii = list_text::isAscii(line);
     if (!ascii)
         list_line::lowerLine(line, lower);
     for (size_t t = 0; t < finders.size(); ++t) {
@@ -70,6 +70,7 @@ struct Pass {
 
 Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
     Pass pass;
+    pass.data.reserveForFile(in.size());
     const std::vector<NeedleFinder> finders = findersOf(terms);
     ListLineReader reader(in);
     QByteArrayView line;
@@ -82,14 +83,15 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
             separator = '\t';
         if (line.isEmpty())
             continue;
-        const int hit = firstMatch(finders, line, &lower);
+        const bool ascii = list_text::isAscii(line);
+        const int hit = firstMatch(finders, line, ascii, &lower);
         if (hit >= 0) {
             ++terms[hit].removed;
             continue;
         }
-        if (!items.parse(line, separator))
+        if (!items.parse(line, separator, ascii))
             continue;
-        if (!pass.data.append(items.mail, items.title))
+        if (!pass.data.append(items.mail, items.title, items.titleIsAscii))
             break;
         const qsizetype at = kept.size();
         kept.append(line.data(), line.size());

@@ -171,18 +171,19 @@ std::optional<QString> handle(QByteArrayView line) {
     return decodeLine(word1.isEmpty() ? QByteArray() : word1.sliced(1).toByteArray());
 }
 
-bool ItemParser::parse(QByteArrayView line, char separator) {
+bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
     const qsizetype cut = line.indexOf(separator);
     const QByteArrayView field0 = cut < 0 ? line : line.first(cut);
     auto strip = [](char c) { return c == '.' || c == ')' || c == '(' || c == '[' || c == ']'; };
     mail = field0;
     if (std::any_of(field0.begin(), field0.end(), strip)) {
-        mail_buffer_.truncate(0);
+        mail_buffer_.resize(field0.size());
+        char* out = mail_buffer_.data();
         for (const char c : field0) {
             if (!strip(c))
-                mail_buffer_.append(c);
+                *out++ = c;
         }
-        mail = mail_buffer_;
+        mail = QByteArrayView(mail_buffer_.constData(), out - mail_buffer_.constData());
     }
     if (!isNumeric(mail))
         return false;
@@ -204,7 +205,8 @@ bool ItemParser::parse(QByteArrayView line, char separator) {
         without_br_.append(title.data() + from, title.size() - from);
         title = without_br_;
     }
-    if (!list_text::isAscii(title)) {
+    titleIsAscii = lineIsAscii || list_text::isAscii(title);
+    if (!titleIsAscii) {
         utf8_ = decodeLine(title.toByteArray()).toUtf8();
         title = utf8_;
     }
@@ -248,7 +250,7 @@ ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
         }
         if (line.isEmpty() || !items.parse(line, separator))
             continue;
-        if (!data.append(items.mail, items.title))
+        if (!data.append(items.mail, items.title, items.titleIsAscii))
             break;
     }
     result.readError = reader.failed();

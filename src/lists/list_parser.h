@@ -50,10 +50,11 @@ std::optional<QString> handle(QByteArrayView line);
 // until the next parse and the line's own bytes.
 class ItemParser {
 public:
-    // False when the line is no item.
-    bool parse(QByteArrayView line, char separator);
+    // False when the line is no item. lineIsAscii may tell what the caller already knows.
+    bool parse(QByteArrayView line, char separator, bool lineIsAscii = false);
     QByteArrayView mail;
     QByteArrayView title;
+    bool titleIsAscii = false;
 
 private:
     QByteArray mail_buffer_;
