@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Server-list benchmarks on a generated list of a million lines: in-process figures beside
-# awk, wc and grep, then whole-process load against awk with farm-bench when it is installed.
+# Server-list benchmarks on a generated list of a million lines (LINES to change it): the
+# in-process figures beside awk, wc and grep on the same file, then whole processes under
+# farm-bench when it is installed: loading through the List tab against awk and wc -l.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${PARVEL_BUILD_DIR:-$here/build}
@@ -11,12 +12,12 @@ file=$work/list.txt
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 "$bench" make "$file" "${LINES:-1000000}"
-ls -l "$file"
-"$bench" "$file" "${RUNS:-5}"
+"$bench" "$file" "${RUNS:-5}" 2>/dev/null
 
 if command -v farm-bench >/dev/null; then
-    echo "--- whole process: load vs awk"
-    farm-bench -n "${RUNS:-5}" --timeout 600 --vs "awk '{ n = \$1; t = substr(\$0, length(\$1) + 2) } END { print NR }' $file" -- "$bench" load "$file"
-    echo "--- whole process: load vs wc -l"
+    split='{ n = $1; t = substr($0, length($1) + 2) } END { print NR }'
+    echo "--- whole process: load through the List tab (A) vs awk splitting number and title (B)"
+    farm-bench -n "${RUNS:-5}" --timeout 600 --vs "awk '$split' $file" -- "$bench" load "$file"
+    echo "--- whole process: load through the List tab (A) vs wc -l (B)"
     farm-bench -n "${RUNS:-5}" --timeout 600 --vs "wc -l $file" -- "$bench" load "$file"
 fi

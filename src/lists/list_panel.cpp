@@ -131,7 +131,7 @@ void ListPanel::connectControls() {
         mnuLoadList->popup(cmdLoadList->mapToGlobal(QPoint(0, cmdLoadList->height())));
     });
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
-        setSelectTarget(nullptr, nullptr);
+        setSelectTarget(nullptr);
         popupSelectMenu(cmdSelect, false);
     });
     connect(cmdFind, &QPushButton::clicked, this, [this] {
@@ -196,9 +196,8 @@ void ListPanel::onControlKey(int code) {
     }
 }
 
-void ListPanel::setSelectTarget(ServerListModel* list, QItemSelectionModel* highlight) {
+void ListPanel::setSelectTarget(ServerListModel* list) {
     target_ = list;
-    target_highlight_ = highlight;
 }
 
 void ListPanel::popupSelectMenu(QWidget* anchor, bool showAll) {

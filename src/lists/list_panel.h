@@ -9,7 +9,6 @@
 
 class QAction;
 class QComboBox;
-class QItemSelectionModel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -72,7 +71,7 @@ public:
     void Filter();
     // The list the select menu acts on: the search window's results while that window is shown
     // (pass nullptr to go back to the server list).
-    void setSelectTarget(ServerListModel* list, QItemSelectionModel* highlight);
+    void setSelectTarget(ServerListModel* list);
     // Opens the select menu below anchor, with "All" shown or hidden.
     void popupSelectMenu(QWidget* anchor, bool showAll);
 
@@ -89,7 +88,6 @@ private:
     ServerListModel* model_;
     RequestQueue* queue_ = nullptr;
     ServerListModel* target_ = nullptr;
-    QItemSelectionModel* target_highlight_ = nullptr;
 };
 
 } // namespace parvel

@@ -13,6 +13,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("Parvel");
 const QString kWindowName = QStringLiteral("list_window");
+const QString kNoScreenName = QStringLiteral("You must enter an AOL Screen Name for this to work.");
+const QString kNoHandle = QStringLiteral("You must enter a servers handle for this to work.");
 
 bool isBlank(const QString& text) {
     return QString(text).remove(QLatin1Char(' ')).isEmpty();
@@ -100,13 +102,11 @@ void RequestQueue::Request_Selected() {
     if (running_ || !hooks_.isRegistered())
         return;
     if (isBlank(hooks_.listScreenName())) {
-        dialogs_.message(QStringLiteral("You must enter an AOL Screen Name for this to work."),
-                         kTitle, Dialogs::Icon::Information);
+        dialogs_.message(kNoScreenName, kTitle, Dialogs::Icon::Information);
         return;
     }
     if (isBlank(hooks_.handle())) {
-        dialogs_.message(QStringLiteral("You must enter a servers handle for this to work."),
-                         kTitle, Dialogs::Icon::Information);
+        dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
     running_ = true;
@@ -152,14 +152,12 @@ void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
     }
     const QString screenName = hooks_.infoScreenName();
     if (isBlank(screenName)) {
-        dialogs_.message(QStringLiteral("You must enter an AOL Screen Name for this to work."),
-                         kTitle, Dialogs::Icon::Information);
+        dialogs_.message(kNoScreenName, kTitle, Dialogs::Icon::Information);
         return;
     }
     const QString handle = hooks_.handle();
     if (isBlank(handle)) {
-        dialogs_.message(QStringLiteral("You must enter a servers handle for this to work."),
-                         kTitle, Dialogs::Icon::Information);
+        dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
     const QString mails = list_.mailNumber(row);

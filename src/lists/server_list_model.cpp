@@ -76,7 +76,6 @@ void ServerListModel::replaceAll(ListData&& data) {
     ++generation_;
     endResetModel();
     Q_EMIT headerDataChanged(Qt::Horizontal, 1, 1);
-    Q_EMIT itemsReplaced();
 }
 
 QString ServerListModel::mailNumber(int row) const {

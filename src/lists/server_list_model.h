@@ -33,7 +33,6 @@ public:
     int size() const { return int(data_.size()); }
     QString mailNumber(int row) const;
     QString title(int row) const;
-    const ListData& items() const { return data_; }
 
     bool isChecked(int row) const { return checked_[size_t(row)]; }
     // Changes one mark and tells the views at once.
@@ -58,9 +57,6 @@ public:
     // Changes whenever the items are replaced or removed, so a task that waited can tell that
     // the rows it addressed are gone.
     quint64 generation() const { return generation_; }
-
-Q_SIGNALS:
-    void itemsReplaced();
 
 private:
     ListData data_;
