@@ -1,19 +1,21 @@
 #include "app/frm_main.h"
 
+#include "app/chat_view.h"
+#include "app/help_view.h"
+#include "servers/process_tick.h"
 #include "session/version.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStatusBar>
-#include <QTabBar>
-#include <QTextEdit>
+#include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,100 +29,117 @@ template <typename W> W* named(W* w, const char* name)
     return w;
 }
 
+QLabel* linkLabel(const char* caption, const char* name)
+{
+    auto* l = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QLatin1String(caption))),
+                    name);
+    l->setTextFormat(Qt::RichText);
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    return l;
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(baseCaption());
-    auto* central = new QWidget(this);
-    auto* grid = new QGridLayout(central);
-    setCentralWidget(central);
-
+    setCentralWidget(new QWidget(this));
     buildTabs();
     buildRightColumn();
     buildInputRow();
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(tabMain);
-    left->addWidget(tabPages, 1);
-    grid->addLayout(left, 0, 0);
-    auto* right = new QVBoxLayout;
-    right->addWidget(lblWhoshere);
-    right->addWidget(lstWho, 1);
-    right->addWidget(lstChannels, 1);
-    right->addWidget(picTabStack);
-    grid->addLayout(right, 0, 1);
-    auto* input = new QHBoxLayout;
-    input->addWidget(cmbSend, 1);
-    input->addWidget(cmdSend);
-    grid->addLayout(input, 1, 0);
-    grid->setColumnStretch(0, 1);
-
     tmrProcess = named(new QTimer(this), "tmrProcess");
     tmrProcess->setInterval(10);
-    resize(831, 600);
+    wireChatViews();
+    connect(tabMain, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
+    connect(this, &frmMain::helpTabShown, webHelp, &HelpView::showHelp);
+    onTabChanged(0);
+    // The design's client area: 12465 x 8505 twips.
+    resize(831, 567);
 }
 
 frmMain::~frmMain() = default;
 
 void frmMain::buildTabs()
 {
-    tabMain = named(new QTabBar(this), "tabMain");
+    QWidget* central = centralWidget();
+    tabMain = named(new QTabWidget(central), "tabMain");
     for (const char* caption : {"Status", "", "List", "Options", "Help (web)"})
-        tabMain->addTab(QString::fromLatin1(caption));
-    tabPages = named(new QStackedWidget(this), "tabPages");
+        tabMain->addTab(new QWidget, QString::fromLatin1(caption));
 
-    picStatus = named(new QWidget, "picStatus");
+    picStatus = named(new QWidget(central), "picStatus");
     auto* statusLayout = new QVBoxLayout(picStatus);
     statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(0);
     lblStatus = named(new QLabel(QStringLiteral("Status")), "lblStatus");
-    txtStatus = named(new QTextEdit, "txtStatus");
-    txtStatus->setReadOnly(true);
+    lblStatus->setTextFormat(Qt::PlainText);
+    txtStatus = named(new ChatView(ChatView::Role::Status), "txtStatus");
     statusLayout->addWidget(lblStatus);
     statusLayout->addWidget(txtStatus, 1);
 
-    picChannel = named(new QWidget, "picChannel");
-    auto* roomLayout = new QVBoxLayout(picChannel);
-    roomLayout->setContentsMargins(0, 0, 0, 0);
-    txtChannel = named(new QTextEdit, "txtChannel");
-    txtChannel->setReadOnly(true);
-    roomLayout->addWidget(txtChannel);
-
-    picList = named(new QWidget, "picList");
-    picOptions = named(new QWidget, "picOptions");
-    picHelp = named(new QWidget, "picHelp");
-    for (QWidget* page : {picStatus, picChannel, picList, picOptions, picHelp})
-        tabPages->addWidget(page);
-    connect(tabMain, &QTabBar::currentChanged, tabPages, &QStackedWidget::setCurrentIndex);
+    picChannel = named(new QWidget(central), "picChannel");
+    txtChannel = named(new ChatView(ChatView::Role::Room, picChannel), "txtChannel");
+    picList = named(new QWidget(central), "picList");
+    picOptions = named(new QWidget(central), "picOptions");
+    picHelp = named(new QWidget(central), "picHelp");
+    webHelp = named(new HelpView(picHelp), "webHelp");
 }
 
 void frmMain::buildRightColumn()
 {
-    lblWhoshere = named(new QLabel(QStringLiteral("Who's Here (0)")), "lblWhoshere");
+    QWidget* central = centralWidget();
+    picWhosHere = named(new QWidget(central), "picWhosHere");
+    lblWhoshere = named(new QLabel(QStringLiteral("Who's Here (0)"), picWhosHere), "lblWhoshere");
     lblWhoshere->setTextFormat(Qt::PlainText);
-    lstWho = named(new QListWidget, "lstWho");
-    lstChannels = named(new QListWidget, "lstChannels");
-    picTabStack = named(new QStackedWidget, "picTabStack");
+    (new QHBoxLayout(picWhosHere))->addWidget(lblWhoshere);
+    picWhosHere->layout()->setContentsMargins(2, 0, 2, 0);
+    lstWho = named(new QListWidget(central), "lstWho");
+
+    picChannels = named(new QWidget(central), "picChannels");
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(1, 0, 1, 0);
+    lblChannels = named(new QLabel(QStringLiteral("Channels")), "lblChannels");
+    header->addWidget(lblChannels);
+    header->addStretch(1);
+    lblJoin = linkLabel("JOIN", "lblJoin");
+    lblChannelsAdd = linkLabel("Add", "lblChannelsAdd");
+    lblChannelsRemove = linkLabel("Remove", "lblChannelsRemove");
+    lblChannelsReset = linkLabel("Reset", "lblChannelsReset");
+    header->setSpacing(2);
+    for (QLabel* l : {lblChannels, lblJoin, lblChannelsAdd, lblChannelsRemove, lblChannelsReset}) {
+        // The header is one narrow column wide: a smaller face keeps all five words in it.
+        QFont small = l->font();
+        small.setPointSizeF(small.pointSizeF() * 0.7);
+        l->setFont(small);
+        if (l != lblChannels)
+            header->addWidget(l);
+    }
+    auto* channelsLayout = new QVBoxLayout(picChannels);
+    channelsLayout->setContentsMargins(0, 0, 0, 0);
+    channelsLayout->addLayout(header);
+    channelsLayout->addStretch(1);
+    lstChannels = named(new QListWidget(central), "lstChannels");
+
     for (size_t i = 0; i < picTab.size(); ++i) {
-        picTab[i] = new QWidget;
+        picTab[i] = new QWidget(central);
         picTab[i]->setObjectName(QStringLiteral("picTab%1").arg(i));
-        picTabStack->addWidget(picTab[i]);
     }
     buildConnectPanel();
-    connect(tabMain, &QTabBar::currentChanged, picTabStack, &QStackedWidget::setCurrentIndex);
+    buildInfoPanel();
 }
 
 void frmMain::buildConnectPanel()
 {
     auto* form = new QFormLayout(picTab[0]);
+    form->setContentsMargins(4, 4, 4, 4);
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
     txtConnectPort = named(new QLineEdit, "txtConnectPort");
+    txtConnectPort->setMaximumWidth(50);
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(cmbConnectServer, 1);
     serverRow->addWidget(txtConnectPort);
-    txtConnectPort->setMaximumWidth(60);
     form->addRow(QStringLiteral("Server / Port :"), serverRow);
     txtConnectNick = named(new QLineEdit, "txtConnectNick");
     form->addRow(QStringLiteral("Preferred Nick :"), txtConnectNick);
@@ -134,14 +153,58 @@ void frmMain::buildConnectPanel()
     buttons->addWidget(cmdConnectAdd);
     buttons->addWidget(cmdConnectRemove);
     form->addRow(buttons);
+    // How far the display lags behind what arrives, and how big the room text has grown.
+    const LoadCounterLabels counters = makeLoadCounterLabels(picTab[0]);
+    lblBufferSizePeakID = counters.lblBufferSizePeakID;
+    lblBufferSizePeak = counters.lblBufferSizePeak;
+    lblRTBSizePeakID = counters.lblRTBSizePeakID;
+    lblRTBSizePeak = counters.lblRTBSizePeak;
+    form->addRow(lblBufferSizePeakID, lblBufferSizePeak);
+    form->addRow(lblRTBSizePeakID, lblRTBSizePeak);
+}
+
+void frmMain::buildInfoPanel()
+{
+    auto* form = new QFormLayout(picTab[1]);
+    form->setContentsMargins(4, 4, 4, 4);
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    lblInfoAOLSN = named(new QLabel(QStringLiteral("AOL Screen Name :")), "lblInfoAOLSN");
+    cmbInfoAOLSN = named(new QComboBox, "cmbInfoAOLSN");
+    cmbInfoAOLSN->setEditable(true);
+    cmbInfoAOLSN->setInsertPolicy(QComboBox::NoInsert);
+    form->addRow(lblInfoAOLSN, cmbInfoAOLSN);
+    cmbServers = named(new QComboBox, "cmbServers");
+    cmbServers->setEditable(true);
+    cmbServers->setInsertPolicy(QComboBox::NoInsert);
+    form->addRow(QStringLiteral("Server Handles :"), cmbServers);
+    txtAccessCode = named(new QLineEdit, "txtAccessCode");
+    form->addRow(QStringLiteral("Access Code :"), txtAccessCode);
+    cmdInfoAdd = named(new QPushButton(QStringLiteral("Add")), "cmdInfoAdd");
+    cmdInfoRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdInfoRemove");
+    auto* handleButtons = new QHBoxLayout;
+    handleButtons->addWidget(cmdInfoAdd);
+    handleButtons->addWidget(cmdInfoRemove);
+    form->addRow(handleButtons);
+    cmdCommands = named(new QPushButton(QStringLiteral("Commands")), "cmdCommands");
+    cmdManualRequest = named(new QPushButton(QStringLiteral("Manual Request")), "cmdManualRequest");
+    auto* commandButtons = new QHBoxLayout;
+    commandButtons->addWidget(cmdCommands);
+    commandButtons->addWidget(cmdManualRequest);
+    form->addRow(commandButtons);
+    cmdIdle = named(new QPushButton(QStringLiteral("Idle")), "cmdIdle");
+    lblSentAd = named(new QLabel(QStringLiteral("Sent advertise 0 time(s)")), "lblSentAd");
+    auto* idleRow = new QHBoxLayout;
+    idleRow->addWidget(cmdIdle);
+    idleRow->addWidget(lblSentAd, 1);
+    form->addRow(idleRow);
 }
 
 void frmMain::buildInputRow()
 {
-    cmbSend = named(new QComboBox, "cmbSend");
+    cmbSend = named(new QComboBox(centralWidget()), "cmbSend");
     cmbSend->setEditable(true);
     cmbSend->setInsertPolicy(QComboBox::NoInsert);
-    cmdSend = named(new QPushButton(QStringLiteral("Send")), "cmdSend");
+    cmdSend = named(new QPushButton(QStringLiteral("Send"), centralWidget()), "cmdSend");
     barStatusPanel1 = named(new QLabel(QStringLiteral("Status - Disconnected")), "barStatusPanel1");
     barStatusPanel2 = named(new QLabel, "barStatusPanel2");
     for (QLabel* l : {barStatusPanel1, barStatusPanel2})
@@ -149,6 +212,38 @@ void frmMain::buildInputRow()
     statusBar()->setObjectName(QStringLiteral("barStatus"));
     statusBar()->addWidget(barStatusPanel1);
     statusBar()->addWidget(barStatusPanel2, 1);
+}
+
+void frmMain::wireChatViews()
+{
+    txtStatus->setFocusTarget(cmbSend);
+    txtChannel->setFocusTarget(cmbSend);
+    // No new text arrives while the user selects in the room.
+    connect(txtChannel, &ChatView::mouseButtonPressed, tmrProcess, &QTimer::stop);
+    connect(txtChannel, &ChatView::mouseButtonReleased, tmrProcess, qOverload<>(&QTimer::start));
+    for (ChatView* v : {txtStatus, txtChannel})
+        connect(v, &ChatView::mouseMoved, barStatusPanel2, &QLabel::clear);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Q_EMIT closing();
+    event->accept();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Q_EMIT activated();
+    if (event->type() == QEvent::WindowStateChange)
+        applyLayout();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    applyLayout();
 }
 
 } // namespace parvel

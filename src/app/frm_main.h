@@ -3,47 +3,56 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QStackedWidget;
-class QTabBar;
-class QTextEdit;
+class QTabWidget;
 class QTimer;
 class QWidget;
 
 namespace parvel {
 
-// The main window builds its controls and wires the feature controllers; the behaviour lives
-// in those controllers. Controls keep the names the rest of the program and the tests use.
+class ChatView;
+class HelpView;
+
+// The main window builds its controls and places them; the behaviour lives in the feature
+// controllers wired in app/. Controls keep the names the rest of the program and the tests use.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Tabs
-    QTabBar* tabMain = nullptr;
-    QStackedWidget* tabPages = nullptr; // one page per tab
+    // Tabs and their containers
+    QTabWidget* tabMain = nullptr;
     QWidget* picStatus = nullptr;
     QWidget* picChannel = nullptr;
     QWidget* picList = nullptr;
     QWidget* picOptions = nullptr;
     QWidget* picHelp = nullptr;
 
-    // Chat views
+    // Views
     QLabel* lblStatus = nullptr;
-    QTextEdit* txtStatus = nullptr;
-    QTextEdit* txtChannel = nullptr;
+    ChatView* txtStatus = nullptr;
+    ChatView* txtChannel = nullptr;
+    HelpView* webHelp = nullptr;
+    QWidget* lstServerList = nullptr; // the List tab's view, set by the list panel
 
     // Right column
+    QWidget* picWhosHere = nullptr;
     QLabel* lblWhoshere = nullptr;
     QListWidget* lstWho = nullptr;
+    QWidget* picChannels = nullptr;
+    QLabel* lblChannels = nullptr;
+    QLabel* lblJoin = nullptr;
+    QLabel* lblChannelsAdd = nullptr;
+    QLabel* lblChannelsRemove = nullptr;
+    QLabel* lblChannelsReset = nullptr;
     QListWidget* lstChannels = nullptr;
-    QStackedWidget* picTabStack = nullptr;
     std::array<QWidget*, 5> picTab{};
 
     // Connect panel (picTab[0])
@@ -55,6 +64,24 @@ public:
     QPushButton* cmdConnectAdd = nullptr;
     QPushButton* cmdConnectRemove = nullptr;
 
+    // Info / Commands panel (picTab[1])
+    QLabel* lblInfoAOLSN = nullptr;
+    QComboBox* cmbInfoAOLSN = nullptr;
+    QComboBox* cmbServers = nullptr;
+    QLineEdit* txtAccessCode = nullptr;
+    QPushButton* cmdInfoAdd = nullptr;
+    QPushButton* cmdInfoRemove = nullptr;
+    QPushButton* cmdCommands = nullptr;
+    QPushButton* cmdManualRequest = nullptr;
+    QPushButton* cmdIdle = nullptr;
+    QLabel* lblSentAd = nullptr;
+
+    // Load counters (on the Connect panel)
+    QLabel* lblBufferSizePeakID = nullptr;
+    QLabel* lblBufferSizePeak = nullptr;
+    QLabel* lblRTBSizePeakID = nullptr;
+    QLabel* lblRTBSizePeak = nullptr;
+
     // Input row and status bar
     QComboBox* cmbSend = nullptr;
     QPushButton* cmdSend = nullptr;
@@ -63,11 +90,39 @@ public:
 
     QTimer* tmrProcess = nullptr;
 
+    // Options the layout reads; the option pages fill these in.
+    std::function<bool()> viewChannelOnList = [] { return false; };
+    std::function<bool()> stayOnTop = [] { return false; };
+    // The List tab's screen-name box, which takes the Info box's text on every visit.
+    QComboBox* cmbListAOLSN = nullptr;
+
+    // Shows the room page: the room tool panel, the room view in its box, caret at the end,
+    // focus on the input box.
+    void Show_RoomTab();
+    // Places every region for the window's current size, state and tab.
+    void applyLayout();
+
+Q_SIGNALS:
+    // Start-up and shutdown hang on these.
+    void closing();
+    void activated();
+    void helpTabShown();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildTabs();
     void buildRightColumn();
     void buildConnectPanel();
+    void buildInfoPanel();
     void buildInputRow();
+    void wireChatViews();
+    void onTabChanged(int tab);
+    void showContainerFor(int tab);
+    void putRoomViewIn(QWidget* container);
 };
 
 } // namespace parvel

@@ -1,12 +1,79 @@
+#include "app/app_runtime.h"
 #include "app/frm_main.h"
+#include "app/irc_url.h"
+#include "app/irc_wiring.h"
+#include "app/settings_wiring.h"
+#include "platform/console_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/instance_lock.h"
+#include "platform/program_folder.h"
+#include "platform/signal_bridge.h"
+#include "platform/window_reader.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
 
-int main(int argc, char* argv[])
-{
+#include <memory>
+
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Parvel"));
+    // First of all, so that SIGTERM or SIGINT during start-up still ends in a normal close.
+    parvel::SignalBridge signals;
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("Parvel, an IRC client for getting files from servers."));
+    cli.addHelpOption();
+    cli.addOption({QStringLiteral("home"),
+                   QStringLiteral("Keep all of Parvel's files in <dir> instead of the per-user "
+                                  "data folder."),
+                   QStringLiteral("dir")});
+    cli.addPositionalArgument(QStringLiteral("url"), QStringLiteral("irc://host[:port]/[#channel]"),
+                              QStringLiteral("[url]"));
+    cli.process(app);
+
+    std::unique_ptr<parvel::Dialogs> dialogs;
+    if (qEnvironmentVariable("PARVEL_DIALOGS") == QLatin1String("stderr"))
+        dialogs = std::make_unique<parvel::ConsoleDialogs>();
+    else
+        dialogs = std::make_unique<parvel::QtDialogs>();
+
+    const QString folder = parvel::programFolderFromArguments(QApplication::arguments());
+    parvel::InstanceLock lock(folder);
+    if (!lock.acquire()) {
+        // Turned away before anything is built, so no file of the running copy is touched.
+        dialogs->message(QStringLiteral("Parvel is already running."), QStringLiteral("Parvel"),
+                         parvel::Dialogs::Icon::Exclamation);
+        return 0;
+    }
+    parvel::installShippedDefaults(folder);
+
     parvel::frmMain window;
+    if (auto* qt = dynamic_cast<parvel::QtDialogs*>(dialogs.get()))
+        qt->setParent(&window);
+    auto* irc = new parvel::IrcWiring(window, *dialogs);
+    const parvel::NoWindowReader windowReader;
+    parvel::AppRuntime runtime(window, folder, *dialogs, windowReader);
+    parvel::wireSettings(runtime, *irc);
+    runtime.Build_MainWindow();
+
+    QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
+                     &QWidget::close);
     window.show();
+    if (signals.received())
+        QTimer::singleShot(0, &window, &QWidget::close);
+
+    if (!cli.positionalArguments().isEmpty()) {
+        const QString text = cli.positionalArguments().constFirst();
+        QTimer::singleShot(0, &window, [&, irc, text] {
+            QString why;
+            if (const auto url = parvel::parseIrcUrl(text, &why))
+                irc->openUrl(*url);
+            else
+                dialogs->message(why, QStringLiteral("Parvel"), parvel::Dialogs::Icon::Exclamation);
+        });
+    }
     return app.exec();
 }

@@ -5,11 +5,11 @@
 #include "lists/server_list_model.h"
 #include "lists/text_search.h"
 #include "platform/ticks.h"
+#include "session/tokens.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -111,8 +111,7 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
 } // namespace
 
 QString filterOutputPath(const QString& programFolder) {
-    return filterOutputPath(programFolder, kLowName + int(QRandomGenerator::global()->bounded(
-                                                          quint32(kHighName - kLowName + 1))));
+    return filterOutputPath(programFolder, Random_Between(kLowName, kHighName));
 }
 
 QString filterOutputPath(const QString& programFolder, int first) {

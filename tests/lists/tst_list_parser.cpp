@@ -1,7 +1,6 @@
 #include "chunk_device.h"
 #include "lists/list_parser.h"
 #include "lists/server_list_model.h"
-#include "session/tokens.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,23 +82,6 @@ private Q_SLOTS:
         QCOMPARE(isItem ? QString::fromUtf8(mail) + QLatin1Char('|') + QString::fromUtf8(title)
                         : QString(),
                  expected);
-    }
-
-    void joinWords_data() {
-        QTest::addColumn<QStringList>("words");
-        QTest::addColumn<int>("k");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("from 1") << QStringList{"a", "b", "c"} << 1 << "b c";
-        QTest::newRow("last alone") << QStringList{"a", " b "} << 1 << " b ";
-        QTest::newRow("past the end") << QStringList{"a"} << 1 << "";
-        QTest::newRow("blanks only keep the lead") << QStringList{"a", "", ""} << 1 << "  ";
-        QTest::newRow("empty inside") << QStringList{"a", "", "c"} << 0 << "a  c";
-    }
-    void joinWords() {
-        QFETCH(QStringList, words);
-        QFETCH(int, k);
-        QFETCH(QString, expected);
-        QCOMPARE(Join_Words(words, k), expected);
     }
 
     void headerSwitchesOnlyOnLineOne_data() {

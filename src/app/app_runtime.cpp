@@ -1,0 +1,142 @@
+#include "app/app_runtime.h"
+
+#include "app/chat_view.h"
+#include "app/frm_main.h"
+#include "app/options_pages.h"
+#include "platform/dialogs.h"
+#include "platform/program_folder.h"
+#include "servers/frm_request_log.h"
+#include "servers/request_log.h"
+#include "servers/screen_names.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+
+static void initShippedResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace parvel {
+
+namespace {
+const char* const kTips[10] = {
+    "Server scanning can be restricted to only requesting server accesscodes if a server "
+    "scrolls. This is helpful because people typo a lot and you will be requesting accesscodes "
+    "from no one as a result.",
+    "If you don't want the 'List' tab to be split between the list and the channel it doesn't "
+    "have to be. Click the 'Options' tab, then under 'Option Select' click 'List / Requests / "
+    "Finds', lastly, make sure the CheckBox entitled 'View channel on list tab' is not checked.",
+    "Changing the backcolor of the chat room can greatly increase readability. To do so click "
+    "the 'Options' tab, then under 'Option Select' click 'Channel(room)', lastly, click the box "
+    "to the right of the text that says 'Backcolor'.",
+    "IRC servers are sometimes down or don't respond. Make sure to keep trying, or try "
+    "different servers.",
+    "The 'List' tab is your friend! You can load a servers list and all you have to do to "
+    "request items is put a check next to the mails you want and click the 'Request Selected' "
+    "button.",
+    "The 'Help' tab displays the most recent changes to the program, known issues, a tutorial "
+    "on how I use Parvel, amongst other things. Please, check it out.",
+    "In addition to using the 'Channels' listbox to the right, you can also use the commands "
+    "'/j' and '/join' with a channel name in the send combobox to join rooms.\r\n\r\n"
+    "Example : /j #cerver",
+    "To send someone a private message you can do one of the following.\r\n\r\n"
+    "/msg person whattosend\r\nOr\r\n/message person whattosend\r\n\r\n"
+    "Where 'person' is who you want to send the message to, and 'whattosend' is the message."
+    "\r\n\r\nExample : /msg ferrow hey what's up?",
+    "Parvel doesn't have IDENT. If you get an error message from an IRC server stating you "
+    "need to install IDENT to use this server, you should try using another instead.",
+    "The keyboard shortcut 'ctrl + n' can be used on the list to unselect all selected items. "
+    "The keyboard shortcuts 'ctrl + b' and 'ctrl + s' are also included(ctrl + b is to select "
+    "between, and ctrl + s is to select by string).\r\n\r\n"
+    "The list window must have focus for these shortcuts to work however."};
+} // namespace
+
+QString Random_Tip(int position) {
+    if (position < 0 || position > 9)
+        return QString();
+    return QString::fromUtf8(kTips[position]);
+}
+
+QString Random_Tip() {
+    return Random_Tip(QRandomGenerator::global()->bounded(10));
+}
+
+void installShippedDefaults(const QString& folder) {
+    initShippedResources();
+    installDefaultFiles(folder, {QStringLiteral(":/defaults/channels.txt"),
+                                 QStringLiteral(":/defaults/irc_servers.txt")});
+}
+
+AppRuntime::AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
+                       const WindowReader& windowReader, QObject* parent)
+    : QObject(parent), main_(main), folder_(folder), dialogs_(dialogs),
+      windowReader_(windowReader) {
+    screenWidthPixels = [] {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->geometry().width() : 0;
+    };
+    options_ = std::make_unique<OptionsPages>(main_.picOptions, dialogs_);
+    screenNames_ =
+        std::make_unique<ScreenNames>(options_->cmbScreenNamesNames, main_.cmbInfoAOLSN, nullptr);
+    screenNames_->setFilePath(filePath(QStringLiteral("sns.ini")));
+    requestLog_ = std::make_unique<RequestLog>(filePath(QStringLiteral("requests.log")), [this] {
+        return currentRoom ? currentRoom() : QString();
+    });
+    requestLog_->initKeep(OptionsPages::isChecked(options_->chkOptionsLogging[0]));
+    wire();
+}
+
+AppRuntime::~AppRuntime() = default;
+
+QString AppRuntime::filePath(const QString& name) const {
+    return programFile(folder_, name);
+}
+
+void AppRuntime::wire() {
+    OptionsPages& o = *options_;
+    connect(&main_, &frmMain::closing, this, &AppRuntime::Shutdown_MainWindow);
+    connect(&main_, &frmMain::activated, this, &AppRuntime::Activate_MainWindow);
+    connect(&o, &OptionsPages::keepRequestLogChanged, requestLog_.get(), &RequestLog::setKeep);
+    connect(o.cmdScreenNamesAdd, &QPushButton::clicked, screenNames_.get(), &ScreenNames::Add);
+    connect(o.cmdScreenNamesRemove, &QPushButton::clicked, screenNames_.get(),
+            &ScreenNames::Remove);
+    connect(o.cmdLogShow, &QPushButton::clicked, this, &AppRuntime::cmdLogShow_Click);
+    connect(o.cmdLogClear, &QPushButton::clicked, this, &AppRuntime::cmdLogClear_Click);
+    connect(&o, &OptionsPages::listForeColorChanged, this, &AppRuntime::serverListForeColor);
+    connect(&o, &OptionsPages::listBackColorChanged, this, &AppRuntime::serverListBackColor);
+    connect(&o, &OptionsPages::roomBackColorChanged, this,
+            [this](const QColor& c) { main_.txtChannel->setBackgroundColor(c); });
+}
+
+void AppRuntime::cmdLogShow_Click() {
+    const OptionsPages& o = *options_;
+    RequestLogLook look;
+    look.back = OptionsPages::swatchColor(o.picLogBackcolor);
+    look.fore = OptionsPages::swatchColor(o.picLogForecolor);
+    look.fontFace = o.cmbLogFontFace->currentText();
+    look.fontSize = o.cmbLogFontSize->currentText();
+    look.sizeLimit = o.scrOptionsFileSize->value();
+    auto* window = new frmRequestLog(*requestLog_, look, &main_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    logWindow_ = window;
+    window->exec();
+}
+
+void AppRuntime::cmdLogClear_Click() {
+    if (dialogs_.yesNo(QStringLiteral("Are you sure you wish to clear the entire log?"),
+                       QStringLiteral("Parvel"), Dialogs::Icon::Question, false))
+        requestLog_->clearLog();
+}
+
+} // namespace parvel
+
+namespace parvel {
+frmRequestLog* AppRuntime::requestLogWindow() const {
+    return logWindow_.data();
+}
+} // namespace parvel

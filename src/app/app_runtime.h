@@ -1,0 +1,100 @@
+#pragma once
+
+#include "session/output_buffer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace parvel {
+
+class Dialogs;
+class frmMain;
+class frmRequestLog;
+class OptionsPages;
+class RequestLog;
+class ScreenNames;
+class WindowReader;
+
+// The tip at position 0 to 9, and one chosen at random.
+QString Random_Tip(int position);
+QString Random_Tip();
+
+// Copies the shipped channels.txt and irc_servers.txt into a program folder that lacks them.
+void installShippedDefaults(const QString& folder);
+
+// Brings the main window up with every stored setting applied, and down again with every
+// setting stored: the option pages, the screen names and the request log, wired to the main
+// window's controls.
+class AppRuntime : public QObject {
+    Q_OBJECT
+public:
+    AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
+               const WindowReader& windowReader, QObject* parent = nullptr);
+    ~AppRuntime() override;
+
+    frmMain& main() const { return main_; }
+    OptionsPages& options() const { return *options_; }
+    ScreenNames& screenNames() const { return *screenNames_; }
+    RequestLog& requestLog() const { return *requestLog_; }
+    // The buffer the start-up lines go into: the runtime's own until the main window's
+    // buffer is handed over (before Build_MainWindow).
+    OutputBuffer& outputBuffer() { return *buffer_; }
+    void useOutputBuffer(OutputBuffer& buffer) { buffer_ = &buffer; }
+    const QString& folder() const { return folder_; }
+    QString filePath(const QString& name) const;
+
+    // The build of the main window, before it is first shown.
+    void Build_MainWindow();
+    // Applies every stored setting, in order.
+    void APP_LOAD();
+    // Each time the main window becomes active.
+    void Activate_MainWindow();
+    // The close of the main window; runs once.
+    void Shutdown_MainWindow();
+
+    // "Show Log" and "Clear Log".
+    void cmdLogShow_Click();
+    void cmdLogClear_Click();
+    frmRequestLog* requestLogWindow() const;
+
+    // Hooks for the parts of the main window that other features build. Unset hooks do
+    // nothing.
+    std::function<int()> screenWidthPixels;             // default: the primary screen's width
+    std::function<void()> closeConnection;              // close the socket, state "0"
+    std::function<void()> autoUpdateCheck;              // the automatic update check
+    std::function<void(int, int)> setServerListColumns; // list window column1, column2 (twips)
+    std::function<std::pair<int, int>()> serverListColumns;
+    std::function<QString()> currentRoom; // for request log records
+    // Set when the screen-size warning must not be shown (another copy runs).
+    bool otherInstanceRunning = false;
+
+Q_SIGNALS:
+    void serverListForeColor(const QColor& c);
+    void serverListBackColor(const QColor& c);
+
+private:
+    void wire();
+    void applyStoredOptions();
+    void applyColorsAndFonts();
+    void storeOptions();
+    void deleteTemporaryFiles();
+
+    frmMain& main_;
+    QString folder_;
+    Dialogs& dialogs_;
+    const WindowReader& windowReader_;
+    OutputBuffer ownBuffer_;
+    OutputBuffer* buffer_ = &ownBuffer_;
+    std::unique_ptr<OptionsPages> options_;
+    std::unique_ptr<ScreenNames> screenNames_;
+    std::unique_ptr<RequestLog> requestLog_;
+    QPointer<frmRequestLog> logWindow_;
+    bool shutDown_ = false;
+};
+
+} // namespace parvel

@@ -1,0 +1,42 @@
+#include "app/irc_url.h"
+
+#include <QUrl>
+
+namespace parvel {
+
+std::optional<IrcUrl> parseIrcUrl(const QString& text, QString* why)
+{
+    const auto fail = [&](const QString& reason) -> std::optional<IrcUrl> {
+        *why = QStringLiteral("Cannot read the address \"%1\": %2").arg(text, reason);
+        return std::nullopt;
+    };
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().compare(QLatin1String("irc"), Qt::CaseInsensitive) != 0)
+        return fail(QStringLiteral("it should look like irc://host:6667/#channel."));
+    IrcUrl out;
+    out.host = url.host();
+    if (out.host.isEmpty())
+        return fail(QStringLiteral("it names no server."));
+    const int port = url.port(6667);
+    if (port <= 0 || port > 65535)
+        return fail(QStringLiteral("the port must be a number from 1 to 65535."));
+    out.port = quint16(port);
+    out.nick = url.userName(QUrl::FullyDecoded);
+
+    // "#" starts a URL fragment, so "/#room" arrives as an empty path and a fragment.
+    QString channel = url.path(QUrl::FullyDecoded);
+    if (channel.startsWith(QLatin1Char('/')))
+        channel.remove(0, 1);
+    if (channel.isEmpty() && url.hasFragment())
+        channel = QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+    if (!channel.isEmpty() && !channel.startsWith(QLatin1Char('#')) &&
+        !channel.startsWith(QLatin1Char('&')))
+        channel.prepend(QLatin1Char('#'));
+    if (channel.contains(QLatin1Char(' ')) || channel.contains(QLatin1Char(',')) ||
+        channel.contains(QLatin1Char('/')))
+        return fail(QStringLiteral("the channel name holds a character a channel cannot have."));
+    out.channel = channel == QLatin1String("#") ? QString() : channel;
+    return out;
+}
+
+} // namespace parvel

@@ -1,0 +1,115 @@
+#include "app/irc_wiring.h"
+
+#include "app/chat_view.h"
+#include "app/frm_main.h"
+#include "session/channel_list.h"
+#include "session/chat_timestamp.h"
+#include "session/connect_page.h"
+#include "session/display_tick.h"
+#include "session/user_commands.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace parvel {
+
+IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(window)
+{
+    connectPage_ = std::make_unique<ConnectPage>(
+        ConnectControls{w_.txtConnectNick, w_.txtAlternateNick, w_.cmbConnectServer,
+                        w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
+                        w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend},
+        session, buffer, dialogs);
+    connectPage_->writeStatusDirect = [this](const QString& text, const QColor& color) {
+        w_.txtStatus->directWrite(text, color);
+    };
+    wireInput(dialogs);
+
+    parser.options = [this] { return options; };
+    parser.timestamp = [this] { return Chat_Timestamp(timestamps); };
+    parser.alternateNick = [this] { return w_.txtAlternateNick->text(); };
+    connect(&session, &Session::received, this,
+            [this](const QString& chunk) { parser.Parse_Response(chunk, session.CurrentNick); });
+    connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
+    connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
+    connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);
+    connect(&parser, &ServerParser::alternateNickChosen, w_.txtAlternateNick, &QLineEdit::setText);
+    connect(&parser, &ServerParser::ownJoined, this, [this](const QString& room) {
+        w_.Show_RoomTab();
+        w_.tabMain->setTabText(1, room);
+    });
+    connect(&parser, &ServerParser::kicked, this, [this] { w_.tabMain->setTabText(1, QString()); });
+    connect(&who, &WhoList::changed, this, &IrcWiring::showWhoList);
+    connect(&session, &Session::stateChanged, this, [this](ConnectionState s) {
+        if (s == ConnectionState::Registered && !joinOnRegister_.isEmpty())
+            session.Send_Line(QStringLiteral("JOIN ") + std::exchange(joinOnRegister_, {}) +
+                              QStringLiteral("\r\n"));
+    });
+    connect(w_.tmrProcess, &QTimer::timeout, this, [this] { displayTick(); });
+}
+
+IrcWiring::~IrcWiring() = default;
+
+void IrcWiring::wireInput(Dialogs& dialogs)
+{
+    userCommands_ = std::make_unique<UserCommands>(w_.cmbSend, w_.cmdSend, session, buffer, dialogs);
+    userCommands_->timestamp = [this] { return Chat_Timestamp(timestamps); };
+    userCommands_->currentTab = [this] { return w_.tabMain->currentIndex(); };
+    userCommands_->writeStatusDirect = connectPage_->writeStatusDirect;
+
+    channelList_ = std::make_unique<ChannelList>(w_.lstChannels, session, dialogs);
+    channelList_->focusTarget = w_.cmbSend;
+    const auto onLink = [](QLabel* label, ChannelList* list, void (ChannelList::*action)()) {
+        QObject::connect(label, &QLabel::linkActivated, list, [list, action] { (list->*action)(); });
+    };
+    onLink(w_.lblJoin, channelList_.get(), &ChannelList::join);
+    onLink(w_.lblChannelsAdd, channelList_.get(), &ChannelList::add);
+    onLink(w_.lblChannelsRemove, channelList_.get(), &ChannelList::remove);
+    onLink(w_.lblChannelsReset, channelList_.get(), &ChannelList::reset);
+}
+
+std::optional<int> IrcWiring::displayTick()
+{
+    return displayOldest(buffer, parser.Parsing, w_.txtStatus->document(),
+                         w_.txtChannel->document(), roomColors);
+}
+
+void IrcWiring::showWhoList()
+{
+    w_.lstWho->clear();
+    w_.lstWho->addItems(who.entries());
+    w_.lblWhoshere->setText(who.caption());
+}
+
+void IrcWiring::openUrl(const IrcUrl& url)
+{
+    QComboBox* servers = w_.cmbConnectServer;
+    int index = -1;
+    for (int i = 0; i < servers->count(); ++i) {
+        if (servers->itemText(i).compare(url.host, Qt::CaseInsensitive) == 0 &&
+            servers->itemData(i).toInt() == url.port) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) {
+        servers->addItem(url.host.toLower(), int(url.port));
+        index = servers->count() - 1;
+    }
+    servers->setCurrentIndex(index);
+    w_.txtConnectPort->setText(QString::number(url.port));
+    if (!url.nick.isEmpty())
+        w_.txtConnectNick->setText(url.nick);
+    joinOnRegister_ = url.channel;
+    if (w_.cmdConnect->text() == QLatin1String("Connect"))
+        connectPage_->cmdConnect_Click();
+}
+
+} // namespace parvel

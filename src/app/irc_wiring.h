@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/irc_url.h"
+#include "platform/dialogs.h"
+#include "session/color_render.h"
+#include "session/output_buffer.h"
+#include "session/parser.h"
+#include "session/session.h"
+#include "session/who_list.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace parvel {
+
+class ChannelList;
+class ConnectPage;
+class UserCommands;
+class frmMain;
+
+// The IRC session of the main window: socket, parser, output buffer and who's-here list,
+// wired to the window's controls.
+class IrcWiring : public QObject {
+    Q_OBJECT
+public:
+    IrcWiring(frmMain& window, Dialogs& dialogs);
+    ~IrcWiring() override;
+
+    Session session;
+    OutputBuffer buffer;
+    WhoList who;
+    ServerParser parser{session, buffer, who};
+    ParserOptions options;
+    bool timestamps = false;
+    RoomColors roomColors;
+
+    ConnectPage& connectPage() { return *connectPage_; }
+    UserCommands& userCommands() { return *userCommands_; }
+    ChannelList& channelList() { return *channelList_; }
+
+    // One tick of tmrProcess: shows the oldest pending line. Returns its sound cue.
+    std::optional<int> displayTick();
+
+    // Puts an irc:// address into the Connect page, connects, and joins its channel once
+    // registered.
+    void openUrl(const IrcUrl& url);
+
+private:
+    void showWhoList();
+    void wireInput(Dialogs& dialogs);
+
+    frmMain& w_;
+    std::unique_ptr<ConnectPage> connectPage_;
+    std::unique_ptr<UserCommands> userCommands_;
+    std::unique_ptr<ChannelList> channelList_;
+    QString joinOnRegister_;
+};
+
+} // namespace parvel

@@ -1,0 +1,315 @@
+#include "app/options_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace parvel {
+
+namespace {
+
+template <typename W> W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+template <typename W> W* named(W* w, const char* name) {
+    return named(w, QString::fromLatin1(name));
+}
+
+QCheckBox* checkBox(const char* arrayName, int index, const char* caption, bool checked) {
+    auto* box = named(new QCheckBox(QString::fromLatin1(caption)),
+                      QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(index));
+    box->setChecked(checked);
+    return box;
+}
+
+QLabel* label(const char* name, const char* caption) {
+    auto* l = named(new QLabel(QString::fromLatin1(caption)), name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QGroupBox* frame(const char* caption, QLayout* layout) {
+    auto* f = new QGroupBox(QString::fromLatin1(caption));
+    f->setLayout(layout);
+    return f;
+}
+
+QScrollBar* scrollBar(const char* name, int max, int small, int large, int value) {
+    auto* s = named(new QScrollBar(Qt::Horizontal), name);
+    s->setRange(0, max);
+    s->setSingleStep(small);
+    s->setPageStep(large);
+    s->setValue(value);
+    return s;
+}
+
+} // namespace
+
+const std::array<QString, OptionsPages::kCues>& OptionsPages::builtInSoundPaths() {
+    static const std::array<QString, kCues> paths{QString(),
+                                                  QString(),
+                                                  QStringLiteral("c:\\windows\\media\\notify.wav"),
+                                                  QStringLiteral("c:\\windows\\media\\ding.wav"),
+                                                  QStringLiteral("c:\\windows\\media\\ding.wav"),
+                                                  QStringLiteral("c:\\windows\\media\\tada.wav"),
+                                                  QStringLiteral("c:\\windows\\media\\chimes.wav")};
+    return paths;
+}
+
+const QStringList& OptionsPages::dayChoices() {
+    static const QStringList days{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("10")};
+    return days;
+}
+
+OptionsPages::OptionsPages(QWidget* container, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), dialogs_(dialogs) {
+    buildMenu(container);
+    fmeOptionsMenu = {buildRoomPage(), buildListPage(), buildMiscPage(), buildSoundPage(),
+                      buildLogPage()};
+    const char* pageNames[] = {"fmeOptionsMenu_0", "fmeOptionsMenu_1", "fmeOptionsMenu_2",
+                               "fmeOptionsMenu_3", "fmeOptionsMenu_4"};
+    for (size_t i = 0; i < fmeOptionsMenu.size(); ++i) {
+        fmeOptionsMenu[i]->setObjectName(QString::fromLatin1(pageNames[i]));
+        pageStack->addWidget(fmeOptionsMenu[i]);
+    }
+    wireReactions();
+    selectPage(0);
+}
+
+void OptionsPages::buildMenu(QWidget* container) {
+    auto* row = new QHBoxLayout(container);
+    picOptionsMenu = named(new QWidget, "picOptionsMenu");
+    auto* menu = new QVBoxLayout(picOptionsMenu);
+    menu->addWidget(new QLabel(QStringLiteral("Option Select")));
+    const char* captions[] = {" Channel (room)", " List / Request / Finds", " Misc", " Sound",
+                              " Log"};
+    for (size_t i = 0; i < lblOptionsMenu.size(); ++i) {
+        lblOptionsMenu[i] = named(new QLabel(QString::fromLatin1(captions[i])),
+                                  QStringLiteral("lblOptionsMenu_%1").arg(i));
+        lblOptionsMenu[i]->setAutoFillBackground(true);
+        lblOptionsMenu[i]->installEventFilter(this);
+        menu->addWidget(lblOptionsMenu[i]);
+    }
+    menu->addStretch(1);
+    pageStack = named(new QStackedWidget, "fmeOptionsMenuStack");
+    row->addWidget(picOptionsMenu);
+    row->addWidget(pageStack, 1);
+}
+
+QFrame* OptionsPages::makeSwatch(const char* name, const QColor& color) {
+    auto* s = named(new QFrame, name);
+    s->setFrameShape(QFrame::Box);
+    s->setFixedSize(24, 24);
+    s->setAutoFillBackground(true);
+    QPalette pal = s->palette();
+    pal.setColor(QPalette::Window, color);
+    s->setPalette(pal);
+    s->installEventFilter(this);
+    return s;
+}
+
+QComboBox* OptionsPages::makeFontSizeBox(const char* name) {
+    auto* box = named(new QComboBox, name);
+    for (int pt = 8; pt <= 18; ++pt)
+        box->addItem(QString::number(pt));
+    return box;
+}
+
+QComboBox* OptionsPages::makeDaysBox(const char* name, int index) {
+    auto* box = named(new QComboBox, name);
+    box->addItems(dayChoices());
+    box->setCurrentIndex(index);
+    return box;
+}
+
+QGroupBox* OptionsPages::buildRoomPage() {
+    auto* general = new QVBoxLayout;
+    const char* captions[] = {"Include timestamp on chat lines", "Try to enter room upon adding it",
+                              "Clear server handles on part"};
+    for (int i = 0; i < 3; ++i) {
+        chkOptionsRoom[size_t(i)] = checkBox("chkOptionsRoom", i, captions[i], false);
+        general->addWidget(chkOptionsRoom[size_t(i)]);
+    }
+    auto* color = new QFormLayout;
+    lblRoomForecolor = label("lblRoomForecolor", "Forecolor :");
+    lblRoomBackcolor = label("lblRoomBackcolor", "Backcolor :");
+    picRoomForecolor = makeSwatch("picRoomForecolor", Qt::black);
+    picRoomBackcolor = makeSwatch("picRoomBackcolor", Qt::white);
+    color->addRow(lblRoomForecolor, picRoomForecolor);
+    color->addRow(lblRoomBackcolor, picRoomBackcolor);
+    auto* page = new QVBoxLayout;
+    page->addWidget(frame("General", general));
+    page->addWidget(frame("Color", color));
+    page->addStretch(1);
+    return frame("Channel(room)", page);
+}
+
+QGroupBox* OptionsPages::buildListPage() {
+    auto* font = new QFormLayout;
+    lblListManualFontFace = label("lblListManualFontFace", "Font");
+    lblListManualFontSize = label("lblListManualFontSize", "Size");
+    cmbListManualFontFace = named(new QComboBox, "cmbListManualFontFace");
+    cmbListManualFontSize = makeFontSizeBox("cmbListManualFontSize");
+    lblListForecolor = label("lblListForecolor", "Forecolor :");
+    lblListBackcolor = label("lblListBackcolor", "Backcolor :");
+    picListForecolor = makeSwatch("picListForecolor", Qt::black);
+    picListBackcolor = makeSwatch("picListBackcolor", Qt::white);
+    font->addRow(lblListManualFontFace, cmbListManualFontFace);
+    font->addRow(lblListManualFontSize, cmbListManualFontSize);
+    font->addRow(lblListForecolor, picListForecolor);
+    font->addRow(lblListBackcolor, picListBackcolor);
+
+    const char* captions[] = {"View channel on list tab", "Deselect selected after requested",
+                              "Clear finds list on program exit", "Remove inactive finds after"};
+    const bool builtIn[] = {true, true, false, false};
+    for (int i = 0; i < 4; ++i)
+        chkOptionsList[size_t(i)] = checkBox("chkOptionsList", i, captions[i], builtIn[i]);
+    auto* misc = new QVBoxLayout;
+    misc->addWidget(chkOptionsList[0]);
+    misc->addWidget(chkOptionsList[1]);
+
+    auto* delay = new QHBoxLayout;
+    scrOptionsRequesting = scrollBar("scrOptionsRequesting", 5000, 50, 200, 200);
+    lblOptionsRequesting = label("lblOptionsRequesting", "200ms");
+    delay->addWidget(scrOptionsRequesting, 1);
+    delay->addWidget(lblOptionsRequesting);
+
+    auto* finds = new QGridLayout;
+    cmdOptionsFinds = named(new QPushButton(QStringLiteral("Clear finds now")), "cmdOptionsFinds");
+    cmbOptionsFinds = makeDaysBox("cmbOptionsFinds", 1);
+    cmbOptionsFinds->setEnabled(false);
+    finds->addWidget(cmdOptionsFinds, 0, 0);
+    finds->addWidget(chkOptionsList[2], 1, 0, 1, 3);
+    finds->addWidget(chkOptionsList[3], 2, 0);
+    finds->addWidget(cmbOptionsFinds, 2, 1);
+    finds->addWidget(new QLabel(QStringLiteral("days")), 2, 2);
+
+    auto* page = new QVBoxLayout;
+    page->addWidget(frame("Font(all)", font));
+    page->addWidget(frame("Misc(list)", misc));
+    page->addWidget(frame("Requesting Delay(List / Request)", delay));
+    page->addWidget(frame("Finds(list)", finds));
+    page->addStretch(1);
+    return frame("List / Request / Finds", page);
+}
+
+QGroupBox* OptionsPages::buildMiscPage() {
+    const char* captions[] = {"Scan chat for servers",
+                              "Request accesscode if found",
+                              "Restrict scanning to servers only",
+                              "Send notices to status window",
+                              "Send messages to status window",
+                              "Make window stay on top",
+                              "Check for program updates every"};
+    const bool builtIn[] = {true, true, false, false, false, false, true};
+    for (int i = 0; i < 7; ++i)
+        chkOptionsMisc[size_t(i)] = checkBox("chkOptionsMisc", i, captions[i], builtIn[i]);
+    auto* general = new QVBoxLayout;
+    for (int i : {3, 4, 5})
+        general->addWidget(chkOptionsMisc[size_t(i)]);
+    auto* scanning = new QVBoxLayout;
+    for (int i : {0, 1, 2})
+        scanning->addWidget(chkOptionsMisc[size_t(i)]);
+    auto* update = new QHBoxLayout;
+    cmbOptionsAutoUpdate = makeDaysBox("cmbOptionsAutoUpdate", 5);
+    cmdCheckForUpdate = named(new QPushButton(QStringLiteral("Check now")), "cmdCheckForUpdate");
+    update->addWidget(chkOptionsMisc[6]);
+    update->addWidget(cmbOptionsAutoUpdate);
+    update->addWidget(new QLabel(QStringLiteral("day(s)")));
+    update->addWidget(cmdCheckForUpdate);
+    auto* names = new QGridLayout;
+    lblManageSN = label("lblManageSN", "Modify available screen names :");
+    cmbScreenNamesNames = named(new QComboBox, "cmbScreenNamesNames");
+    cmbScreenNamesNames->setEditable(true);
+    cmbScreenNamesNames->setInsertPolicy(QComboBox::NoInsert);
+    cmdScreenNamesAdd = named(new QPushButton(QStringLiteral("Add")), "cmdScreenNamesAdd");
+    cmdScreenNamesRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdScreenNamesRemove");
+    names->addWidget(lblManageSN, 0, 0, 1, 3);
+    names->addWidget(cmbScreenNamesNames, 1, 0);
+    names->addWidget(cmdScreenNamesAdd, 1, 1);
+    names->addWidget(cmdScreenNamesRemove, 1, 2);
+    auto* page = new QVBoxLayout;
+    page->addWidget(frame("General", general));
+    page->addWidget(frame("Server Scanning", scanning));
+    page->addWidget(frame("Auto Update", update));
+    page->addWidget(frame("Manage Screen Names", names));
+    page->addStretch(1);
+    return frame("Miscellaneous", page);
+}
+
+QGroupBox* OptionsPages::buildSoundPage() {
+    const char* captions[] = {"Play when someone joins channel", "Play when someone parts channel",
+                              "Play when notice is recieved",    "Play when msg is received",
+                              "Play when server is added",       "Play on irc server connection",
+                              "Play on irc server disconnection"};
+    const bool builtIn[] = {false, false, true, true, true, true, true};
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < kCues; ++i) {
+        const auto k = size_t(i);
+        chkOptionsSound[k] = checkBox("chkOptionsSound", i, captions[i], builtIn[i]);
+        txtOptionsSound[k] = named(new QLineEdit(builtInSoundPaths()[k]),
+                                   QStringLiteral("txtOptionsSound_%1").arg(i));
+        cmdSoundPlay[k] =
+            named(new QPushButton(QStringLiteral("4")), QStringLiteral("cmdSoundPlay_%1").arg(i));
+        cmdSoundPlay[k]->setFont(QFont(QStringLiteral("Webdings")));
+        cmdSoundOpen[k] =
+            named(new QPushButton(QStringLiteral("1")), QStringLiteral("cmdSoundOpen_%1").arg(i));
+        cmdSoundOpen[k]->setFont(QFont(QStringLiteral("Wingdings")));
+        grid->addWidget(chkOptionsSound[k], 2 * i, 0, 1, 3);
+        grid->addWidget(txtOptionsSound[k], 2 * i + 1, 0);
+        grid->addWidget(cmdSoundPlay[k], 2 * i + 1, 1);
+        grid->addWidget(cmdSoundOpen[k], 2 * i + 1, 2);
+    }
+    grid->setRowStretch(2 * kCues, 1);
+    return frame("Sound", grid);
+}
+
+QGroupBox* OptionsPages::buildLogPage() {
+    auto* font = new QFormLayout;
+    lblLogFont = label("lblLogFont", "Font");
+    lblLogFontSize = label("lblLogFontSize", "Size");
+    cmbLogFontFace = named(new QComboBox, "cmbLogFontFace");
+    cmbLogFontSize = makeFontSizeBox("cmbLogFontSize");
+    lblLogForecolor = label("lblLogForecolor", "Forecolor :");
+    lblLogBackcolor = label("lblLogBackcolor", "Backcolor :");
+    picLogForecolor = makeSwatch("picLogForecolor", Qt::black);
+    picLogBackcolor = makeSwatch("picLogBackcolor", Qt::white);
+    font->addRow(lblLogFont, cmbLogFontFace);
+    font->addRow(lblLogFontSize, cmbLogFontSize);
+    font->addRow(lblLogForecolor, picLogForecolor);
+    font->addRow(lblLogBackcolor, picLogBackcolor);
+    auto* size = new QHBoxLayout;
+    scrOptionsFileSize = scrollBar("scrOptionsFileSize", 500, 10, 100, 100);
+    lblOptionsFileSize = label("lblOptionsFileSize", "100");
+    size->addWidget(scrOptionsFileSize, 1);
+    size->addWidget(lblOptionsFileSize);
+    auto* logging = new QGridLayout;
+    chkOptionsLogging[0] = checkBox("chkOptionsLogging", 0, "Keep a request log", true);
+    chkOptionsLogging[1] = checkBox("chkOptionsLogging", 1, "Not used", true);
+    cmdLogClear = named(new QPushButton(QStringLiteral("Clear Log")), "cmdLogClear");
+    cmdLogShow = named(new QPushButton(QStringLiteral("Show Log")), "cmdLogShow");
+    logging->addWidget(chkOptionsLogging[0], 0, 0);
+    logging->addWidget(chkOptionsLogging[1], 1, 0);
+    logging->addWidget(cmdLogClear, 0, 1);
+    logging->addWidget(cmdLogShow, 1, 1);
+    auto* page = new QVBoxLayout;
+    page->addWidget(frame("Font", font));
+    page->addWidget(frame("Restrict Log Size To(in requests)", size));
+    page->addWidget(frame("Logging", logging));
+    page->addStretch(1);
+    return frame("Log", page);
+}
+
+} // namespace parvel

@@ -1,0 +1,73 @@
+#include "app/servers_wiring.h"
+
+#include "app/chat_view.h"
+#include "app/frm_main.h"
+#include "app/irc_wiring.h"
+#include "servers/away_mode.h"
+#include "servers/command_menu.h"
+#include "servers/process_tick.h"
+#include "servers/server_handles.h"
+#include "session/chat_timestamp.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace parvel {
+
+ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, SoundOutput& sound,
+                             ServersControls controls)
+    : QObject(&w), c_(std::move(controls)) {
+    const TimestampHook stamp = [&irc] { return Chat_Timestamp(irc.timestamps); };
+    if (c_.cmbServers) {
+        handles_ = std::make_unique<ServerHandles>(c_.cmbServers, dialogs);
+        handles_->connectButtons(c_.cmdInfoAdd, c_.cmdInfoRemove);
+        connect(&irc.parser, &ServerParser::serverHandlesCleared, handles_.get(),
+                &ServerHandles::clear);
+        scan_ = std::make_unique<ServerScan>(
+            irc.buffer, irc.session, *handles_, [this] { return scanOptions(); }, stamp);
+    }
+    cues_ = std::make_unique<SoundCues>(c_.soundRows, sound, dialogs);
+    roomLines_ = std::make_unique<DocumentLines>(w.txtChannel->document());
+
+    ProcessTick::Parts p;
+    p.buffer = &irc.buffer;
+    p.session = &irc.session;
+    p.room = roomLines_.get();
+    p.lblBufferSizePeak = c_.lblBufferSizePeak;
+    p.lblRTBSizePeak = c_.lblRTBSizePeak;
+    p.title = [&w] { return w.windowTitle(); };
+    p.setTitle = [&w](const QString& t) { w.setWindowTitle(t); };
+    p.parsing = [&irc] { return irc.parser.Parsing; };
+    p.scanEnabled = [this] { return !c_.scanEnabled || c_.scanEnabled(); };
+    if (scan_)
+        p.scan = [this](const QString& line) { scan_->scanLine(line); };
+    p.display = [&irc] { return irc.displayTick().value_or(-1); };
+    p.playCue = [this](int cue) { cues_->Play_Cue(cue); };
+    tick_ = std::make_unique<ProcessTick>(std::move(p));
+    // The tick shows the line itself, after scanning it; the plain display must not run too.
+    disconnect(w.tmrProcess, &QTimer::timeout, &irc, nullptr);
+    connect(w.tmrProcess, &QTimer::timeout, this, [this] { tick_->tick(); });
+
+    if (c_.cmbServers && c_.txtAccessCode) {
+        CommandMenu::Controls mc{c_.cmdCommands, c_.cmbServers, c_.txtAccessCode, w.cmbSend, &w,
+                                 c_.screenName};
+        menu_ = std::make_unique<CommandMenu>(mc, irc.session, irc.buffer, dialogs, stamp);
+    }
+    if (c_.cmdIdle)
+        away_ =
+            std::make_unique<AwayMode>(AwayMode::Controls{c_.cmdIdle, c_.lblSentAd, nullptr},
+                                       irc.session, irc.buffer, stamp, c_.idleLogPath, c_.homePage);
+}
+
+ServersWiring::~ServersWiring() = default;
+
+ScanOptions ServersWiring::scanOptions() const {
+    ScanOptions o;
+    o.restrict = c_.restrictScanning && c_.restrictScanning();
+    o.requestCode = !c_.requestCode || c_.requestCode();
+    o.screenName = c_.screenName ? c_.screenName() : QString();
+    return o;
+}
+
+} // namespace parvel

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace parvel {
+
+class AppRuntime;
+class IrcWiring;
+
+// Lets the IRC session, the typed commands and the window layout read the option controls,
+// and start-up and shutdown reach the session. Call before Build_MainWindow.
+void wireSettings(AppRuntime& runtime, IrcWiring& irc);
+
+} // namespace parvel

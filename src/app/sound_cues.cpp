@@ -1,0 +1,127 @@
+#include "app/sound_cues.h"
+
+#include "platform/dialogs.h"
+#include "platform/sound_output.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <filesystem>
+#include <system_error>
+
+namespace parvel {
+
+namespace {
+
+struct CueInfo {
+    const char* caption;
+    bool on;
+    const char* path;
+};
+
+const CueInfo kCues[SoundCues::kCount] = {
+    {"Play when someone joins channel", false, ""},
+    {"Play when someone parts channel", false, ""},
+    {"Play when notice is recieved", true, ":/sounds/notify.wav"},
+    {"Play when msg is received", true, ":/sounds/ding.wav"},
+    {"Play when server is added", true, ":/sounds/ding.wav"},
+    {"Play on irc server connection", true, ":/sounds/tada.wav"},
+    {"Play on irc server disconnection", true, ":/sounds/chimes.wav"},
+};
+
+bool validCue(int cue) {
+    return cue >= 0 && cue < SoundCues::kCount;
+}
+
+// A folder or a missing file stays silent.
+bool isSoundFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+SoundCues::SoundCues(std::array<SoundRow, kCount> rows, SoundOutput& output, Dialogs& dialogs,
+                     QObject* parent)
+    : QObject(parent), rows_(rows), output_(output), dialogs_(dialogs) {
+    ensureResources();
+    for (int i = 0; i < kCount; ++i) {
+        if (QAbstractButton* play = rows_[i].cmdSoundPlay) {
+            play->setText(QStringLiteral("\u25B6"));
+            connect(play, &QAbstractButton::clicked, this, [this, i] { playRow(i); });
+        }
+        if (QAbstractButton* open = rows_[i].cmdSoundOpen) {
+            open->setText(QStringLiteral("\u2026"));
+            connect(open, &QAbstractButton::clicked, this, [this, i] { browseRow(i); });
+        }
+    }
+}
+
+QString SoundCues::caption(int cue) {
+    return validCue(cue) ? QString::fromLatin1(kCues[cue].caption) : QString();
+}
+
+bool SoundCues::onWhenBuilt(int cue) {
+    return validCue(cue) && kCues[cue].on;
+}
+
+QString SoundCues::builtInPath(int cue) {
+    return validCue(cue) ? QString::fromLatin1(kCues[cue].path) : QString();
+}
+
+QString SoundCues::dialogFilter(const QString& filter) {
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return filter;
+    return filter.left(bar).trimmed() + QStringLiteral(" (") + filter.mid(bar + 1).trimmed() +
+           QLatin1Char(')');
+}
+
+QString SoundCues::keptPath(const QString& chosen) {
+    // The lower-case form is kept only where it still names the same file; on a
+    // case-sensitive file system it would name another file or none.
+    const QString lower = chosen.toLower();
+    if (lower == chosen)
+        return chosen;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(chosen.toStdWString()),
+                                                  std::filesystem::path(lower.toStdWString()), ec);
+    return (!ec && same) ? lower : chosen;
+}
+
+void SoundCues::Play_Cue(int cue) {
+    if (!validCue(cue))
+        return;
+    const SoundRow& row = rows_[cue];
+    if (!row.chkOptionsSound || !row.chkOptionsSound->isChecked() || !row.txtOptionsSound)
+        return;
+    const QString path = row.txtOptionsSound->text();
+    if (isSoundFile(path))
+        output_.play(path);
+}
+
+void SoundCues::playRow(int row) {
+    if (!validCue(row) || !rows_[row].txtOptionsSound)
+        return;
+    const QString path = rows_[row].txtOptionsSound->text();
+    if (isSoundFile(path))
+        output_.playAndWait(path);
+}
+
+void SoundCues::browseRow(int row) {
+    if (!validCue(row) || !rows_[row].txtOptionsSound)
+        return;
+    QLineEdit* box = rows_[row].txtOptionsSound;
+    const QFileInfo current(box->text());
+    const QString chosen = dialogs_.openFile(QString(), dialogFilter(kFilter),
+                                             current.isFile() ? current.absolutePath() : QString());
+    QString compact = chosen;
+    compact.remove(QLatin1Char(' '));
+    // Cancelled, blank, or nothing that can be played: the row keeps its path.
+    if (compact.isEmpty() || !isSoundFile(chosen))
+        return;
+    box->setText(keptPath(chosen));
+}
+
+} // namespace parvel

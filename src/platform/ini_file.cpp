@@ -1,0 +1,222 @@
+#include "platform/ini_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace parvel::ini {
+
+namespace {
+
+// One physical line without its line end, and whether it had one ("\r\n" or "\n").
+struct Line {
+    QString text;
+    QString end;
+};
+
+QList<Line> splitLines(const QString& text) {
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype nl = text.indexOf(QLatin1Char('\n'), start);
+        if (nl < 0) {
+            lines.append({text.mid(start), QString()});
+            break;
+        }
+        qsizetype stop = nl;
+        QString end = QStringLiteral("\n");
+        if (stop > start && text.at(stop - 1) == QLatin1Char('\r')) {
+            --stop;
+            end = QStringLiteral("\r\n");
+        }
+        lines.append({text.mid(start, stop - start), end});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+QString joinLines(const QList<Line>& lines) {
+    QString out;
+    for (const Line& l : lines)
+        out += l.text + l.end;
+    return out;
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && isBlank(s.at(a)))
+        ++a;
+    while (b > a && isBlank(s.at(b - 1)))
+        --b;
+    return s.mid(a, b - a);
+}
+
+// The section name when the line opens a section.
+bool sectionName(const QString& line, QString* name) {
+    const QString t = trimBlanks(line);
+    if (!t.startsWith(QLatin1Char('[')))
+        return false;
+    qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        close = t.size();
+    *name = trimBlanks(t.mid(1, close - 1));
+    return true;
+}
+
+// Key and raw value when the line is an entry; comment lines are never entries.
+bool entry(const QString& line, QString* key, QString* value) {
+    const QString t = trimBlanks(line);
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+        return false;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    *key = trimBlanks(t.left(eq));
+    if (value)
+        *value = t.mid(eq + 1);
+    return !key->isEmpty();
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString cleanValue(const QString& raw) {
+    QString v = trimBlanks(raw);
+    if (v.size() >= 2) {
+        const QChar q = v.front();
+        if ((q == QLatin1Char('"') || q == QLatin1Char('\'')) && v.back() == q)
+            v = v.mid(1, v.size() - 2);
+    }
+    return v.left(kMaxValueLength);
+}
+
+// Index range [first, last] of the lines belonging to the first matching section: first is the
+// header line; -1 when the section is missing.
+qsizetype findSection(const QList<Line>& lines, const QString& section, qsizetype* end) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (!sectionName(lines[i].text, &name) || !sameName(name, section))
+            continue;
+        qsizetype j = i + 1;
+        QString other;
+        while (j < lines.size() && !sectionName(lines[j].text, &other))
+            ++j;
+        *end = j;
+        return i;
+    }
+    return -1;
+}
+
+QString oneLine(QString value) {
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+} // namespace
+
+QString readValue(const QString& text, const QString& section, const QString& key, bool* found) {
+    if (found)
+        *found = false;
+    const QList<Line> lines = splitLines(text);
+    qsizetype end = 0;
+    const qsizetype head = findSection(lines, section, &end);
+    if (head < 0)
+        return QString();
+    for (qsizetype i = head + 1; i < end; ++i) {
+        QString k, v;
+        if (entry(lines[i].text, &k, &v) && sameName(k, key)) {
+            if (found)
+                *found = true;
+            return cleanValue(v);
+        }
+    }
+    return QString();
+}
+
+QString writeValue(const QString& text, const QString& section, const QString& key,
+                   const QString& value) {
+    const QString newEntry = key + QLatin1Char('=') + oneLine(value);
+    const QString crlf = QStringLiteral("\r\n");
+    QList<Line> lines = splitLines(text);
+    qsizetype end = 0;
+    const qsizetype head = findSection(lines, section, &end);
+    if (head < 0) {
+        if (!lines.isEmpty() && lines.last().end.isEmpty())
+            lines.last().end = crlf;
+        lines.append({QLatin1Char('[') + section + QLatin1Char(']'), crlf});
+        lines.append({newEntry, crlf});
+        return joinLines(lines);
+    }
+    qsizetype lastFilled = head;
+    for (qsizetype i = head + 1; i < end; ++i) {
+        QString k;
+        if (entry(lines[i].text, &k, nullptr) && sameName(k, key)) {
+            lines[i].text = newEntry;
+            return joinLines(lines);
+        }
+        if (!trimBlanks(lines[i].text).isEmpty())
+            lastFilled = i;
+    }
+    // After the last non-empty line of the section, so a blank line that separates it from
+    // the next section stays in front of that section.
+    if (lines[lastFilled].end.isEmpty())
+        lines[lastFilled].end = crlf;
+    lines.insert(lastFilled + 1, {newEntry, crlf});
+    return joinLines(lines);
+}
+
+QString readFileText(const QString& path, bool* latin1) {
+    if (latin1)
+        *latin1 = false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    if (latin1)
+        *latin1 = true;
+    return QString::fromLatin1(bytes);
+}
+
+bool writeFileText(const QString& path, const QString& text, bool latin1) {
+    QSaveFile f(path);
+    // Unbuffered, so a short write (disk full, size limit) shows in write()'s count; a
+    // buffered one would be committed as a cut-off file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+} // namespace parvel::ini
+
+namespace parvel {
+
+QString GetPrivateProfileString(const QString& section, const QString& key,
+                                const QString& defaultValue, const QString& path) {
+    bool found = false;
+    const QString v = ini::readValue(ini::readFileText(path), section, key, &found);
+    return found ? v : defaultValue.left(ini::kMaxValueLength);
+}
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& path) {
+    bool latin1 = false;
+    const QString text = ini::readFileText(path, &latin1);
+    return ini::writeFileText(path, ini::writeValue(text, section, key, value), latin1);
+}
+
+} // namespace parvel

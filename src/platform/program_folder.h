@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace parvel {
+
+// The folder that holds every file of the program: the folder after --home on the command
+// line, else the per-user data folder of the system. Created when missing.
+QString programFolderFromArguments(const QStringList& arguments);
+
+// Creates the folder when missing and returns its absolute path (empty when it cannot be made).
+QString ensureProgramFolder(const QString& folder);
+
+// Copies each shipped default file (a resource path) into the folder unless a file of that
+// name is already there.
+void installDefaultFiles(const QString& folder, const QStringList& resourcePaths);
+
+// path of name inside the folder.
+QString programFile(const QString& folder, const QString& name);
+
+} // namespace parvel

@@ -1,0 +1,163 @@
+#include "servers/command_menu.h"
+
+#include "platform/dialogs.h"
+#include "platform/ticks.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace parvel {
+
+namespace {
+
+QAction* item(QMenu* menu, const char* caption, const char* name) {
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+} // namespace
+
+CommandMenu::CommandMenu(Controls controls, Session& session, OutputBuffer& buffer,
+                         Dialogs& dialogs, TimestampHook timestamp, PauseHook pause,
+                         QObject* parent)
+    : QObject(parent), c_(std::move(controls)), session_(session), buffer_(buffer),
+      dialogs_(dialogs), timestamp_(std::move(timestamp)), pause_(std::move(pause)) {
+    if (!pause_)
+        pause_ = [](qint64 ms) { Pause(ms); };
+    buildMenu();
+    if (c_.cmdCommands)
+        connect(c_.cmdCommands, &QPushButton::clicked, this, &CommandMenu::popUp);
+}
+
+CommandMenu::~CommandMenu() {
+    delete mnuCommands;
+}
+
+void CommandMenu::buildMenu() {
+    // Owned here rather than by the window, so either may be destroyed first.
+    mnuCommands = new QMenu(QStringLiteral("Commands"));
+    mnuCommands->setObjectName(QStringLiteral("mnuCommands"));
+    mnuCommandsRequest = item(mnuCommands, "Request Code", "mnuCommandsRequest");
+    mnuCommandsVerify = item(mnuCommands, "Verify Code", "mnuCommandsVerify");
+    mnuCommands->addSeparator()->setObjectName(QStringLiteral("mnuCommandsDiv0"));
+    mnuCommandsList = item(mnuCommands, "Request List", "mnuCommandsList");
+    mnuCommandsStatus = item(mnuCommands, "Request Status", "mnuCommandsStatus");
+    mnuCommandsAllLists = item(mnuCommands, "Request All Lists", "mnuCommandsAllLists");
+    mnuCommands->addSeparator()->setObjectName(QStringLiteral("mnuCommandsDiv1"));
+    mnuCommandsThanks = item(mnuCommands, "Send Thanks", "mnuCommandsThanks");
+    connect(mnuCommandsRequest, &QAction::triggered, this, &CommandMenu::Request_Code);
+    connect(mnuCommandsVerify, &QAction::triggered, this, &CommandMenu::Verify_Code);
+    connect(mnuCommandsList, &QAction::triggered, this, &CommandMenu::Request_List);
+    connect(mnuCommandsStatus, &QAction::triggered, this, &CommandMenu::Request_Status);
+    connect(mnuCommandsAllLists, &QAction::triggered, this, &CommandMenu::Request_AllLists);
+    connect(mnuCommandsThanks, &QAction::triggered, this, &CommandMenu::Send_Thanks);
+}
+
+QPoint CommandMenu::popupPosition() const {
+    return c_.cmdCommands->mapToGlobal(QPoint(0, c_.cmdCommands->height()));
+}
+
+void CommandMenu::popUp() {
+    mnuCommands->popup(popupPosition());
+}
+
+bool CommandMenu::passes(int checks) {
+    QString problem;
+    if ((checks & Connected) && !session_.isRegistered())
+        problem = kNotConnected;
+    else if ((checks & ScreenName) && isBlank(c_.screenName ? c_.screenName() : QString()))
+        problem = kNoScreenName;
+    else if ((checks & Code) && isBlank(c_.txtAccessCode->text()))
+        problem = kNoCode;
+    else if ((checks & Handle) && isBlank(c_.cmbServers->currentText()))
+        problem = kNoHandle;
+    if (problem.isEmpty())
+        return true;
+    dialogs_.message(problem, QStringLiteral("Parvel"), Dialogs::Icon::Information);
+    return false;
+}
+
+void CommandMenu::say(const QString& handle, const QString& tail) {
+    const QString text = QStringLiteral("!") + handle + tail;
+    buffer_.Buffer_Line(
+        ownRoomLine(timestamp_ ? timestamp_() : QString(), session_.CurrentNick, text),
+        LineKind::Room);
+    session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.CurrentRoom + QStringLiteral(" :") +
+                       text + QStringLiteral("\r\n"));
+}
+
+void CommandMenu::single(const QString& verb, const QString& argument, QLineEdit* emptyAfter) {
+    const QString sn = c_.screenName ? c_.screenName() : QString();
+    say(c_.cmbServers->currentText(),
+        QLatin1Char(' ') + verb + QLatin1Char(' ') + sn + QLatin1Char(' ') + argument);
+    if (emptyAfter)
+        emptyAfter->clear();
+    if (c_.cmbSend)
+        c_.cmbSend->setFocus();
+}
+
+void CommandMenu::Request_Code() {
+    if (passes(Connected | ScreenName | Handle))
+        single(QStringLiteral("send"), QStringLiteral("accesscode"));
+}
+
+void CommandMenu::Verify_Code() {
+    if (!passes(Connected | ScreenName | Code | Handle))
+        return;
+    // The box is emptied once the code has gone out.
+    single(QStringLiteral("verify"), c_.txtAccessCode->text(), c_.txtAccessCode);
+}
+
+void CommandMenu::Request_List() {
+    if (passes(Connected | ScreenName | Handle))
+        single(QStringLiteral("send"), QStringLiteral("list"));
+}
+
+void CommandMenu::Request_Status() {
+    if (passes(Connected | ScreenName | Handle))
+        single(QStringLiteral("send"), QStringLiteral("status"));
+}
+
+void CommandMenu::Send_Thanks() {
+    if (passes(Connected | ScreenName | Handle))
+        single(QStringLiteral("send"), QStringLiteral("thanks"));
+}
+
+void CommandMenu::setBusy(bool busy) {
+    busy_ += busy ? 1 : -1;
+    if (!c_.window)
+        return;
+    // Overlapping runs share one pointer; the last one to finish restores it.
+    if (busy && busy_ == 1)
+        c_.window->setCursor(Qt::WaitCursor);
+    else if (!busy && busy_ == 0)
+        c_.window->unsetCursor();
+}
+
+void CommandMenu::Request_AllLists() {
+    if (!passes(Connected | ScreenName))
+        return;
+    setBusy(true);
+    // The list as it stood when asked; it may change while we wait between servers.
+    QStringList handles;
+    for (int i = 0; i < c_.cmbServers->count(); ++i)
+        handles << c_.cmbServers->itemText(i);
+    const QString sn = c_.screenName ? c_.screenName() : QString();
+    for (const QString& handle : handles) {
+        // The connection may have dropped during the last pause: nothing more can go out.
+        if (!session_.isRegistered())
+            break;
+        say(handle, QStringLiteral(" send ") + sn + QStringLiteral(" list"));
+        pause_(1000);
+    }
+    setBusy(false);
+    if (c_.cmbSend)
+        c_.cmbSend->setFocus();
+}
+
+} // namespace parvel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "servers/room_echo.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace parvel {
+
+class Dialogs;
+class OutputBuffer;
+class Session;
+
+// The Commands pop-up of the Info / Commands page: the six chat commands sent to a server.
+class CommandMenu : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QPushButton* cmdCommands = nullptr;
+        QComboBox* cmbServers = nullptr;
+        QLineEdit* txtAccessCode = nullptr;
+        QWidget* cmbSend = nullptr;          // takes the focus afterwards
+        QWidget* window = nullptr;           // shows the busy pointer during "Request All Lists"
+        std::function<QString()> screenName; // cmbInfoAOLSN
+    };
+    using PauseHook = std::function<void(qint64)>;
+
+    CommandMenu(Controls controls, Session& session, OutputBuffer& buffer, Dialogs& dialogs,
+                TimestampHook timestamp, PauseHook pause = {}, QObject* parent = nullptr);
+    ~CommandMenu() override;
+
+    static inline const QString kNotConnected =
+        QStringLiteral("You must first connect to a server before entering a room.");
+    static inline const QString kNoScreenName =
+        QStringLiteral("You must enter an AOL Screen Name for this to work.");
+    static inline const QString kNoCode =
+        QStringLiteral("You must enter your accesscode for this to work.");
+    static inline const QString kNoHandle =
+        QStringLiteral("You must enter a servers handle for this to work.");
+
+    QMenu* mnuCommands = nullptr;
+    QAction* mnuCommandsRequest = nullptr;
+    QAction* mnuCommandsVerify = nullptr;
+    QAction* mnuCommandsList = nullptr;
+    QAction* mnuCommandsStatus = nullptr;
+    QAction* mnuCommandsAllLists = nullptr;
+    QAction* mnuCommandsThanks = nullptr;
+
+    // Where the pop-up opens: under the button, flush with its left edge.
+    QPoint popupPosition() const;
+    void popUp();
+
+    void Request_Code();
+    void Verify_Code();
+    void Request_List();
+    void Request_Status();
+    void Send_Thanks();
+    void Request_AllLists();
+
+private:
+    enum Check { Connected = 1, ScreenName = 2, Code = 4, Handle = 8 };
+    bool passes(int checks);
+    void say(const QString& handle, const QString& tail);
+    void single(const QString& verb, const QString& argument, QLineEdit* emptyAfter = nullptr);
+    void buildMenu();
+    void setBusy(bool busy);
+
+    Controls c_;
+    Session& session_;
+    OutputBuffer& buffer_;
+    Dialogs& dialogs_;
+    TimestampHook timestamp_;
+    PauseHook pause_;
+    int busy_ = 0;
+};
+
+} // namespace parvel

@@ -1,0 +1,179 @@
+#include "servers/frm_request_log.h"
+
+#include "platform/settings.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace parvel {
+
+namespace {
+
+const QString kSection = QStringLiteral("request log window");
+constexpr int kTwipsPerPixel = 15;
+// Positions of the frame and buttons as the window is built, in twips.
+constexpr int kFrameLeft = 120, kFrameTop = 120;
+constexpr int kButtonWidth = 1455, kButtonHeight = 375;
+
+int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+int twips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+
+} // namespace
+
+void addRequestLogRows(const RequestLogLines& lines, QTreeWidget* list) {
+    for (const RequestLogLine& l : lines) {
+        if (!l.row)
+            continue;
+        auto* item = new QTreeWidgetItem(*l.row);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        list->addTopLevelItem(item);
+    }
+}
+
+void Load_RequestLog(const QString& path, QTreeWidget* list) {
+    addRequestLogRows(readRequestLog(path), list);
+}
+
+frmRequestLog::frmRequestLog(RequestLog& log, const RequestLogLook& look, QWidget* mainWindow)
+    : QDialog(mainWindow), log_(log) {
+    setObjectName(QStringLiteral("frmRequestLog"));
+    setWindowTitle(QStringLiteral("Request Log"));
+    setModal(true);
+    fmeRequestLog = new QGroupBox(QStringLiteral("Requests (0)"), this);
+    fmeRequestLog->setObjectName(QStringLiteral("fmeRequestLog"));
+    lstRequestLog = new QTreeWidget(fmeRequestLog);
+    lstRequestLog->setObjectName(QStringLiteral("lstRequestLog"));
+    lstRequestLog->setRootIsDecorated(false);
+    lstRequestLog->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Time"),
+                                    QStringLiteral("Channel"), QStringLiteral("Server Handle"),
+                                    QStringLiteral("Screen Name"), QStringLiteral("Window"),
+                                    QStringLiteral("Mail(s)"), QStringLiteral("Name")});
+    cmdDelete = new QPushButton(QStringLiteral("Deleted Selected"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdReturn = new QPushButton(QStringLiteral("Return"), this);
+    cmdReturn->setObjectName(QStringLiteral("cmdReturn"));
+    for (QPushButton* b : {cmdDelete, cmdReturn})
+        b->resize(px(kButtonWidth), px(kButtonHeight));
+    fmeRequestLog->move(px(kFrameLeft), px(kFrameTop));
+    lstRequestLog->move(px(150), px(300));
+    connect(cmdDelete, &QPushButton::clicked, this, &frmRequestLog::cmdDelete_Click);
+    connect(cmdReturn, &QPushButton::clicked, this, &frmRequestLog::cmdReturn_Click);
+
+    applySettings(mainWindow);
+    applyLook(look);
+    // The window has the file from here on; requests made meanwhile wait for it.
+    log_.suspend();
+    lines_ = readRequestLog(log_.path(), &latin1_);
+    if (trimRequestLog(lines_, look.sizeLimit))
+        writeRequestLog(log_.path(), lines_, latin1_);
+    loadRows();
+}
+
+void frmRequestLog::applySettings(QWidget* mainWindow) {
+    const int h = settingNumber(
+        Read_Setting(kSection, QStringLiteral("height"), QStringLiteral("6630")), 6630);
+    const int w = settingNumber(
+        Read_Setting(kSection, QStringLiteral("width"), QStringLiteral("9090")), 9090);
+    resize(std::max(px(w), 100), std::max(px(h), 100));
+    if (mainWindow) {
+        const QRect m = mainWindow->frameGeometry();
+        move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);
+    }
+    for (int c = 0; c < kRequestLogFields; ++c) {
+        const int designed = kColumnTwips[size_t(c)];
+        const int cw = settingNumber(Read_Setting(kSection, QStringLiteral("column%1").arg(c + 1),
+                                                  QString::number(designed)),
+                                     designed);
+        lstRequestLog->setColumnWidth(c, px(std::max(cw, 0)));
+    }
+}
+
+void frmRequestLog::applyLook(const RequestLogLook& look) {
+    QPalette pal = lstRequestLog->palette();
+    pal.setColor(QPalette::Base, look.back);
+    pal.setColor(QPalette::Text, look.fore);
+    lstRequestLog->setPalette(pal);
+    QFont font = lstRequestLog->font();
+    font.setFamily(look.fontFace.trimmed().isEmpty() ? QStringLiteral("Comic Sans MS")
+                                                     : look.fontFace);
+    const int size = settingNumber(look.fontSize, 0);
+    font.setPointSize(size > 0 ? size : 8);
+    lstRequestLog->setFont(font);
+}
+
+void frmRequestLog::loadRows() {
+    lstRequestLog->clear();
+    addRequestLogRows(lines_, lstRequestLog);
+    setCaption();
+}
+
+void frmRequestLog::setCaption() {
+    fmeRequestLog->setTitle(
+        QStringLiteral("Requests (%1)").arg(lstRequestLog->topLevelItemCount()));
+}
+
+void frmRequestLog::cmdDelete_Click() {
+    if (lstRequestLog->topLevelItemCount() == 0)
+        return;
+    lstRequestLog->hide();
+    RequestLogLines kept;
+    int row = 0;
+    for (const RequestLogLine& l : lines_) {
+        if (l.row) {
+            const QTreeWidgetItem* item = lstRequestLog->topLevelItem(row++);
+            if (item && item->checkState(0) == Qt::Checked)
+                continue;
+        }
+        kept.append(l);
+    }
+    writeRequestLog(log_.path(), kept, latin1_);
+    lines_ = readRequestLog(log_.path(), &latin1_);
+    loadRows();
+    lstRequestLog->show();
+}
+
+void frmRequestLog::cmdReturn_Click() {
+    Write_Setting(kSection, QStringLiteral("height"), QString::number(twips(height())));
+    Write_Setting(kSection, QStringLiteral("width"), QString::number(twips(width())));
+    for (int c = 0; c < kRequestLogFields; ++c)
+        Write_Setting(kSection, QStringLiteral("column%1").arg(c + 1),
+                      QString::number(twips(lstRequestLog->columnWidth(c))));
+    accept();
+}
+
+void frmRequestLog::done(int result) {
+    // However the window goes, the log gets its file back (and any request held meanwhile).
+    if (!resumed_) {
+        resumed_ = true;
+        log_.resume();
+    }
+    QDialog::done(result);
+}
+
+void frmRequestLog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layoutControls();
+}
+
+void frmRequestLog::layoutControls() {
+    const int w = twips(width()), h = twips(height());
+    if (w < 7185 || h < 5265)
+        return;
+    const int frameW = w - 360;
+    const int frameH = h - (kFrameTop + 1020);
+    fmeRequestLog->resize(px(frameW), px(frameH));
+    lstRequestLog->resize(px(frameW - 300), px(frameH - 480));
+    const int top = kFrameTop + frameH + 105;
+    const int returnLeft = kFrameLeft + frameW - (kButtonWidth + 30);
+    cmdReturn->move(px(returnLeft), px(top));
+    cmdDelete->move(px(returnLeft - (kButtonWidth + 120)), px(top));
+}
+
+} // namespace parvel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QTextDocument;
+class QWidget;
+
+namespace parvel {
+
+class OutputBuffer;
+class Session;
+
+// The room view as the trimming and the size counter see it: a list of lines.
+class RoomLines {
+public:
+    virtual ~RoomLines() = default;
+    virtual int lineCount() const = 0;
+    virtual void removeLines(int first, int count) = 0;
+    virtual qsizetype textLength() const = 0;
+};
+
+// Lines are the blocks of a rich-text document (each buffered line starts a new block).
+class DocumentLines : public RoomLines {
+public:
+    explicit DocumentLines(QTextDocument* doc) : doc_(doc) {}
+    int lineCount() const override;
+    void removeLines(int first, int count) override;
+    qsizetype textLength() const override;
+
+private:
+    QTextDocument* doc_;
+};
+
+// The two load counters with their title labels, ready to be placed on the main window.
+struct LoadCounterLabels {
+    QLabel* lblBufferSizePeakID = nullptr;
+    QLabel* lblBufferSizePeak = nullptr;
+    QLabel* lblRTBSizePeakID = nullptr;
+    QLabel* lblRTBSizePeak = nullptr;
+};
+LoadCounterLabels makeLoadCounterLabels(QWidget* parent);
+
+// One tick of tmrProcess: counters, connected time in the title, then (unless the parser is
+// busy or nothing waits) trimming, the server scan, display with its cue, and removal of the
+// oldest buffered line.
+class ProcessTick {
+public:
+    struct Parts {
+        OutputBuffer* buffer = nullptr;
+        const Session* session = nullptr;
+        RoomLines* room = nullptr;
+        QLabel* lblBufferSizePeak = nullptr;
+        QLabel* lblRTBSizePeak = nullptr;
+        std::function<QString()> title;
+        std::function<void(const QString&)> setTitle;
+        std::function<bool()> parsing;
+        std::function<bool()> scanEnabled; // "Scan chat for servers"
+        std::function<void(const QString&)> scan;
+        // Renders the oldest line into its windows and returns its cue (-1 for none).
+        std::function<int()> display;
+        // Whether display also takes the line out of the buffer.
+        bool displayRemovesLine = true;
+        std::function<void(int)> playCue;
+        std::function<qint64()> now; // millisecond tick count; Tick_Count when empty
+    };
+
+    explicit ProcessTick(Parts parts);
+
+    void tick();
+    void Trim_RoomView();
+
+    // The duration a title shows after "[CONNECTED : ", or empty when it has none.
+    static QString shownDuration(const QString& title);
+    static QString connectedTitle(const QString& nick, const QString& duration);
+
+private:
+    void countBuffer();
+    void countRoom();
+    void showConnectedTime();
+
+    Parts p_;
+};
+
+} // namespace parvel

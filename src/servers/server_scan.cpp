@@ -1,0 +1,56 @@
+#include "servers/server_scan.h"
+
+#include "servers/server_handles.h"
+#include "servers/server_rules.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+
+namespace parvel {
+
+const QString ServerScan::kPrefix = QStringLiteral("\x03"
+                                                   "4:\x03"
+                                                   "7:\x03"
+                                                   "8( \x03"
+                                                   "12ATTENTION \x03"
+                                                   "8)\x03"
+                                                   "7:\x03"
+                                                   "4: \x03"
+                                                   "12ADDED\x03"
+                                                   "7 ");
+const QString ServerScan::kMiddle = QStringLiteral(" \x03"
+                                                   "12TO SERVER HANDLES.");
+const QString ServerScan::kRequesting = QStringLiteral(" REQUESTING ACCESSCODE.");
+const QString ServerScan::kCannotRequest =
+    QStringLiteral(" Can't request code(either no screen name is entered or this option is off).");
+
+ServerScan::ServerScan(OutputBuffer& buffer, Session& session, ServerHandles& handles,
+                       OptionsHook options, TimestampHook timestamp)
+    : buffer_(buffer), session_(session), handles_(handles), options_(std::move(options)),
+      timestamp_(std::move(timestamp)) {}
+
+bool ServerScan::scanLine(const QString& line) {
+    const ScanOptions opt = options_ ? options_() : ScanOptions{};
+    if (!Is_ServerLine(line, opt.restrict))
+        return false;
+    const QString h = Clean_Handle(Get_ServerHandle(line));
+    // A line that looks like a server's but names no handle: nothing to add or to ask.
+    if (h.isEmpty() || handles_.contains(h))
+        return false;
+    handles_.add(h);
+
+    const bool request = opt.requestCode && !isBlank(opt.screenName);
+    buffer_.Buffer_Line(QStringLiteral("\r\n") + kPrefix + h.toUpper() + kMiddle +
+                            (request ? kRequesting : kCannotRequest),
+                        LineKind::ServerFound);
+    if (request) {
+        const QString tail = QStringLiteral("!") + h + QStringLiteral(" send ") + opt.screenName +
+                             QStringLiteral(" accesscode");
+        const QString stamp = timestamp_ ? timestamp_() : QString();
+        buffer_.Buffer_Line(ownRoomLine(stamp, session_.CurrentNick, tail), LineKind::Room);
+        session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.CurrentRoom +
+                           QStringLiteral(" :") + tail + QStringLiteral("\r\n"));
+    }
+    return true;
+}
+
+} // namespace parvel

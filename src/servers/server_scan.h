@@ -1,0 +1,47 @@
+#pragma once
+
+#include "servers/room_echo.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace parvel {
+
+class OutputBuffer;
+class ServerHandles;
+class Session;
+
+// The options and the screen name the scan reads at the moment it runs.
+struct ScanOptions {
+    bool restrict = false;   // "Restrict scanning to servers only"
+    bool requestCode = true; // "Request accesscode if found"
+    QString screenName;      // cmbInfoAOLSN, exactly as typed
+};
+
+// Watches one buffered line for a server announcing itself; a new handle is added to the
+// list, announced in the room and, when allowed, asked for its access code at once.
+class ServerScan {
+public:
+    using OptionsHook = std::function<ScanOptions()>;
+
+    ServerScan(OutputBuffer& buffer, Session& session, ServerHandles& handles, OptionsHook options,
+               TimestampHook timestamp);
+
+    static const QString kPrefix;
+    static const QString kMiddle;
+    static const QString kRequesting;
+    static const QString kCannotRequest;
+
+    // True when a new handle was added.
+    bool scanLine(const QString& line);
+
+private:
+    OutputBuffer& buffer_;
+    Session& session_;
+    ServerHandles& handles_;
+    OptionsHook options_;
+    TimestampHook timestamp_;
+};
+
+} // namespace parvel

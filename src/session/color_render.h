@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QTextDocument;
+
+namespace parvel {
+
+// The colours a rendered line is judged against. Both come from the room window, whichever
+// window is written, so that a piece in the room's back colour never turns invisible there.
+struct RoomColors {
+    QColor background = Qt::white; // back colour of txtChannel
+    QColor text = Qt::black;       // fallback text colour (swatch picRoomForecolor)
+};
+
+// IRC colour number to RGB. 16..98 repeat the first sixteen, except that remainder 7 gives
+// olive instead of orange; 99 and above (and anything negative) are black.
+QColor colorForNumber(int number);
+
+// Settings hold colours as Windows RGB integers: red in the lowest byte, blue in the third.
+QColor colorFromWinRgb(qint64 value);
+qint64 winRgbFromColor(const QColor& color);
+
+// One run of visible text and the foreground number chosen for it. A line without any
+// colour code comes back as a single piece without a number.
+struct ColorPiece {
+    QString text;
+    std::optional<int> foreground;
+
+    bool operator==(const ColorPiece&) const = default;
+};
+
+// Splits a line at its colour codes. Character 15 is dropped only from lines that carry a
+// code; background numbers are read and skipped.
+QList<ColorPiece> colorPieces(const QString& text);
+
+// Appends text at the end of the document in one colour, as plain text (never markup).
+void appendColoredText(QTextDocument* document, const QString& text, const QColor& color);
+
+// Appends a line with its colour codes rendered. Lines without a code are black as they are;
+// a coded piece whose colour equals the room background is shown in the room text colour.
+void Color_Response(const QString& strString, QTextDocument* vbRich, const RoomColors& room);
+
+// Chat lines are kept one per document block; the room window is trimmed by whole blocks.
+int documentLineCount(const QTextDocument* document);
+// Removes count lines starting at line first (0-based); out-of-range parts are ignored.
+void removeDocumentLines(QTextDocument* document, int first, int count);
+
+} // namespace parvel

@@ -1,0 +1,179 @@
+#include "session/connect_page.h"
+
+#include "platform/dialogs.h"
+#include "session/text_rules.h"
+#include "platform/ticks.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+#include "session/version.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QWidget>
+
+namespace parvel {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("Parvel");
+const QString kConnect = QStringLiteral("Connect");
+const QString kDisconnect = QStringLiteral("Disconnect");
+
+QString c(int n) { return QChar(3) + QString::number(n); }
+
+} // namespace
+
+ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, OutputBuffer& buffer,
+                         Dialogs& dialogs, QObject* parent)
+    : QObject(parent), c_(controls), session_(session), buffer_(buffer), dialogs_(dialogs)
+{
+    connect(c_.cmdConnect, &QPushButton::clicked, this, &ConnectPage::cmdConnect_Click);
+    connect(c_.cmdConnectAdd, &QPushButton::clicked, this, &ConnectPage::cmdConnectAdd_Click);
+    connect(c_.cmdConnectRemove, &QPushButton::clicked, this,
+            &ConnectPage::cmdConnectRemove_Click);
+    connect(c_.cmbConnectServer, &QComboBox::activated, this, &ConnectPage::onServerChosen);
+    connect(c_.txtConnectPort, &QLineEdit::textChanged, this, &ConnectPage::onPortEdited);
+    c_.txtConnectPort->installEventFilter(this);
+    connect(&session_, &Session::connected, this, &ConnectPage::onConnected);
+    connect(&session_, &Session::socketError, this, &ConnectPage::onSocketError);
+}
+
+QString ConnectPage::farewellLine(const QString& room, const QString& address)
+{
+    // The address is cut into nine pieces, each in its own colour.
+    static const int colours[9] = {10, 9, 11, 14, 15, 14, 11, 9, 10};
+    QString coloured;
+    const qsizetype n = address.size();
+    for (int i = 0; i < 9; ++i) {
+        const qsizetype from = n * i / 9;
+        const qsizetype to = n * (i + 1) / 9;
+        coloured += c(colours[i]) + address.mid(from, to - from);
+    }
+    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :") + c(6) + QChar(2) +
+           QLatin1Char('[') + c(10) + baseCaption() + QStringLiteral(" server helper") + c(6) +
+           QStringLiteral("] ") + c(9) + QStringLiteral("The best help you can get. ") + coloured +
+           kCrLf;
+}
+
+void ConnectPage::cmdConnect_Click()
+{
+    if (c_.cmdConnect->text() == kConnect)
+        connectToServer();
+    else
+        disconnectFromServer();
+}
+
+void ConnectPage::connectToServer()
+{
+    if (isBlank(c_.txtConnectNick->text())) {
+        dialogs_.message(QStringLiteral("Please enter your desired Nick."), kTitle,
+                         Dialogs::Icon::Information);
+        focusInput();
+        return;
+    }
+    if (isBlank(c_.cmbConnectServer->currentText()) || isBlank(c_.txtConnectPort->text())) {
+        dialogs_.message(QStringLiteral("Please select a server / port."), kTitle,
+                         Dialogs::Icon::Information);
+        focusInput();
+        return;
+    }
+    c_.cmdConnect->setText(kDisconnect);
+    session_.AltNickTried = false;
+    setControlsEnabled(false);
+    const QString host = c_.cmbConnectServer->currentText();
+    session_.openConnection(host, quint16(c_.txtConnectPort->text().trimmed().toUInt()));
+    c_.statusPanel->setText(QStringLiteral("Status - Connecting..."));
+    session_.setState(ConnectionState::Connecting);
+    buffer_.Buffer_Line(kCrLf + c(3) + QStringLiteral("* Connecting to ") + host, 1);
+    focusInput();
+}
+
+void ConnectPage::disconnectFromServer()
+{
+    c_.cmdConnect->setText(kConnect);
+    if (session_.state() == ConnectionState::Connecting) {
+        session_.setState(ConnectionState::Disconnected);
+        session_.closeSocket();
+        c_.statusPanel->setText(QStringLiteral("Status - Disconnected..."));
+        c_.cmdConnect->setEnabled(true);
+        setControlsEnabled(true);
+        buffer_.Buffer_Line(kCrLf + c(3) + QStringLiteral("* Disconnected..."), 1);
+    } else {
+        if (!session_.CurrentRoom.isEmpty())
+            session_.Send_Line(farewellLine(session_.CurrentRoom, websiteAddress));
+        Pause(1000);
+        session_.Send_Line(QStringLiteral("QUIT") + kCrLf);
+        // The server's closing line or a socket error puts the page back.
+    }
+    focusInput();
+}
+
+void ConnectPage::onConnected()
+{
+    session_.Send_Line(QStringLiteral("NICK ") + c_.txtConnectNick->text() + kCrLf);
+    session_.Send_Line(QStringLiteral("USER plenty of excellent pvl_") + versionText() + kCrLf);
+    c_.lblStatus->setText(QStringLiteral("Status - Connected : Logging in"));
+}
+
+void ConnectPage::onSocketError(const QString& description)
+{
+    // After the server's closing line the link is already down; its hang-up is no news.
+    if (session_.state() == ConnectionState::Disconnected &&
+        session_.socket()->error() == QAbstractSocket::RemoteHostClosedError) {
+        session_.closeSocket();
+        return;
+    }
+    if (writeStatusDirect)
+        writeStatusDirect(kCrLf + QStringLiteral("* ERROR : ") + description + kCrLf,
+                          QColor(255, 0, 0));
+    session_.setState(ConnectionState::Disconnected);
+    buffer_.Buffer_Line(kCrLf + c(4) + QStringLiteral("Disconnected..."), 7);
+    session_.closeSocket();
+    resetToDisconnected();
+}
+
+void ConnectPage::onWelcomed(const QString& nick)
+{
+    c_.cmdConnect->setText(kDisconnect);
+    c_.cmdConnect->setEnabled(true);
+    c_.statusPanel->setText(QStringLiteral("Status - Connected"));
+    c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") + nick +
+                              QLatin1Char(']'));
+}
+
+void ConnectPage::onLinkClosed() { resetToDisconnected(); }
+
+void ConnectPage::onBanned()
+{
+    c_.cmdConnect->setText(kConnect);
+    c_.cmdConnect->setEnabled(true);
+}
+
+void ConnectPage::resetToDisconnected()
+{
+    c_.cmdConnect->setText(kConnect);
+    c_.cmdConnect->setEnabled(true);
+    c_.statusPanel->setText(QStringLiteral("Status - Disconnected"));
+    c_.window->setWindowTitle(baseCaption());
+    setControlsEnabled(true);
+}
+
+void ConnectPage::setControlsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             c_.txtConnectNick, c_.txtAlternateNick, c_.cmbConnectServer, c_.txtConnectPort,
+             c_.cmdConnectAdd, c_.cmdConnectRemove})
+        w->setEnabled(enabled);
+}
+
+void ConnectPage::focusInput()
+{
+    if (c_.window->isVisible() && c_.focusTarget)
+        c_.focusTarget->setFocus();
+}
+
+} // namespace parvel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace parvel {
+
+class Dialogs;
+class OutputBuffer;
+class Session;
+
+// The controls of the Connect page and the texts that report the connection.
+struct ConnectControls {
+    QLineEdit* txtConnectNick = nullptr;
+    QLineEdit* txtAlternateNick = nullptr;
+    QComboBox* cmbConnectServer = nullptr; // item data: the port
+    QLineEdit* txtConnectPort = nullptr;
+    QPushButton* cmdConnect = nullptr;
+    QPushButton* cmdConnectAdd = nullptr;
+    QPushButton* cmdConnectRemove = nullptr;
+    QLabel* statusPanel = nullptr; // panel 1 of barStatus
+    QLabel* lblStatus = nullptr;
+    QWidget* window = nullptr;     // its caption tells the version and nick
+    QWidget* focusTarget = nullptr; // cmbSend
+};
+
+// Connect and disconnect, registration, the error path and the server list of the Connect page.
+class ConnectPage : public QObject {
+    Q_OBJECT
+public:
+    ConnectPage(const ConnectControls& controls, Session& session, OutputBuffer& buffer,
+                Dialogs& dialogs, QObject* parent = nullptr);
+
+    // Settings: the address in the farewell line and the example host of the Add prompt.
+    QString websiteAddress = QStringLiteral("https://parvel.example.org/");
+    QString exampleHost = QStringLiteral("irc.example.net");
+    // Writes straight into the status window, ahead of the queue.
+    std::function<void(const QString&, const QColor&)> writeStatusDirect;
+
+    void cmdConnect_Click();
+    void cmdConnectAdd_Click();
+    void cmdConnectRemove_Click();
+
+    // The farewell line said to the room on disconnecting.
+    static QString farewellLine(const QString& room, const QString& address);
+
+    // What the parser reports about the link.
+    void onWelcomed(const QString& nick);
+    void onLinkClosed();
+    void onBanned();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectToServer();
+    void disconnectFromServer();
+    void onConnected();
+    void onSocketError(const QString& description);
+    void onServerChosen(int index);
+    void onPortEdited(const QString& text);
+    void setControlsEnabled(bool enabled);
+    void resetToDisconnected();
+    void focusInput();
+
+    ConnectControls c_;
+    Session& session_;
+    OutputBuffer& buffer_;
+    Dialogs& dialogs_;
+    QString rememberedPort_;
+    bool portRemembered_ = false;
+};
+
+} // namespace parvel

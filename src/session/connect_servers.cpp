@@ -1,0 +1,82 @@
+// The server list of the Connect page: adding, removing and the port box.
+#include "session/connect_page.h"
+
+#include "platform/dialogs.h"
+#include "session/text_rules.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace parvel {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Parvel");
+
+} // namespace
+
+void ConnectPage::cmdConnectAdd_Click()
+{
+    const QString answer = dialogs_.prompt(
+        QStringLiteral("Enter the server and port. When you are done it should look something "
+                       "like this :\r\r") +
+            exampleHost + QStringLiteral(":6667"),
+        kTitle, QString());
+    const auto refuse = [this](const char* text) {
+        dialogs_.message(QString::fromLatin1(text), kTitle, Dialogs::Icon::Exclamation);
+    };
+    if (!answer.contains(QLatin1Char(':')))
+        return refuse("No port entered. Please try again.");
+    const QStringList parts = answer.split(QLatin1Char(':'));
+    if (isBlank(parts[0]))
+        return refuse("No server entered. Please try again.");
+    if (isBlank(parts[1]))
+        return refuse("No port entered. Please try again.");
+    if (!isNumeric(parts[1]))
+        return refuse("The port should be numeric. Please try again.");
+    c_.cmbConnectServer->addItem(parts[0].toLower(), toWholeNumber(parts[1]));
+}
+
+void ConnectPage::cmdConnectRemove_Click()
+{
+    const int index = c_.cmbConnectServer->currentIndex();
+    if (index < 0)
+        return;
+    c_.cmbConnectServer->removeItem(index);
+    c_.cmbConnectServer->setCurrentIndex(-1);
+    c_.txtConnectPort->clear();
+}
+
+void ConnectPage::onServerChosen(int index)
+{
+    if (index >= 0)
+        c_.txtConnectPort->setText(QString::number(c_.cmbConnectServer->itemData(index).toInt()));
+}
+
+void ConnectPage::onPortEdited(const QString& text)
+{
+    const int index = c_.cmbConnectServer->currentIndex();
+    if (index >= 0 && isNumeric(text))
+        c_.cmbConnectServer->setItemData(index, toWholeNumber(text));
+}
+
+bool ConnectPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Without a chosen server the port box cannot be edited: each key is undone on release.
+    if (watched == c_.txtConnectPort) {
+        if (event->type() == QEvent::KeyPress && c_.cmbConnectServer->currentIndex() < 0) {
+            rememberedPort_ = c_.txtConnectPort->text();
+            portRemembered_ = true;
+        } else if (event->type() == QEvent::KeyRelease && portRemembered_) {
+            c_.txtConnectPort->setText(rememberedPort_);
+            portRemembered_ = false;
+            rememberedPort_.clear();
+            dialogs_.message(QStringLiteral("Please select a server before altering this field."),
+                             kTitle, Dialogs::Icon::Critical);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace parvel

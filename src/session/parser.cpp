@@ -1,0 +1,259 @@
+#include "session/parser.h"
+
+#include "platform/ticks.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+#include "session/who_list.h"
+
+#include <cmath>
+
+namespace parvel {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString c(int n) { return QChar(3) + QString::number(n); }
+
+bool isNumber(const QString& word)
+{
+    if (word.isEmpty())
+        return false;
+    for (const QChar ch : word) {
+        if (!ch.isDigit())
+            return false;
+    }
+    return true;
+}
+
+bool isPing(const LineTokens& t)
+{
+    const QString w0 = t.word(0).toLower();
+    return w0 == QLatin1String(":ping") || w0 == QLatin1String("ping");
+}
+
+} // namespace
+
+ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, QObject* parent)
+    : QObject(parent), session_(session), buffer_(buffer), who_(who)
+{
+    commands_ = {
+        {QStringLiteral("auth"), &ServerParser::onAuth},
+        {QStringLiteral("join"), &ServerParser::onJoin},
+        {QStringLiteral(":closing"), &ServerParser::onClosing},
+        {QStringLiteral("kick"), &ServerParser::onKick},
+        {QStringLiteral("nick"), &ServerParser::onNick},
+        {QStringLiteral("notice"), &ServerParser::onNotice},
+        {QStringLiteral("part"), &ServerParser::onPart},
+        {QStringLiteral("mode"), &ServerParser::onIgnored},
+        {QStringLiteral("privmsg"), &ServerParser::onPrivmsg},
+        {QStringLiteral("quit"), &ServerParser::onQuit},
+    };
+    const auto add = [this](std::initializer_list<const char*> codes, Handler h) {
+        for (const char* code : codes)
+            numerics_.insert(QString::fromLatin1(code), h);
+    };
+    add({"001"}, &ServerParser::onWelcome);
+    add({"002", "003", "250", "255", "265", "266", "372", "375"}, &ServerParser::onRestOfField2);
+    add({"004", "005"}, &ServerParser::onWordsFrom3);
+    add({"251", "252", "253", "254"}, &ServerParser::onField2);
+    add({"301", "312", "317", "318", "319", "333", "338"}, &ServerParser::onIgnored);
+    add({"332"}, &ServerParser::onTopic);
+    add({"353"}, &ServerParser::onNames);
+    add({"366"}, &ServerParser::onEndOfNames);
+    add({"376"}, &ServerParser::onEndOfMotd);
+    add({"422"}, &ServerParser::onNoMotd);
+    add({"433"}, &ServerParser::onNickInUse);
+    add({"437"}, &ServerParser::onNickUnavailable);
+    add({"465"}, &ServerParser::onBanned);
+    add({"471"}, &ServerParser::onRoomFull);
+    add({"474"}, &ServerParser::onBannedFromRoom);
+}
+
+QString ServerParser::banner(const QString& text)
+{
+    // Halves round to the even neighbour (the default floating-point rounding).
+    const int n = int(std::nearbyint(40.0 - double(text.size()) / 2.0));
+    const QString dashes = n >= 1 ? QString(n, QLatin1Char('-')) : QString();
+    return kCrLf + c(15) + dashes + c(14) + text + c(15) + dashes;
+}
+
+bool ServerParser::registering() const { return session_.state() == ConnectionState::Connecting; }
+
+void ServerParser::out(const QString& text, int kind) { buffer_.Buffer_Line(text, kind); }
+
+void ServerParser::Parse_Response(const QString& strData, const QString& strNickName)
+{
+    Parsing = true;
+    const ParserOptions opt = options();
+    QStringList pieces = strData.split(kCrLf);
+    pieces.removeLast();
+    for (const QString& piece : pieces)
+        parseLine(piece, strNickName, opt);
+    Parsing = false;
+}
+
+void ServerParser::parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt)
+{
+    // While registering, unprefixed lines (AUTH notices, PING) are taken as they come.
+    const QString text = raw.startsWith(QLatin1Char(':')) || registering() ? raw : QLatin1Char(':') + raw;
+    Line l{text, tokenize(text), {}, myNick, opt};
+    l.nick = Get_Nick(l.t.word(0));
+    const qsizetype before = buffer_.pending();
+
+    if (l.t.words.size() < 2) {
+        out(kCrLf + QStringLiteral("ERROR : ") + text, 1);
+    } else if (isPing(l.t)) {
+        onPing(l);
+    } else if (const Handler h = commands_.value(l.t.word(1).toLower())) {
+        (this->*h)(l);
+    } else if (isNumber(l.t.word(1))) {
+        onNumeric(l);
+    } else {
+        onUnknown(l);
+    }
+    // Every line leaves one entry, so lines and display ticks stay in step.
+    if (buffer_.pending() == before)
+        out(QString(), 0);
+}
+
+void ServerParser::onPing(const Line& l)
+{
+    // Answer every PING with its own token, whatever shape it has; a missed answer costs the
+    // connection.
+    QString token = l.t.wordsFrom(1);
+    if (token.startsWith(QLatin1Char(':')))
+        token.remove(0, 1);
+    out(kCrLf + c(13) + QLatin1Char('[') + c(10) + QStringLiteral("SERVER PING") + c(13) +
+            QLatin1Char(']'),
+        1);
+    session_.Send_Line(QStringLiteral("PONG :") + token + kCrLf);
+}
+
+void ServerParser::onAuth(const Line& l) { out(kCrLf + c(3) + l.t.field(1), 1); }
+
+void ServerParser::onJoin(const Line& l)
+{
+    if (l.nick == l.myNick) {
+        onOwnJoin(l);
+        return;
+    }
+    out(kCrLf + c(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + c(9) +
+            QStringLiteral("has joined ") + c(3) + l.t.field(2).toLower(),
+        8);
+    who_.Add_Who(l.nick);
+}
+
+void ServerParser::onOwnJoin(const Line& l)
+{
+    const QString room = l.t.field(2);
+    if (!session_.CurrentRoom.isEmpty()) {
+        session_.Send_Line(QStringLiteral("PART ") + session_.CurrentRoom + kCrLf);
+        out(kCrLf + c(4) + QStringLiteral("* Parted ") + session_.CurrentRoom, 2);
+        who_.clear();
+    }
+    Q_EMIT ownJoined(room);
+    session_.CurrentRoom = room;
+    if (l.opt.clearHandlesOnJoin)
+        Q_EMIT serverHandlesCleared();
+    out(banner(room), 1);
+    out(kCrLf + c(3) + QStringLiteral("* Now talking in ") + room, 2);
+}
+
+void ServerParser::onClosing(const Line&)
+{
+    out(kCrLf + c(4) + QStringLiteral("Disconnected..."), 7);
+    session_.setState(ConnectionState::Disconnected);
+    Q_EMIT linkClosed();
+}
+
+void ServerParser::onKick(const Line& l)
+{
+    const QString victim = l.t.word(3);
+    if (QString::compare(victim, l.myNick, Qt::CaseInsensitive) != 0) {
+        out(kCrLf + c(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" says \"") +
+                l.t.field(2) + QStringLiteral("\", then kicks ") + victim +
+                QStringLiteral(" from the channel."),
+            2);
+        who_.Remove_Who(victim);
+        return;
+    }
+    who_.clear();
+    Q_EMIT kicked();
+    session_.CurrentRoom.clear();
+    out(kCrLf + c(11) + QStringLiteral("* You were banned by ") + l.nick + QStringLiteral(": '") +
+            l.t.field(2) + QLatin1Char('\''),
+        2);
+}
+
+void ServerParser::onNick(const Line& l)
+{
+    const QString newNick = l.t.field(2);
+    out(kCrLf + c(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" is now known as ") +
+            newNick + QLatin1Char('.'),
+        2);
+    who_.Remove_Who(l.nick);
+    who_.Add_Who(newNick);
+}
+
+void ServerParser::onNotice(const Line& l)
+{
+    const int kind = l.opt.noticesToStatus || registering() ? 1 : 4;
+    out(kCrLf + timestamp() + c(5) + QLatin1Char('-') + l.nick + QStringLiteral("- ") +
+            l.t.restFromField(2),
+        kind);
+}
+
+void ServerParser::onPart(const Line& l)
+{
+    if (l.nick == l.myNick)
+        return;
+    out(kCrLf + c(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + c(9) +
+            QStringLiteral("has left ") + c(3) + l.t.field(2).toLower(),
+        9);
+    who_.Remove_Who(l.nick);
+}
+
+void ServerParser::onPrivmsg(const Line& l)
+{
+    const QString rest = l.t.restFromField(2);
+    if (QString::compare(l.t.word(2), l.myNick, Qt::CaseInsensitive) == 0) {
+        const int kind = l.opt.messagesToStatus || registering() ? 1 : 3;
+        out(kCrLf + timestamp() + c(11) + l.nick + QStringLiteral(" tells you, ") + c(15) +
+                QLatin1Char('\'') + c(11) + rest + c(15) + QLatin1Char('\'') + kCrLf + c(11) +
+                QStringLiteral("(To reply type /msg ") + l.nick + QStringLiteral(" text)"),
+            kind);
+        return;
+    }
+    if (l.t.word(3).toLower() == QStringLiteral(":\x01" "action")) {
+        QString action = l.t.wordsFrom(4);
+        action.remove(QChar(1));
+        out(kCrLf + c(14) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + action, 2);
+        return;
+    }
+    out(kCrLf + timestamp() + c(1) + QLatin1Char('<') + l.nick + QStringLiteral("> ") + rest, 2);
+}
+
+void ServerParser::onQuit(const Line& l)
+{
+    out(kCrLf + c(12) + QStringLiteral("* ") + l.nick + QStringLiteral(" has quit."), 2);
+    who_.Remove_Who(l.nick);
+}
+
+void ServerParser::onNumeric(const Line& l)
+{
+    if (const Handler h = numerics_.value(l.t.word(1)))
+        (this->*h)(l);
+    else
+        out(kCrLf + QStringLiteral("IS NUMERIC : ") + l.text, 1);
+}
+
+void ServerParser::onUnknown(const Line& l)
+{
+    if (registering())
+        out(kCrLf + QStringLiteral("-   ") + l.text, 1);
+    else
+        out(kCrLf + c(12) + QStringLiteral("NOT PARSED : ") + l.text, 1);
+}
+
+} // namespace parvel

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "session/tokens.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace parvel {
+
+class OutputBuffer;
+class Session;
+class WhoList;
+
+// The options the parser reads, taken fresh for every chunk.
+struct ParserOptions {
+    bool noticesToStatus = false;    // "Send notices to status window"
+    bool messagesToStatus = false;   // "Send messages to status window"
+    bool clearHandlesOnJoin = false; // "Clear server handles on part"
+};
+
+// Turns received lines into their effects: display lines through the output buffer, replies
+// to the server, session state and the who's-here list. What the windows must do about it is
+// announced by signals, so the parser never touches a widget.
+class ServerParser : public QObject {
+    Q_OBJECT
+public:
+    ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, QObject* parent = nullptr);
+
+    // Every complete CR LF line of strData in order; a trailing piece without CR LF is not a
+    // line (the receive path keeps such pieces until they are complete).
+    void Parse_Response(const QString& strData, const QString& strNickName);
+
+    bool Parsing = false;
+    bool NamesDone = false;
+
+    std::function<ParserOptions()> options = [] { return ParserOptions{}; };
+    std::function<QString()> timestamp = [] { return QString(); };
+    std::function<QString()> alternateNick = [] { return QString(); };
+
+    // CR LF, colour 15, n dashes, colour 14, text, colour 15, n dashes: centred on 80.
+    static QString banner(const QString& text);
+
+Q_SIGNALS:
+    void ownJoined(const QString& room); // show the room tab with this caption
+    void kicked();                       // the room tab loses its caption
+    void linkClosed();                   // the server closed the link: reset the Connect page
+    void welcomed(const QString& nick);  // numeric 001
+    void banned();                       // numeric 465
+    void serverHandlesCleared();
+    void alternateNickChosen(const QString& nick);
+
+private:
+    struct Line {
+        QString text;
+        LineTokens t;
+        QString nick;   // Get_Nick of word 0
+        QString myNick; // strNickName
+        ParserOptions opt;
+    };
+    using Handler = void (ServerParser::*)(const Line&);
+
+    void parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt);
+    void out(const QString& text, int kind);
+    bool registering() const;
+
+    void onPing(const Line& l);
+    void onAuth(const Line& l);
+    void onJoin(const Line& l);
+    void onOwnJoin(const Line& l);
+    void onClosing(const Line& l);
+    void onKick(const Line& l);
+    void onNick(const Line& l);
+    void onNotice(const Line& l);
+    void onPart(const Line& l);
+    void onPrivmsg(const Line& l);
+    void onQuit(const Line& l);
+    void onNumeric(const Line& l);
+    void onUnknown(const Line& l);
+    void onIgnored(const Line&) {}
+
+    void onWelcome(const Line& l);
+    void onRestOfField2(const Line& l);
+    void onWordsFrom3(const Line& l);
+    void onField2(const Line& l);
+    void onTopic(const Line& l);
+    void onNames(const Line& l);
+    void onEndOfNames(const Line& l);
+    void onEndOfMotd(const Line& l);
+    void onNoMotd(const Line& l);
+    void onNickInUse(const Line& l);
+    void onNickUnavailable(const Line& l);
+    void onBanned(const Line& l);
+    void onRoomFull(const Line& l);
+    void onBannedFromRoom(const Line& l);
+
+    Session& session_;
+    OutputBuffer& buffer_;
+    WhoList& who_;
+    QHash<QString, Handler> commands_;
+    QHash<QString, Handler> numerics_;
+};
+
+} // namespace parvel

@@ -1,0 +1,106 @@
+// The numeric replies the parser understands.
+#include "session/parser.h"
+
+#include "platform/ticks.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+#include "session/who_list.h"
+
+namespace parvel {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString c(int n) { return QChar(3) + QString::number(n); }
+
+} // namespace
+
+void ServerParser::onWelcome(const Line& l)
+{
+    session_.ConnectTicks = Tick_Count();
+    session_.CurrentNick = l.t.word(2);
+    Q_EMIT welcomed(session_.CurrentNick);
+    out(kCrLf + l.t.restFromField(2), 6);
+}
+
+void ServerParser::onRestOfField2(const Line& l) { out(kCrLf + l.t.restFromField(2), 1); }
+
+void ServerParser::onWordsFrom3(const Line& l) { out(kCrLf + l.t.wordsFrom(3), 1); }
+
+void ServerParser::onField2(const Line& l) { out(kCrLf + l.t.field(2), 1); }
+
+void ServerParser::onTopic(const Line& l)
+{
+    out(kCrLf + c(3) + QStringLiteral("* Topic is '") + l.t.restFromField(2) + c(3) +
+            QLatin1Char('\''),
+        2);
+}
+
+void ServerParser::onNames(const Line& l)
+{
+    who_.Add_Names(l.text, NamesDone);
+    NamesDone = false;
+    out(kCrLf + c(4) + l.t.field(2), 1);
+}
+
+void ServerParser::onEndOfNames(const Line& l)
+{
+    NamesDone = true;
+    out(banner(l.t.field(2)), 1);
+}
+
+void ServerParser::onEndOfMotd(const Line& l)
+{
+    session_.setState(ConnectionState::Registered);
+    out(kCrLf + l.t.restFromField(2), 1);
+    out(kCrLf + c(9) +
+            QStringLiteral("You are now connected. To enter a channel locate the channel listbox "
+                           "on the right and double click a room name."),
+        1);
+}
+
+void ServerParser::onNoMotd(const Line& l)
+{
+    session_.setState(ConnectionState::Registered);
+    out(kCrLf + c(4) + l.t.restFromField(2), 1);
+}
+
+void ServerParser::onNickInUse(const Line& l)
+{
+    out(kCrLf + c(4) + l.t.restFromField(2), 1);
+    QString alternate = alternateNick();
+    QString nick;
+    if (!QString(alternate).remove(QLatin1Char(' ')).isEmpty() && !session_.AltNickTried) {
+        session_.AltNickTried = true;
+        nick = alternate;
+    } else {
+        nick = QStringLiteral("Parvel") + QString::number(Random_Between(1, 999));
+        Q_EMIT alternateNickChosen(nick);
+    }
+    session_.Send_Line(QStringLiteral("NICK ") + nick + kCrLf);
+}
+
+void ServerParser::onNickUnavailable(const Line&)
+{
+    out(kCrLf + c(4) + QStringLiteral("Nick/channel is temporarily unavailable"), 0);
+}
+
+void ServerParser::onBanned(const Line& l)
+{
+    out(kCrLf + c(4) + l.t.restFromField(2), 1);
+    Q_EMIT banned();
+}
+
+void ServerParser::onRoomFull(const Line& l)
+{
+    out(kCrLf + c(4) + l.t.word(3) + QStringLiteral(" - Can't join, room is full."), 0);
+}
+
+void ServerParser::onBannedFromRoom(const Line& l)
+{
+    out(kCrLf + c(4) + l.t.word(3) + QStringLiteral(" - Can't join, you are banned from this room."),
+        0);
+}
+
+} // namespace parvel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+namespace parvel {
+
+class Dialogs;
+class OutputBuffer;
+class Session;
+
+// What the input box does with a typed line: chat to the room, private messages, changing
+// rooms, and the history of sent lines.
+class UserCommands : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kHistorySize = 30;
+
+    UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& session, OutputBuffer& buffer,
+                 Dialogs& dialogs, QObject* parent = nullptr);
+
+    std::function<QString()> timestamp = [] { return QString(); };
+    // The tab shown in tabMain (0 status, 1 room, 2 list, 3 options, 4 help).
+    std::function<int()> currentTab = [] { return 1; };
+    std::function<bool()> keepRequestLog = [] { return false; };
+    std::function<void(const QString&)> logTypedRequest = [](const QString&) {};
+    std::function<void(const QString&, const QColor&)> writeStatusDirect =
+        [](const QString&, const QColor&) {};
+
+    void cmdSend_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void tell(const QStringList& words);
+    void join(const QStringList& words);
+    void chat(const QString& line);
+    void remember(const QString& line);
+
+    QComboBox* cmbSend_;
+    Session& session_;
+    OutputBuffer& buffer_;
+    Dialogs& dialogs_;
+};
+
+} // namespace parvel

@@ -1,0 +1,144 @@
+#include "app/chat_view.h"
+
+#include "session/color_render.h"
+
+#include "support/document_runs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+// A window holding one chat view and the input box the focus is passed to.
+struct Fixture {
+    QWidget window;
+    ChatView* view;
+    QLineEdit* input;
+
+    explicit Fixture(ChatView::Role role) {
+        auto* layout = new QVBoxLayout(&window);
+        view = new ChatView(role);
+        input = new QLineEdit;
+        layout->addWidget(view);
+        layout->addWidget(input);
+        view->setFocusTarget(input);
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+    }
+
+    QPoint pointAt(int position) const {
+        QTextCursor c(view->document());
+        c.setPosition(position);
+        return view->cursorRect(c).center();
+    }
+};
+
+} // namespace
+
+class TestChatView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void statusPassesFocusOn() {
+        Fixture f(ChatView::Role::Status);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.view->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(f.input->hasFocus());
+    }
+
+    void viewsFollowNewOutput_data() {
+        QTest::addColumn<ChatView::Role>("role");
+        QTest::newRow("status") << ChatView::Role::Status;
+        QTest::newRow("room") << ChatView::Role::Room;
+    }
+    void viewsFollowNewOutput() {
+        QFETCH(ChatView::Role, role);
+        ChatView view(role);
+        for (int i = 0; i < 50; ++i)
+            Color_Response(QStringLiteral("\r\nline %1").arg(i), view.document(), RoomColors{});
+        view.moveCursor(QTextCursor::Start);
+        Color_Response(QStringLiteral("\r\nnewest"), view.document(), RoomColors{});
+        QVERIFY(view.textCursor().atEnd());
+        QVERIFY(!view.textCursor().hasSelection());
+    }
+
+    void directWriteAppendsInItsColour() {
+        ChatView view(ChatView::Role::Status);
+        Color_Response(QStringLiteral("\r\n\x03"
+                                      "3queued"),
+                       view.document(), RoomColors{});
+        view.directWrite(QStringLiteral("\r\n* ERROR : refused\r\n"), QColor(255, 0, 0));
+        QCOMPARE(parvel::test::documentRuns(view.document()),
+                 QStringLiteral("\n[queued]#008000\n[* ERROR : refused]#ff0000\n"));
+        QVERIFY(view.textCursor().atEnd());
+    }
+
+    void roomReleaseCopiesSelection_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("clipboard");
+        // The document reads "\nhello world"; position 1 is the "h".
+        QTest::newRow("a word") << 1 << 6 << QStringLiteral("hello");
+        QTest::newRow("nothing selected empties it") << 3 << 3 << QString();
+    }
+    void roomReleaseCopiesSelection() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, clipboard);
+        Fixture f(ChatView::Role::Room);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        Color_Response(QStringLiteral("\r\nhello world"), f.view->document(), RoomColors{});
+        QGuiApplication::clipboard()->setText(QStringLiteral("left over"));
+        QSignalSpy pressed(f.view, &ChatView::mouseButtonPressed);
+        QSignalSpy released(f.view, &ChatView::mouseButtonReleased);
+
+        QTest::mousePress(f.view->viewport(), Qt::LeftButton, {}, f.pointAt(from));
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(released.count(), 0);
+        QTest::mouseMove(f.view->viewport(), f.pointAt(to));
+        QTest::mouseRelease(f.view->viewport(), Qt::LeftButton, {}, f.pointAt(to));
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QTRY_VERIFY(f.input->hasFocus());
+    }
+
+    void statusViewKeepsClipboardAndSendsNoButtonSignals() {
+        Fixture f(ChatView::Role::Status);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        Color_Response(QStringLiteral("\r\nhello"), f.view->document(), RoomColors{});
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        QSignalSpy pressed(f.view, &ChatView::mouseButtonPressed);
+        QSignalSpy released(f.view, &ChatView::mouseButtonReleased);
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.pointAt(2));
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(released.count(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    void mouseMovementIsReported_data() {
+        QTest::addColumn<ChatView::Role>("role");
+        QTest::newRow("status") << ChatView::Role::Status;
+        QTest::newRow("room") << ChatView::Role::Room;
+    }
+    void mouseMovementIsReported() {
+        QFETCH(ChatView::Role, role);
+        Fixture f(role);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QSignalSpy moved(f.view, &ChatView::mouseMoved);
+        // Through the window, as a real pointer: a hover without a button must arrive too.
+        QWindow* window = f.window.windowHandle();
+        for (const QPoint& p : {QPoint(20, 20), QPoint(40, 30)})
+            QTest::mouseMove(window, f.view->viewport()->mapTo(&f.window, p));
+        QVERIFY(moved.count() >= 1);
+    }
+};
+
+QTEST_MAIN(TestChatView)
+#include "tst_chat_view.moc"

@@ -1,0 +1,80 @@
+#include "app/chat_view.h"
+#include "app/frm_main.h"
+#include "app/irc_wiring.h"
+#include "app/servers_wiring.h"
+#include "platform/dialogs.h"
+#include "platform/sound_output.h"
+#include "platform/ticks.h"
+#include "servers/command_menu.h"
+#include "servers/server_handles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace parvel;
+
+class TestServersWiring : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tickScansShowsAndPlays() {
+        frmMain w;
+        ScriptedDialogs dialogs;
+        IrcWiring irc(w, dialogs);
+        RecordingSoundOutput sound;
+        QTemporaryDir dir;
+        QWidget page;
+        ServersControls c;
+        c.cmbServers = new QComboBox(&page);
+        c.txtAccessCode = new QLineEdit(&page);
+        c.cmdCommands = new QPushButton(&page);
+        c.cmdIdle = new QPushButton(&page);
+        c.lblSentAd = new QLabel(&page);
+        c.lblBufferSizePeak = new QLabel(QStringLiteral("0/0"), &page);
+        c.lblRTBSizePeak = new QLabel(QStringLiteral("0/0"), &page);
+        for (int i = 0; i < SoundCues::kCount; ++i) {
+            c.soundRows[i].chkOptionsSound = new QCheckBox(&page);
+            c.soundRows[i].chkOptionsSound->setChecked(SoundCues::onWhenBuilt(i));
+            c.soundRows[i].txtOptionsSound = new QLineEdit(SoundCues::builtInPath(i), &page);
+        }
+        c.screenName = [] { return QStringLiteral("sn"); };
+        c.idleLogPath = dir.filePath(QStringLiteral("idle.log"));
+        ServersWiring servers(w, irc, dialogs, sound, c);
+
+        irc.session.CurrentNick = QStringLiteral("me");
+        irc.session.CurrentRoom = QStringLiteral("#room");
+        irc.session.setState(ConnectionState::Registered);
+        irc.session.ConnectTicks = Tick_Count() - 3000;
+        QSignalSpy sent(&irc.session, &Session::lineSent);
+        irc.buffer.Buffer_Line(QStringLiteral("\r\n<joe> !Mailer send bob 1"), LineKind::Room);
+        w.tmrProcess->start();
+        QTRY_VERIFY(irc.buffer.isEmpty() && !sound.played.isEmpty());
+        w.tmrProcess->stop();
+
+        QCOMPARE(servers.handles()->entries(), QStringList{"mailer"});
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(w.txtChannel->toPlainText().count(QLatin1String("<joe> !Mailer send bob 1")), 1);
+        QCOMPARE(sound.played.first().path, SoundCues::builtInPath(4));
+        QVERIFY(w.windowTitle().contains(QLatin1String("[NICK : me] [CONNECTED : 0:00:00:0")));
+        QCOMPARE(c.lblBufferSizePeak->text().section(QLatin1Char('/'), 1), QStringLiteral("2"));
+
+        // The menu addresses the handle in the list's edit field.
+        c.cmbServers->setEditText(QStringLiteral("mailer"));
+        servers.commandMenu()->mnuCommandsStatus->trigger();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().at(0).toByteArray(),
+                 QByteArray("PRIVMSG #room :!mailer send sn status\r\n"));
+    }
+};
+
+QTEST_MAIN(TestServersWiring)
+#include "tst_servers_wiring.moc"

@@ -1,0 +1,135 @@
+#include "app/app_runtime.h"
+#include "app/frm_main.h"
+#include "app/options_pages.h"
+#include "app/settings_apply.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/window_reader.h"
+#include "servers/frm_request_log.h"
+#include "servers/request_log.h"
+#include "servers/screen_names.h"
+#include "support/running_app.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace parvel;
+using parvel::testing::Running;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestShutdown : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString folder() const { return dir_->path(); }
+    QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+private Q_SLOTS:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        installShippedDefaults(folder());
+    }
+
+    void shutdownCleansUp_data() {
+        QTest::addColumn<bool>("clearFinds");
+        QTest::newRow("finds kept") << false;
+        QTest::newRow("finds cleared") << true;
+    }
+    void shutdownCleansUp() {
+        QFETCH(bool, clearFinds);
+        writeFile(file("finds.txt"), "x");
+        QDir(folder()).mkdir(QStringLiteral("temp"));
+        writeFile(file("temp/filter1.txt"), "x");
+        writeFile(file("temp/keep.dat"), "x");
+        {
+            Running app(folder());
+            app.o().chkOptionsList[2]->setChecked(clearFinds);
+        }
+        QCOMPARE(QFile::exists(file("finds.txt")), !clearFinds);
+        QVERIFY(!QFile::exists(file("temp/filter1.txt")));
+        QVERIFY(QFile::exists(file("temp/keep.dat")));
+    }
+
+    void closingWhileConnectedDisconnectsFirst() {
+        Running app(folder());
+        app.main.cmdConnect->setText(QStringLiteral("Disconnect"));
+        bool iniExistedAtDisconnect = true;
+        QString nickAtDisconnect;
+        app.main.txtConnectNick->setText(QStringLiteral("during"));
+        QObject::connect(app.main.cmdConnect, &QPushButton::clicked, [&] {
+            nickAtDisconnect =
+                Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString());
+            iniExistedAtDisconnect = QFile::exists(file("parvel.ini"));
+        });
+        app.main.close();
+        QVERIFY(iniExistedAtDisconnect);
+        QCOMPARE(nickAtDisconnect, QString()); // nothing of this close written yet
+        QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()),
+                 QStringLiteral("during"));
+    }
+
+    // "Show Log" opens the modal window; a request made meanwhile lands in the file after it.
+    void showLogRoundTrip() {
+        Running app(folder());
+        RequestLog& log = app.runtime.requestLog();
+        log.Log_Request("M", "bob", "list_window", "1", "first");
+        bool sawWindow = false;
+        QTimer::singleShot(0, [&] {
+            frmRequestLog* w = app.runtime.requestLogWindow();
+            sawWindow = w && w->isVisible() && w->lstRequestLog->topLevelItemCount() == 1;
+            log.Log_Request("M", "bob", "list_window", "2", "while open");
+            if (w)
+                w->cmdReturn->click();
+        });
+        app.o().cmdLogShow->click();
+        QVERIFY(sawWindow);
+        QVERIFY(log.isOpen());
+        QFile f(file("requests.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.size(), 3); // two records and the end of the last line
+        QVERIFY(lines[1].endsWith("&2&while open\r"));
+        QCOMPARE(Read_Setting(QStringLiteral("request log window"), QStringLiteral("column1"),
+                              QString()),
+                 QString::number(frmRequestLog::kColumnTwips[0]));
+    }
+
+    void clearLogAsksFirst_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void clearLogAsksFirst() {
+        QFETCH(bool, yes);
+        Running app(folder());
+        app.runtime.requestLog().Log_Request("M", "bob", "list_window", "1", "x");
+        app.dialogs.yesNoAnswers.enqueue(yes);
+        app.runtime.cmdLogClear_Click();
+        QCOMPARE(app.dialogs.lastText(),
+                 QStringLiteral("Are you sure you wish to clear the entire log?"));
+        QCOMPARE(QFileInfo(file("requests.log")).size() == 0, yes);
+    }
+};
+
+QTEST_MAIN(TestShutdown)
+#include "tst_shutdown.moc"

@@ -1,0 +1,168 @@
+#include "app/chat_view.h"
+#include "app/frm_main.h"
+#include "app/irc_wiring.h"
+#include "support/irc_fixture.h"
+#include "platform/dialogs.h"
+#include "session/connect_page.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace parvel;
+using namespace parvel::test;
+
+namespace {
+
+// The colour of the first character of text in a chat view, or an invalid colour.
+QColor colourOf(QTextEdit* view, const QString& text)
+{
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat().foreground().color();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestIrcSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void registersJoinsChatsAndAnswersPing();
+    void fallsBackToTheAlternateNick();
+    void kickClearsTheRoom();
+
+private:
+    void connectProgram(const QString& nick, const QString& alternate);
+
+    std::unique_ptr<NgircdServer> server_;
+    std::unique_ptr<frmMain> window_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    IrcWiring* irc_ = nullptr;
+    QStringList sent_;
+};
+
+void TestIrcSession::initTestCase()
+{
+    server_ = std::make_unique<NgircdServer>();
+    QString why;
+    if (!server_->start(&why)) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(qPrintable(why));
+        QSKIP(qPrintable(why));
+    }
+}
+
+void TestIrcSession::init()
+{
+    window_ = std::make_unique<frmMain>();
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    irc_ = new IrcWiring(*window_, *dialogs_);
+    sent_.clear();
+    connect(&irc_->session, &Session::lineSent, this,
+            [this](const QByteArray& l) { sent_ << QString::fromUtf8(l); });
+    window_->show();
+    window_->tmrProcess->start();
+}
+
+void TestIrcSession::cleanup()
+{
+    irc_->session.closeSocket();
+    window_.reset();
+}
+
+void TestIrcSession::connectProgram(const QString& nick, const QString& alternate)
+{
+    window_->txtConnectNick->setText(nick);
+    window_->txtAlternateNick->setText(alternate);
+    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#room"), {}});
+}
+
+void TestIrcSession::registersJoinsChatsAndAnswersPing()
+{
+    IrcPeer peer;
+    QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("peer")));
+    peer.send(QStringLiteral("JOIN #room"));
+
+    QSignalSpy state(&irc_->session, &Session::stateChanged);
+    connectProgram(QStringLiteral("parvel"), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Registered, 10000);
+    QCOMPARE(sent_.value(1), QStringLiteral("USER plenty of excellent pvl_0.6.15\r\n"));
+    // The server saw the registration as sent: user name and real name.
+    peer.send(QStringLiteral("WHOIS parvel"));
+    QVERIFY(!peer.waitFor(QStringLiteral(" 311 peer parvel ~?plenty \\S+ \\* :pvl_0\\.6\\.15$")).isEmpty());
+    QTRY_VERIFY(window_->txtStatus->toPlainText().contains(QStringLiteral("You are now connected.")));
+    QCOMPARE(window_->cmdConnect->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Parvel v0.6.15 [NICK : parvel]"));
+
+    // The channel of the address is joined once registered.
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#room"), 10000);
+    QCOMPARE(window_->tabMain->tabText(1), QStringLiteral("#room"));
+    QTRY_VERIFY(window_->lblWhoshere->text() == QStringLiteral("Who's here (2)"));
+    QVERIFY(peer.waitFor(QStringLiteral(":parvel!\\S+ JOIN :?#room")).size() > 0);
+
+    peer.send(QStringLiteral("PRIVMSG #room :\x03") + QStringLiteral("4hello in red"));
+    QTRY_VERIFY_WITH_TIMEOUT(window_->txtChannel->toPlainText().contains(QStringLiteral("<peer> hello in red")), 10000);
+    QCOMPARE(colourOf(window_->txtChannel, QStringLiteral("hello in red")), QColor(255, 0, 0));
+
+    // ngircd pings an idle client after three seconds; the answer carries the server's token.
+    QTRY_VERIFY_WITH_TIMEOUT(sent_.contains(QStringLiteral("PONG :") + server_->name() + QStringLiteral("\r\n")), 15000);
+    QTRY_VERIFY(window_->txtStatus->toPlainText().contains(QStringLiteral("[SERVER PING]")));
+    peer.send(QStringLiteral("PRIVMSG #room :still here"));
+    QTRY_VERIFY_WITH_TIMEOUT(window_->txtChannel->toPlainText().contains(QStringLiteral("<peer> still here")), 10000);
+    QCOMPARE(irc_->session.state(), ConnectionState::Registered);
+}
+
+void TestIrcSession::fallsBackToTheAlternateNick()
+{
+    IrcPeer peer;
+    QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("taken")));
+    connectProgram(QStringLiteral("taken"), QStringLiteral("spare"));
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Registered, 10000);
+    QCOMPARE(irc_->session.CurrentNick, QStringLiteral("spare"));
+    QVERIFY(sent_.contains(QStringLiteral("NICK spare\r\n")));
+    QVERIFY(irc_->session.AltNickTried);
+}
+
+void TestIrcSession::kickClearsTheRoom()
+{
+    IrcPeer op;
+    QVERIFY(op.connectAndRegister(server_->port(), QStringLiteral("op")));
+    op.send(QStringLiteral("JOIN #kicks"));
+    QVERIFY(!op.waitFor(QStringLiteral(" 366 op #kicks ")).isEmpty());
+    window_->txtConnectNick->setText(QStringLiteral("victim"));
+    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#kicks"), {}});
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#kicks"), 10000);
+    QVERIFY(!op.waitFor(QStringLiteral("JOIN :?#kicks")).isEmpty());
+    QTRY_COMPARE(window_->lstWho->count(), 2);
+
+    op.send(QStringLiteral("KICK #kicks victim :out you go"));
+    QTRY_VERIFY_WITH_TIMEOUT(irc_->session.CurrentRoom.isEmpty(), 10000);
+    QCOMPARE(window_->lstWho->count(), 0);
+    QCOMPARE(window_->tabMain->tabText(1), QString());
+    QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("* You were banned by op: 'out you go'")));
+
+    // Disconnecting after registration says QUIT and the server's closing line resets the page.
+    window_->cmdConnect->click();
+    QVERIFY(sent_.contains(QStringLiteral("QUIT\r\n")));
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Disconnected, 10000);
+    QTRY_COMPARE(window_->barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
+    QVERIFY(window_->txtConnectNick->isEnabled());
+}
+
+QTEST_MAIN(TestIrcSession)
+#include "tst_irc_session.moc"

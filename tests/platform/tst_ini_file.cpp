@@ -1,0 +1,232 @@
+#include "platform/ini_file.h"
+#include "platform/settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace parvel;
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsLikeTheProfileFunctions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("value");
+        const QString base = QStringLiteral("[Misc Options]\r\nScan chat for servers=1\r\n");
+        QTest::newRow("exact") << base << "Misc Options"
+                               << "Scan chat for servers" << true << "1";
+        QTest::newRow("names ignore case") << base << "misc options"
+                                           << "SCAN CHAT FOR SERVERS" << true << "1";
+        QTest::newRow("blanks around names") << "[  nicks ]\r\n  preferred  =bob\r\n"
+                                             << "nicks"
+                                             << "preferred" << true << "bob";
+        QTest::newRow("blanks around value") << "[a]\r\nk=   x y  \t\r\n"
+                                             << "a"
+                                             << "k" << true << "x y";
+        QTest::newRow("double quotes dropped") << "[a]\r\nk= \"quoted value\" \r\n"
+                                               << "a"
+                                               << "k" << true << "quoted value";
+        QTest::newRow("single quotes dropped") << "[a]\r\nk='v'\r\n"
+                                               << "a"
+                                               << "k" << true << "v";
+        QTest::newRow("one pair only") << "[a]\r\nk=\"\"v\"\"\r\n"
+                                       << "a"
+                                       << "k" << true << "\"v\"";
+        QTest::newRow("unmatched quotes kept") << "[a]\r\nk=\"v'\r\n"
+                                               << "a"
+                                               << "k" << true << "\"v'";
+        QTest::newRow("value holds equals") << "[a]\r\nk=x=y\r\n"
+                                            << "a"
+                                            << "k" << true << "x=y";
+        QTest::newRow("key in other section") << "[a]\r\nk=1\r\n[b]\r\nj=2\r\n"
+                                              << "b"
+                                              << "k" << false << "";
+        QTest::newRow("first section wins") << "[a]\r\nk=1\r\n[A]\r\nk=2\r\n"
+                                            << "a"
+                                            << "k" << true << "1";
+        QTest::newRow("first key wins") << "[a]\r\nk=1\r\nK=2\r\n"
+                                        << "a"
+                                        << "k" << true << "1";
+        QTest::newRow("comment is no entry") << "[a]\r\n;k=1\r\n"
+                                             << "a"
+                                             << ";k" << false << "";
+        QTest::newRow("lf line ends") << "[a]\nk=1\n"
+                                      << "a"
+                                      << "k" << true << "1";
+        QTest::newRow("no newline at end") << "[a]\r\nk=1"
+                                           << "a"
+                                           << "k" << true << "1";
+        QTest::newRow("empty value") << "[a]\r\nk=\r\n"
+                                     << "a"
+                                     << "k" << true << "";
+        QTest::newRow("no section") << "k=1\r\n"
+                                    << "a"
+                                    << "k" << false << "";
+    }
+    void readsLikeTheProfileFunctions() {
+        QFETCH(QString, text);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(bool, found);
+        QFETCH(QString, value);
+        bool wasFound = !found;
+        QCOMPARE(ini::readValue(text, section, key, &wasFound), value);
+        QCOMPARE(wasFound, found);
+    }
+
+    void writesInPlaceAndKeepsOtherLines_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("new file") << ""
+                                  << "nicks"
+                                  << "preferred"
+                                  << "bob"
+                                  << "[nicks]\r\npreferred=bob\r\n";
+        QTest::newRow("replaced in place, case kept elsewhere")
+            << "; mine\r\n[Nicks]\r\nPreferred=old\r\nalternate=x\r\n"
+            << "nicks"
+            << "preferred"
+            << "new"
+            << "; mine\r\n[Nicks]\r\npreferred=new\r\nalternate=x\r\n";
+        QTest::newRow("new key at end of its section, before the blank separator")
+            << "[a]\r\nk=1\r\n\r\n[b]\r\nj=2\r\n"
+            << "a"
+            << "n"
+            << "3"
+            << "[a]\r\nk=1\r\nn=3\r\n\r\n[b]\r\nj=2\r\n";
+        QTest::newRow("new section at the end, odd lines kept")
+            << "garbage line\n[x]\nodd\n"
+            << "y"
+            << "k"
+            << "v"
+            << "garbage line\n[x]\nodd\n[y]\r\nk=v\r\n";
+        QTest::newRow("file without final line end") << "[a]\r\nk=1"
+                                                     << "a"
+                                                     << "n"
+                                                     << "2"
+                                                     << "[a]\r\nk=1\r\nn=2\r\n";
+        QTest::newRow("value kept on one line") << ""
+                                                << "a"
+                                                << "k"
+                                                << "x\r\n[evil]\r\ny"
+                                                << "[a]\r\nk=x  [evil]  y\r\n";
+        QTest::newRow("key with blanks") << ""
+                                         << "misc options"
+                                         << "Make window stay on top"
+                                         << "0"
+                                         << "[misc options]\r\nMake window stay on top=0\r\n";
+    }
+    void writesInPlaceAndKeepsOtherLines() {
+        QFETCH(QString, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        QCOMPARE(ini::writeValue(before, section, key, value), after);
+    }
+
+    void readSettingRules_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("defaultValue");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("missing key gives default") << QString() << "8"
+                                                   << "8";
+        QTest::newRow("empty value gives default") << ""
+                                                   << "8"
+                                                   << "8";
+        QTest::newRow("empty default keeps empty") << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("stored wins") << "12"
+                                     << "8"
+                                     << "12";
+        QTest::newRow("long value cut to 999")
+            << QString(1200, QLatin1Char('x')) << "" << QString(999, QLatin1Char('x'));
+    }
+    void readSettingRules() {
+        QFETCH(QString, stored);
+        QFETCH(QString, defaultValue);
+        QFETCH(QString, result);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("parvel.ini"));
+        if (!stored.isNull())
+            Write_Setting(QStringLiteral("s"), QStringLiteral("k"), stored, path);
+        QCOMPARE(Read_Setting(QStringLiteral("s"), QStringLiteral("k"), defaultValue, path),
+                 result);
+    }
+
+    // A file from a single-byte code page keeps its other lines byte for byte.
+    void foreignBytesKept() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("parvel.ini"));
+        const QByteArray before = "; caf\xe9 \x93quoted\x94\r\n[nicks]\r\npreferred=Jos\xe9\r\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), "", path),
+                 QStringLiteral("Jos\u00e9"));
+        Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QStringLiteral("x"),
+                      path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before + "alternate=x\r\n");
+    }
+
+    void fileExistsOnlyForFiles() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("f.txt"));
+        QVERIFY(!File_Exists(file));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(File_Exists(file));
+        QVERIFY(!File_Exists(dir.path()));
+        QVERIFY(!File_Exists(QString()));
+    }
+
+    // The write runs into the file-size limit half way: the stored file must stay whole.
+    void failedWriteLeavesPreviousFileWhole() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("parvel.ini"));
+        Write_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QStringLiteral("bob"),
+                      path);
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!before.isEmpty());
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok =
+            WritePrivateProfileString(QStringLiteral("nicks"), QStringLiteral("alternate"),
+                                      QString(8000, QLatin1Char('z')), path);
+        setrlimit(RLIMIT_FSIZE, &old);
+
+        QVERIFY(!ok);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("parvel.ini")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_ini_file.moc"

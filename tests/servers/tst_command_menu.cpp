@@ -1,0 +1,253 @@
+#include "platform/dialogs.h"
+#include "servers/command_menu.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+struct Fixture {
+    QWidget window;
+    QPushButton* button = new QPushButton(QStringLiteral("Commands"), &window);
+    QComboBox* servers = new QComboBox(&window);
+    QLineEdit* code = new QLineEdit(&window);
+    QComboBox* send = new QComboBox(&window);
+    QString screenName;
+    Session session;
+    OutputBuffer buffer;
+    ScriptedDialogs dialogs;
+    QStringList events; // sent lines and pauses, in order
+    std::function<void()> duringPause;
+    std::unique_ptr<CommandMenu> menu;
+
+    Fixture() {
+        servers->setEditable(true);
+        session.CurrentNick = QStringLiteral("me");
+        session.CurrentRoom = QStringLiteral("#room");
+        session.setState(ConnectionState::Registered);
+        QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
+            // Each echo is queued before its line goes out.
+            events << QString::fromUtf8(line) + QStringLiteral("@%1").arg(buffer.pending());
+        });
+        CommandMenu::Controls c{button, servers, code,
+                                send,   &window, [this] { return screenName; }};
+        menu = std::make_unique<CommandMenu>(
+            c, session, buffer, dialogs, [] { return QStringLiteral("[t] "); },
+            [this](qint64 ms) {
+                events << QStringLiteral("pause %1 busy %2")
+                              .arg(ms)
+                              .arg(window.cursor().shape() == Qt::WaitCursor);
+                if (duringPause)
+                    duringPause();
+            });
+    }
+    QAction* action(const QString& name) { return menu->mnuCommands->findChild<QAction*>(name); }
+    QStringList echoes() const {
+        QStringList all;
+        for (qsizetype i = 0; i < buffer.pending(); ++i)
+            all << buffer.at(i).text + QStringLiteral("|%1").arg(buffer.at(i).kind);
+        return all;
+    }
+};
+
+QString echo(const QString& text) {
+    return "\r\n[t] \x03"
+           "1<me> " +
+           text + "|2";
+}
+
+} // namespace
+
+class TestCommandMenu : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void itemsInOrder() {
+        Fixture f;
+        QStringList items;
+        for (QAction* a : f.menu->mnuCommands->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") + a->objectName() : a->text());
+        QCOMPARE(items, (QStringList{"Request Code", "Verify Code", "-mnuCommandsDiv0",
+                                     "Request List", "Request Status", "Request All Lists",
+                                     "-mnuCommandsDiv1", "Send Thanks"}));
+    }
+
+    void popsUpUnderTheButton() {
+        Fixture f;
+        f.button->move(40, 25);
+        f.button->resize(80, 30);
+        QCOMPARE(f.menu->popupPosition(), f.window.mapToGlobal(QPoint(40, 55)));
+    }
+
+    void command_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("sn");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("said"); // what follows "!" in the echo and the sent line
+        QTest::addColumn<QString>("codeAfter");
+
+        const QString connect = CommandMenu::kNotConnected, sn = CommandMenu::kNoScreenName,
+                      code = CommandMenu::kNoCode, handle = CommandMenu::kNoHandle;
+        QTest::newRow("request code") << "mnuCommandsRequest" << true << "bob"
+                                      << "c"
+                                      << "mailer"
+                                      << ""
+                                      << "mailer send bob accesscode"
+                                      << "c";
+        QTest::newRow("verify code") << "mnuCommandsVerify" << true << "bob"
+                                     << "123"
+                                     << "mailer"
+                                     << ""
+                                     << "mailer verify bob 123"
+                                     << "";
+        QTest::newRow("request list") << "mnuCommandsList" << true << "bob"
+                                      << ""
+                                      << "Mailer"
+                                      << ""
+                                      << "Mailer send bob list"
+                                      << "";
+        QTest::newRow("request status") << "mnuCommandsStatus" << true << "bob"
+                                        << ""
+                                        << "m"
+                                        << ""
+                                        << "m send bob status"
+                                        << "";
+        QTest::newRow("send thanks") << "mnuCommandsThanks" << true << "bob"
+                                     << ""
+                                     << "m"
+                                     << ""
+                                     << "m send bob thanks"
+                                     << "";
+        QTest::newRow("blanks sent as typed") << "mnuCommandsList" << true << " b b"
+                                              << ""
+                                              << "m "
+                                              << ""
+                                              << "m  send  b b list"
+                                              << "";
+        for (const char* item : {"mnuCommandsRequest", "mnuCommandsVerify", "mnuCommandsList",
+                                 "mnuCommandsStatus", "mnuCommandsThanks", "mnuCommandsAllLists"})
+            QTest::addRow("%s, not registered", item) << item << false << "bob"
+                                                      << "1"
+                                                      << "m" << connect << ""
+                                                      << "1";
+        QTest::newRow("screen name blank") << "mnuCommandsRequest" << true << "  "
+                                           << ""
+                                           << "m" << sn << ""
+                                           << "";
+        QTest::newRow("screen name before handle") << "mnuCommandsStatus" << true << ""
+                                                   << ""
+                                                   << "" << sn << ""
+                                                   << "";
+        QTest::newRow("no handle") << "mnuCommandsThanks" << true << "bob"
+                                   << ""
+                                   << " " << handle << ""
+                                   << "";
+        QTest::newRow("code before handle") << "mnuCommandsVerify" << true << "bob"
+                                            << " "
+                                            << "" << code << ""
+                                            << " ";
+        QTest::newRow("verify, no handle") << "mnuCommandsVerify" << true << "bob"
+                                           << "9"
+                                           << "" << handle << ""
+                                           << "9";
+        QTest::newRow("all lists, no screen name") << "mnuCommandsAllLists" << true << ""
+                                                   << ""
+                                                   << "m" << sn << ""
+                                                   << "";
+    }
+    void command() {
+        QFETCH(QString, item);
+        QFETCH(bool, registered);
+        QFETCH(QString, sn);
+        QFETCH(QString, code);
+        QFETCH(QString, handle);
+        QFETCH(QString, message);
+        QFETCH(QString, said);
+        QFETCH(QString, codeAfter);
+        Fixture f;
+        if (!registered)
+            f.session.setState(ConnectionState::Connecting);
+        f.screenName = sn;
+        f.code->setText(code);
+        f.servers->addItem(QStringLiteral("listed"));
+        f.servers->setEditText(handle);
+        f.action(item)->trigger();
+        QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(f.dialogs.asked.first().title, QStringLiteral("Parvel"));
+        QCOMPARE(f.echoes(), said.isEmpty() ? QStringList{} : QStringList{echo("!" + said)});
+        QCOMPARE(f.events, said.isEmpty() ? QStringList{}
+                                          : QStringList{"PRIVMSG #room :!" + said + "\r\n@1"});
+        QCOMPARE(f.code->text(), codeAfter);
+    }
+
+    void allListsInListOrder() {
+        Fixture f;
+        f.screenName = QStringLiteral("bob");
+        for (const char* h : {"alpha", "Beta", "gamma"})
+            f.servers->addItem(QString::fromLatin1(h));
+        f.servers->setEditText(QString()); // the edit field is not needed here
+        f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        QCOMPARE(f.events,
+                 (QStringList{"PRIVMSG #room :!alpha send bob list\r\n@1", "pause 1000 busy 1",
+                              "PRIVMSG #room :!Beta send bob list\r\n@2", "pause 1000 busy 1",
+                              "PRIVMSG #room :!gamma send bob list\r\n@3", "pause 1000 busy 1"}));
+        QCOMPARE(f.echoes(), (QStringList{echo("!alpha send bob list"), echo("!Beta send bob list"),
+                                          echo("!gamma send bob list")}));
+        QVERIFY(f.dialogs.asked.isEmpty());
+        QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void allListsStopsWhenTheConnectionDrops() {
+        Fixture f;
+        f.screenName = QStringLiteral("bob");
+        for (const char* h : {"a", "b", "c"})
+            f.servers->addItem(QString::fromLatin1(h));
+        f.duringPause = [&f] { f.session.setState(ConnectionState::Disconnected); };
+        f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        QCOMPARE(f.events,
+                 (QStringList{"PRIVMSG #room :!a send bob list\r\n@1", "pause 1000 busy 1"}));
+        QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void focusReturnsToTheInputLine_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("single command") << "mnuCommandsRequest";
+        QTest::newRow("all lists") << "mnuCommandsAllLists";
+    }
+    void focusReturnsToTheInputLine() {
+        QFETCH(QString, item);
+        Fixture f;
+        f.screenName = QStringLiteral("bob");
+        f.servers->addItem(QStringLiteral("m"));
+        f.window.show();
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.code->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.code);
+        f.action(item)->trigger();
+        QTRY_COMPARE(QApplication::focusWidget(), f.send);
+    }
+
+    void allListsWithNoHandles() {
+        Fixture f;
+        f.screenName = QStringLiteral("bob");
+        f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        QVERIFY(f.events.isEmpty());
+        QVERIFY(f.dialogs.asked.isEmpty());
+        QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
+    }
+};
+
+QTEST_MAIN(TestCommandMenu)
+#include "tst_command_menu.moc"

@@ -1,0 +1,246 @@
+#include "platform/settings.h"
+#include "platform/window_reader.h"
+#include "servers/screen_names.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+struct ChildCounts {
+    int glyphs = 2, rich = 2, statics = 1, icons = 26;
+};
+
+// A client frame with one MDI area and the given child windows.
+WindowId addChild(FakeWindowTree& tree, WindowId mdi, const QString& title, ChildCounts counts) {
+    const WindowId c = tree.add(mdi, QStringLiteral("AOL Child"), title);
+    for (int i = 0; i < counts.glyphs; ++i)
+        tree.add(c, QStringLiteral("_AOL_Glyph"));
+    for (int i = 0; i < counts.rich; ++i)
+        tree.add(c, QStringLiteral("RICHCNTLSTATIC"));
+    for (int i = 0; i < counts.statics; ++i)
+        tree.add(c, QStringLiteral("_AOL_Static"));
+    for (int i = 0; i < counts.icons; ++i)
+        tree.add(c, QStringLiteral("_AOL_Icon"));
+    return c;
+}
+
+WindowId addClient(FakeWindowTree& tree) {
+    const WindowId frame = tree.add(0, QStringLiteral("AOL Frame25"), QStringLiteral("AOL"));
+    return tree.add(frame, QStringLiteral("MDIClient"));
+}
+
+} // namespace
+
+class TestScreenNames : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString settings_;
+    QString sns_;
+
+private Q_SLOTS:
+    void init() {
+        settings_ = dir_.filePath(QStringLiteral("parvel.ini"));
+        sns_ = dir_.filePath(QStringLiteral("sns.ini"));
+        QFile::remove(settings_);
+        QFile::remove(sns_);
+        setSettingsPath(settings_);
+    }
+
+    void titleCuts_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("screenName");
+        QTest::newRow("nine characters of greeting") << "Welcome, Joe Smith!"
+                                                     << "Joe Smith";
+        QTest::newRow("dell greeting in any case") << "AOL AND DELL WELCOME, Joe!"
+                                                   << " Joe";
+        QTest::newRow("nine characters only") << "Welcome, "
+                                              << "";
+        QTest::newRow("ten characters") << "Welcome, !"
+                                        << "";
+        QTest::newRow("shorter") << "Welcome"
+                                 << "";
+    }
+    void titleCuts() {
+        QFETCH(QString, title);
+        QFETCH(QString, screenName);
+        QCOMPARE(screenNameFromTitle(title), screenName);
+    }
+
+    void windowWalk_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("welcome window") << 0 << "joesmith";
+        QTest::newRow("second child is the welcome one") << 1 << "joe";
+        QTest::newRow("one glyph short") << 2 << "";
+        QTest::newRow("twenty-five icons") << 3 << "";
+        QTest::newRow("welcome in lower case") << 4 << "";
+        QTest::newRow("no client") << 5 << "";
+        QTest::newRow("frame without mdi area") << 6 << "";
+        QTest::newRow("title too short") << 7 << "";
+    }
+    void windowWalk() {
+        QFETCH(int, layout);
+        QFETCH(QString, expected);
+        FakeWindowTree tree;
+        // A stray top-level "AOL Child" must never be mistaken for one under the client.
+        addChild(tree, 0, QStringLiteral("Welcome, stray!"), {});
+        const WindowId mdi = layout == 5 ? 0 : addClient(tree);
+        switch (layout) {
+        case 0:
+            addChild(tree, mdi, QStringLiteral("Welcome, Joe Smith!"), {});
+            break;
+        case 1:
+            addChild(tree, mdi, QStringLiteral("Buddy List"), {});
+            addChild(tree, mdi, QStringLiteral("AOL and Dell Welcome, Joe>"), {});
+            break;
+        case 2:
+            addChild(tree, mdi, QStringLiteral("Welcome, Joe!"), {1, 2, 1, 26});
+            break;
+        case 3:
+            addChild(tree, mdi, QStringLiteral("Welcome, Joe!"), {2, 2, 1, 25});
+            break;
+        case 4:
+            addChild(tree, mdi, QStringLiteral("welcome, Joe!"), {});
+            break;
+        case 6:
+            tree.add(0, QStringLiteral("Other"));
+            break;
+        case 7:
+            addChild(tree, mdi, QStringLiteral("Welcome, "), {});
+            break;
+        }
+        if (layout == 6) {
+            FakeWindowTree bare;
+            bare.add(0, QStringLiteral("AOL Frame25"));
+            addChild(bare, 0, QStringLiteral("Welcome, Joe!"), {});
+            QCOMPARE(Get_AOLScreenName(bare), QString());
+            return;
+        }
+        int events = 0;
+        const QString sn = normalizedScreenName(Get_AOLScreenName(tree, [&] { ++events; }));
+        QCOMPARE(sn, expected);
+        if (layout == 1)
+            QCOMPARE(events, 1); // events ran once, between the two windows looked at
+    }
+
+    void noClientOnThisSystem() {
+        const NoWindowReader reader;
+        QCOMPARE(Find_WelcomeWindow(reader), WindowId(0));
+        QCOMPARE(Get_AOLScreenName(reader), QString());
+    }
+
+    void addAndRemoveQuirks() {
+        Write_Setting(QStringLiteral("screen name"), QStringLiteral("last used"),
+                      QStringLiteral("Saved Name"));
+        QComboBox names, info, list;
+        names.setEditable(true);
+        info.setEditable(true);
+        list.setEditable(true);
+        ScreenNames sn(&names, &info, &list);
+        sn.setFilePath(sns_);
+        auto add = [&](const QString& t) {
+            names.setEditText(t);
+            sn.Add();
+        };
+        add(QStringLiteral("bob"));
+        add(QStringLiteral("Bob")); // lower-cased "bob" is listed: not added
+        QCOMPARE(names.count(), 1);
+        add(QStringLiteral("Ann"));
+        add(QStringLiteral("Ann")); // "ann" is not "Ann": a second Ann
+        QCOMPARE(names.count(), 3);
+        add(QStringLiteral("   "));
+        QCOMPARE(names.count(), 3);
+        info.setEditText(QStringLiteral("typed since start"));
+        add(QStringLiteral("Cy"));
+        QCOMPARE(info.currentText(), QStringLiteral("savedname"));
+        QCOMPARE(list.count(), 4);
+        QCOMPARE(names.currentText(), QString());
+
+        names.setEditText(QStringLiteral("bob")); // typed, not chosen from the list
+        sn.Remove();
+        QCOMPARE(names.count(), 4);
+        names.setCurrentIndex(1);
+        sn.Remove();
+        QCOMPARE(names.count(), 3);
+        QCOMPARE(info.count(), 3);
+        QCOMPARE(info.itemText(1), QStringLiteral("Ann"));
+        QCOMPARE(info.currentText(), QStringLiteral("savedname"));
+    }
+
+    void listHoldsAtMost256Names() {
+        QComboBox names, info;
+        names.setEditable(true);
+        ScreenNames sn(&names, &info, nullptr);
+        for (int i = 0; i < 257; ++i) {
+            names.setEditText(QStringLiteral("n%1").arg(i));
+            sn.Add();
+        }
+        QCOMPARE(names.count(), ScreenNames::kMaxNames);
+        QCOMPARE(names.itemText(255), QStringLiteral("n255"));
+    }
+
+    void enterKeyAdds() {
+        QComboBox names, info;
+        names.setEditable(true);
+        info.setEditable(true);
+        ScreenNames sn(&names, &info, nullptr);
+        names.show();
+        QTest::keyClicks(names.lineEdit(), QStringLiteral("Dee"));
+        QTest::keyClick(names.lineEdit(), Qt::Key_Return);
+        QCOMPARE(names.count(), 1);
+        QCOMPARE(names.itemText(0), QStringLiteral("Dee"));
+        QCOMPARE(names.currentText(), QString());
+    }
+
+    void snsIniRoundTripAndLeftovers() {
+        Write_Setting(QStringLiteral("screen names"), QStringLiteral("count"), QStringLiteral("3"),
+                      sns_);
+        Write_Setting(QStringLiteral("screen names"), QStringLiteral("name0"), QStringLiteral("a"),
+                      sns_);
+        Write_Setting(QStringLiteral("screen names"), QStringLiteral("name2"), QStringLiteral("c"),
+                      sns_);
+        Write_Setting(QStringLiteral("screen names"), QStringLiteral("name3"),
+                      QStringLiteral("leftover"), sns_);
+        QComboBox names, info, list;
+        ScreenNames sn(&names, &info, &list);
+        sn.setFilePath(sns_);
+        sn.Load_ScreenNames();
+        QCOMPARE(names.count(), 3);
+        QCOMPARE(names.itemText(1), QString()); // missing key below count: empty entry
+        QCOMPARE(list.itemText(2), QStringLiteral("c"));
+        names.removeItem(1);
+        sn.Save_ScreenNames();
+        QComboBox names2, info2;
+        ScreenNames again(&names2, &info2, nullptr);
+        again.setFilePath(sns_);
+        again.Load_ScreenNames();
+        QCOMPARE(names2.count(), 2);
+        QCOMPARE(names2.itemText(1), QStringLiteral("c"));
+    }
+
+    void nonPositiveCountLoadsNothing_data() {
+        QTest::addColumn<QString>("count");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-2";
+        QTest::newRow("not a number") << "x";
+    }
+    void nonPositiveCountLoadsNothing() {
+        QFETCH(QString, count);
+        Write_Setting(QStringLiteral("screen names"), QStringLiteral("count"), count, sns_);
+        Write_Setting(QStringLiteral("screen names"), QStringLiteral("name0"), QStringLiteral("a"),
+                      sns_);
+        QComboBox names, info;
+        ScreenNames sn(&names, &info, nullptr);
+        sn.setFilePath(sns_);
+        sn.Load_ScreenNames();
+        QCOMPARE(names.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestScreenNames)
+#include "tst_screen_names.moc"

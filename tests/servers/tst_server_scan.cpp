@@ -1,0 +1,198 @@
+#include "platform/dialogs.h"
+#include "servers/server_handles.h"
+#include "servers/server_scan.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+const QString kStamp = QStringLiteral("[t] ");
+
+struct Fixture {
+    OutputBuffer buffer;
+    Session session;
+    QComboBox combo;
+    ScriptedDialogs dialogs;
+    ServerHandles handles{&combo, dialogs};
+    ScanOptions options;
+    ServerScan scan{buffer, session, handles, [this] { return options; }, [] { return kStamp; }};
+    QSignalSpy sent{&session, &Session::lineSent};
+
+    QPushButton addButton;
+    QPushButton removeButton;
+
+    Fixture() {
+        handles.connectButtons(&addButton, &removeButton);
+        session.CurrentNick = QStringLiteral("me");
+        session.CurrentRoom = QStringLiteral("#room");
+    }
+    QStringList bufferTexts() const {
+        QStringList all;
+        for (qsizetype i = 0; i < buffer.pending(); ++i)
+            all << buffer.at(i).text + QLatin1Char('|') + QString::number(buffer.at(i).kind);
+        return all;
+    }
+    QStringList sentLines() const {
+        QStringList all;
+        for (const QList<QVariant>& args : sent)
+            all << QString::fromUtf8(args.at(0).toByteArray());
+        return all;
+    }
+};
+
+QString announce(const QString& upper, bool requesting) {
+    return QStringLiteral("\r\n") + ServerScan::kPrefix + upper + ServerScan::kMiddle +
+           (requesting ? ServerScan::kRequesting : ServerScan::kCannotRequest) +
+           QStringLiteral("|5");
+}
+
+QString echo(const QString& text) {
+    return QStringLiteral("\r\n[t] \x03"
+                          "1<me> ") +
+           text + QStringLiteral("|2");
+}
+
+} // namespace
+
+class TestServerScan : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scan_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("restrict");
+        QTest::addColumn<bool>("request");
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("queued");
+        QTest::addColumn<QStringList>("sent");
+
+        const QString req = QStringLiteral("\r\n\x03"
+                                           "1<joe> !Mailer send bob 12");
+        const QString ask = QStringLiteral("!mailer send sn accesscode");
+        const QStringList none;
+        const QStringList mailer{QStringLiteral("mailer")};
+        QTest::newRow("request line, unrestricted")
+            << req << false << true << "sn" << none << mailer
+            << QStringList{announce("MAILER", true), echo(ask)}
+            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
+        QTest::newRow("request line, restricted")
+            << req << true << true << "sn" << none << none << none << none;
+        QTest::newRow("advert with coloured trigger, restricted")
+            << QStringLiteral("\r\n<srv> type !\x03"
+                              "4Mailer send <sn> accesscode")
+            << true << true << "sn" << none << mailer
+            << QStringList{announce("MAILER", true), echo(ask)}
+            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
+        QTest::newRow("option off") << req << false << false << "sn" << none << mailer
+                                    << QStringList{announce("MAILER", false)} << none;
+        QTest::newRow("blank screen name") << req << false << true << "   " << none << mailer
+                                           << QStringList{announce("MAILER", false)} << none;
+        QTest::newRow("screen name sent as typed")
+            << req << false << true << " s n " << none << mailer
+            << QStringList{announce("MAILER", true), echo("!mailer send  s n  accesscode")}
+            << QStringList{"PRIVMSG #room :!mailer send  s n  accesscode\r\n"};
+        QTest::newRow("known handle")
+            << req << false << true << "sn" << mailer << mailer << none << none;
+        QTest::newRow("own echo of the request")
+            << echo(ask).chopped(2) << false << true << "sn" << mailer << mailer << none << none;
+        QTest::newRow("known in other case is new")
+            << req << false << true << "sn" << QStringList{"Mailer"}
+            << QStringList{"Mailer", "mailer"} << QStringList{announce("MAILER", true), echo(ask)}
+            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
+        QTest::newRow("no handle found") << QStringLiteral("!mailer send bob") << false << true
+                                         << "sn" << none << none << none << none;
+        QTest::newRow("handle ends in bang")
+            << QStringLiteral("\r\n<s> type mailer! send x accesscode") << true << true << "sn"
+            << none << none << none << none;
+    }
+    void scan() {
+        QFETCH(QString, line);
+        QFETCH(bool, restrict);
+        QFETCH(bool, request);
+        QFETCH(QString, screenName);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, queued);
+        QFETCH(QStringList, sent);
+        Fixture f;
+        f.options = {restrict, request, screenName};
+        for (const QString& h : before)
+            f.handles.add(h);
+        QCOMPARE(f.scan.scanLine(line), after.size() > before.size());
+        QCOMPARE(f.handles.entries(), after);
+        QCOMPARE(f.bufferTexts(), queued);
+        QCOMPARE(f.sentLines(), sent);
+    }
+
+    void handlesSortedIgnoringCase() {
+        Fixture f;
+        f.combo.setEditText(QStringLiteral("typed"));
+        for (const char* h : {"beta", "Alpha", "gamma", "alpha2", "Beta"})
+            f.handles.add(QString::fromLatin1(h));
+        QCOMPARE(f.handles.entries(), (QStringList{"Alpha", "alpha2", "beta", "Beta", "gamma"}));
+        QCOMPARE(f.combo.currentText(), QStringLiteral("typed"));
+    }
+
+    void addByHand_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("leading bang dropped, case kept")
+            << QStringList{} << "!Mailer" << QStringList{"Mailer"} << false;
+        QTest::newRow("colour codes and blanks kept") << QStringList{}
+                                                      << QStringLiteral("M a\x03"
+                                                                        "4")
+                                                      << QStringList{"M a\x03"
+                                                                     "4"}
+                                                      << false;
+        QTest::newRow("duplicate")
+            << QStringList{"Mailer"} << "Mailer" << QStringList{"Mailer"} << true;
+        QTest::newRow("duplicate with a bang")
+            << QStringList{"Mailer"} << "!Mailer" << QStringList{"Mailer"} << true;
+        QTest::newRow("duplicate apart from blanks")
+            << QStringList{"Mailer"} << " Mai ler" << QStringList{"Mailer"} << true;
+        QTest::newRow("other case is no duplicate")
+            << QStringList{"Mailer"} << "mailer" << QStringList{"Mailer", "mailer"} << false;
+        QTest::newRow("blank") << QStringList{"a"} << "   " << QStringList{"a"} << false;
+    }
+    void addByHand() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, after);
+        QFETCH(bool, duplicate);
+        Fixture f;
+        for (const QString& h : before)
+            f.handles.add(h);
+        f.combo.setEditText(typed);
+        f.addButton.click();
+        QCOMPARE(f.handles.entries(), after);
+        QCOMPARE(f.dialogs.texts(),
+                 duplicate ? QStringList{ServerHandles::kDuplicate} : QStringList{});
+        if (duplicate)
+            QCOMPARE(f.dialogs.asked.first().title, QStringLiteral("Parvel"));
+    }
+
+    void removeByHand() {
+        Fixture f;
+        for (const char* h : {"a", "b", "c"})
+            f.handles.add(QString::fromLatin1(h));
+        f.combo.setCurrentIndex(1);
+        f.removeButton.click();
+        QCOMPARE(f.handles.entries(), (QStringList{"a", "c"}));
+        f.combo.setEditText(QStringLiteral("typed"));
+        f.removeButton.click();
+        QCOMPARE(f.handles.entries(), (QStringList{"a", "c"}));
+    }
+};
+
+QTEST_MAIN(TestServerScan)
+#include "tst_server_scan.moc"

@@ -1,0 +1,231 @@
+#include "session/color_render.h"
+
+#include "support/document_runs.h"
+
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace parvel;
+using parvel::test::documentRuns;
+
+namespace {
+
+// "fg:text" per piece joined with "|"; "-" stands for a piece without a number.
+QString describe(const QList<ColorPiece>& pieces) {
+    QStringList parts;
+    for (const ColorPiece& p : pieces)
+        parts.append((p.foreground ? QString::number(*p.foreground) : QStringLiteral("-")) +
+                     QLatin1Char(':') + p.text);
+    return parts.join(QLatin1Char('|'));
+}
+
+QString s(const char* latin1) {
+    return QString::fromLatin1(latin1);
+}
+
+} // namespace
+
+class TestColorRender : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void colorTable_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QColor>("expected");
+        const QList<QColor> base = {
+            {255, 255, 255}, {0, 0, 0},     {0, 0, 128},     {0, 128, 0},
+            {255, 0, 0},     {128, 0, 0},   {128, 0, 128},   {255, 125, 0},
+            {255, 255, 0},   {0, 255, 0},   {0, 128, 128},   {0, 255, 255},
+            {0, 0, 255},     {255, 0, 255}, {128, 128, 128}, {192, 192, 192},
+        };
+        for (int n = 0; n < 16; ++n)
+            QTest::addRow("%d", n) << n << base[n];
+        QTest::newRow("16 repeats white") << 16 << QColor(255, 255, 255);
+        QTest::newRow("20 repeats red") << 20 << QColor(255, 0, 0);
+        QTest::newRow("31 repeats silver") << 31 << QColor(192, 192, 192);
+        for (int n : {23, 39, 55, 71, 87})
+            QTest::addRow("%d olive, not orange", n) << n << QColor(128, 128, 0);
+        QTest::newRow("98 repeats navy") << 98 << QColor(0, 0, 128);
+        QTest::newRow("99 black") << 99 << QColor(0, 0, 0);
+        QTest::newRow("above 99 black") << 150 << QColor(0, 0, 0);
+    }
+    void colorTable() {
+        QFETCH(int, number);
+        QFETCH(QColor, expected);
+        QCOMPARE(colorForNumber(number).name(), expected.name());
+    }
+
+    void windowsRgb_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("white") << qint64(16777215) << QColor(255, 255, 255);
+        QTest::newRow("black") << qint64(0) << QColor(0, 0, 0);
+        QTest::newRow("red in the low byte") << qint64(255) << QColor(255, 0, 0);
+        QTest::newRow("green in the middle") << qint64(0x00ff00) << QColor(0, 255, 0);
+        QTest::newRow("blue in the high byte") << qint64(0xff0000) << QColor(0, 0, 255);
+        QTest::newRow("mixed") << qint64(0x123456) << QColor(0x56, 0x34, 0x12);
+    }
+    void windowsRgb() {
+        QFETCH(qint64, value);
+        QFETCH(QColor, color);
+        QCOMPARE(colorFromWinRgb(value).name(), color.name());
+        QCOMPARE(winRgbFromColor(color), value);
+    }
+
+    void pieces_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        // Each line begins with CR LF like the program's own; that first piece has no number.
+        QTest::newRow("foreground and background") << s("\r\n\x03"
+                                                        "4,1word")
+                                                   << s("1:\r\n|4:word");
+        QTest::newRow("two digits") << s("\r\n\x03"
+                                         "12word")
+                                    << s("1:\r\n|12:word");
+        QTest::newRow("digit then space") << s("\r\n\x03"
+                                               "1 word")
+                                          << s("1:\r\n|1: word");
+        QTest::newRow("comma without digit stays") << s("\r\n\x03"
+                                                        "5,x")
+                                                   << s("1:\r\n|5:,x");
+        QTest::newRow("letter after code") << s("\r\n\x03"
+                                                "word")
+                                           << s("1:\r\n|1:word");
+        QTest::newRow("three digits") << s("\r\n\x03"
+                                           "123word")
+                                      << s("1:\r\n|12:3word");
+        QTest::newRow("space then digit") << s("\r\n\x03"
+                                               " 5word")
+                                          << s("1:\r\n|5:5word");
+        QTest::newRow("minus then digit") << s("\r\n\x03"
+                                               "-5word")
+                                          << s("1:\r\n|5:5word");
+        QTest::newRow("two-digit pair") << s("\r\n\x03"
+                                             "12,05word")
+                                        << s("1:\r\n|12:word");
+        QTest::newRow("background three digits") << s("\r\n\x03"
+                                                      "4,123x")
+                                                 << s("1:\r\n|4:3x");
+        QTest::newRow("space after comma") << s("\r\n\x03"
+                                                "4, 5x")
+                                           << s("1:\r\n|4:, 5x");
+        QTest::newRow("code at the end") << s("\r\nhi\x03") << s("1:\r\nhi|1:");
+        QTest::newRow("codes back to back") << s("\r\n\x03\x03"
+                                                 "4red")
+                                            << s("1:\r\n|1:|4:red");
+        QTest::newRow("colour 99") << s("\r\n\x03"
+                                        "99x")
+                                   << s("1:\r\n|99:x");
+        QTest::newRow("number in the first piece") << s("5abc\x03"
+                                                        "4x")
+                                                   << s("5:abc|4:x");
+        QTest::newRow("plain removed with a code") << s("\r\n\x0f\x03"
+                                                        "4re\x0f"
+                                                        "d")
+                                                   << s("1:\r\n|4:red");
+        QTest::newRow("plain kept without a code") << s("\r\nab\x0f"
+                                                        "c")
+                                                   << s("-:\r\nab\x0f"
+                                                        "c");
+        QTest::newRow("no code at all") << s("\r\n5,1 hello") << s("-:\r\n5,1 hello");
+        QTest::newRow("empty") << QString() << s("-:");
+    }
+    void pieces() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(colorPieces(text)), expected);
+    }
+
+    void render_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("roomText");
+        QTest::addColumn<QString>("expected");
+        const QColor white(255, 255, 255), black(0, 0, 0), navy(0, 0, 128), yellow(255, 255, 0);
+        QTest::newRow("no code: black even on a black room")
+            << s("\r\nhello") << black << yellow << s("\n[hello]#000000");
+        QTest::newRow("white on a white room falls back") << s("\r\n\x03"
+                                                               "0white")
+                                                          << white << navy << s("\n[white]#000080");
+        QTest::newRow("white on a black room stays") << s("\r\n\x03"
+                                                          "0white")
+                                                     << black << yellow << s("\n[white]#ffffff");
+        QTest::newRow("black text on a black room falls back")
+            << s("\r\n\x03"
+                 "word")
+            << black << yellow << s("\n[word]#ffff00");
+        QTest::newRow("a number above the table on a black room")
+            << s("\r\n\x03"
+                 "99x")
+            << black << yellow << s("\n[x]#ffff00");
+        QTest::newRow("pieces keep their colours")
+            << s("\r\n\x03"
+                 "4,1red\x03"
+                 "12blue")
+            << white << black << s("\n[red]#ff0000[blue]#0000ff");
+        QTest::newRow("markup is text on the coded path")
+            << s("\r\n\x03"
+                 "1<b>x</b>")
+            << white << black << s("\n[<b>x</b>]#000000");
+        QTest::newRow("markup is text on the plain path")
+            << s("\r\n<b>x</b> &amp;") << white << black << s("\n[<b>x</b> &amp;]#000000");
+        QTest::newRow("control characters stay") << s("\r\na\x01"
+                                                      "b")
+                                                 << white << black
+                                                 << s("\n[a\x01"
+                                                      "b]#000000");
+    }
+    void render() {
+        QFETCH(QString, text);
+        QFETCH(QColor, background);
+        QFETCH(QColor, roomText);
+        QFETCH(QString, expected);
+        QTextDocument document;
+        Color_Response(text, &document, RoomColors{background, roomText});
+        QCOMPARE(documentRuns(&document), expected);
+    }
+
+    void renderAppendsLineAfterLine() {
+        QTextDocument document;
+        const RoomColors room;
+        Color_Response(s("\r\n\x03"
+                         "4one"),
+                       &document, room);
+        Color_Response(s("\r\ntwo"), &document, room);
+        Color_Response(s("\r\n\x03"
+                         "3three"),
+                       &document, room);
+        QCOMPARE(documentRuns(&document), s("\n[one]#ff0000\n[two]#000000\n[three]#008000"));
+        QCOMPARE(documentLineCount(&document), 4);
+    }
+
+    void removeLines_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("middle") << 3 << 5 << s("L0 L1 L2 L8 L9");
+        QTest::newRow("from the top") << 0 << 2 << s("L2 L3 L4 L5 L6 L7 L8 L9");
+        QTest::newRow("through the end") << 7 << 5 << s("L0 L1 L2 L3 L4 L5 L6");
+        QTest::newRow("only the last") << 9 << 1 << s("L0 L1 L2 L3 L4 L5 L6 L7 L8");
+        QTest::newRow("everything") << 0 << 10 << s("");
+        QTest::newRow("past the end") << 10 << 3 << s("L0 L1 L2 L3 L4 L5 L6 L7 L8 L9");
+        QTest::newRow("nothing") << 4 << 0 << s("L0 L1 L2 L3 L4 L5 L6 L7 L8 L9");
+    }
+    void removeLines() {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        QTextDocument document;
+        QStringList lines;
+        for (int i = 0; i < 10; ++i)
+            lines.append(QStringLiteral("L%1").arg(i));
+        appendColoredText(&document, lines.join(QLatin1Char('\n')), Qt::red);
+        removeDocumentLines(&document, first, count);
+        QCOMPARE(document.toPlainText().split(QLatin1Char('\n')).join(QLatin1Char(' ')), expected);
+        // Text that stays keeps its colour.
+        if (!expected.isEmpty())
+            QVERIFY(documentRuns(&document).endsWith(s("]#ff0000")));
+    }
+};
+
+QTEST_MAIN(TestColorRender)
+#include "tst_color_render.moc"

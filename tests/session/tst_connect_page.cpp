@@ -1,0 +1,266 @@
+#include "platform/dialogs.h"
+#include "session/connect_page.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+struct Page {
+    QWidget window;
+    QLineEdit nick, alt, port;
+    QComboBox server;
+    QPushButton connect, add, remove;
+    QLabel panel, header;
+    QLineEdit input;
+    Session session;
+    OutputBuffer buffer;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ConnectPage> page;
+    QStringList sent;
+    QStringList direct;
+
+    Page()
+    {
+        connect.setText(QStringLiteral("Connect"));
+        page = std::make_unique<ConnectPage>(
+            ConnectControls{&nick, &alt, &server, &port, &connect, &add, &remove, &panel,
+                            &header, &window, &input},
+            session, buffer, dialogs);
+        QObject::connect(&session, &Session::lineSent,
+                         [this](const QByteArray& l) { sent << QString::fromUtf8(l); });
+        page->writeStatusDirect = [this](const QString& t, const QColor& c) {
+            direct << t + QLatin1Char('/') + c.name();
+        };
+    }
+    QString lastBuffered() const
+    {
+        return buffer.isEmpty() ? QString() : buffer.at(buffer.pending() - 1).text;
+    }
+    bool connectPageEnabled() const
+    {
+        return nick.isEnabled() && alt.isEnabled() && server.isEnabled() && port.isEnabled() &&
+               add.isEnabled() && remove.isEnabled();
+    }
+};
+
+QString c(int n) { return QChar(3) + QString::number(n); }
+
+} // namespace
+
+class TestConnectPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void connectChecks_data();
+    void connectChecks();
+    void connectRegisterAndAbort();
+    void disconnectWhenRegistered();
+    void socketError();
+    void addServer_data();
+    void addServer();
+    void removeAndPortBox();
+    void farewellLine();
+};
+
+void TestConnectPage::connectChecks_data()
+{
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no nick") << "   " << "6667" << "Please enter your desired Nick.";
+    QTest::newRow("no port") << "bob" << " " << "Please select a server / port.";
+}
+
+void TestConnectPage::connectChecks()
+{
+    QFETCH(QString, nick);
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    Page p;
+    p.server.addItem(QStringLiteral("localhost"), 6667);
+    p.nick.setText(nick);
+    p.port.setText(port);
+    p.connect.click();
+    QCOMPARE(p.dialogs.texts(), QStringList{message});
+    QCOMPARE(p.dialogs.asked[0].icon, Dialogs::Icon::Information);
+    QCOMPARE(p.dialogs.asked[0].title, QStringLiteral("Parvel"));
+    QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
+    QCOMPARE(p.session.state(), ConnectionState::Disconnected);
+}
+
+void TestConnectPage::connectRegisterAndAbort()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Page p;
+    p.server.addItem(QStringLiteral("127.0.0.1"), int(server.serverPort()));
+    p.server.setCurrentIndex(0);
+    p.port.setText(QString::number(server.serverPort()));
+    p.nick.setText(QStringLiteral("my nick")); // inner blanks pass and are sent as typed
+    p.connect.click();
+    QCOMPARE(p.connect.text(), QStringLiteral("Disconnect"));
+    QVERIFY(p.connect.isEnabled());
+    QVERIFY(!p.connectPageEnabled());
+    QCOMPARE(p.panel.text(), QStringLiteral("Status - Connecting..."));
+    QCOMPARE(p.session.state(), ConnectionState::Connecting);
+    QCOMPARE(p.lastBuffered(), "\r\n" + c(3) + "* Connecting to 127.0.0.1");
+
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    QTRY_COMPARE(p.sent.size(), 2);
+    QCOMPARE(p.sent, (QStringList{"NICK my nick\r\n", "USER plenty of excellent pvl_0.6.15\r\n"}));
+    QCOMPARE(p.header.text(), QStringLiteral("Status - Connected : Logging in"));
+    QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
+
+    // Abort before the welcome: closed at once, no QUIT.
+    p.connect.click();
+    QCOMPARE(p.sent.size(), 2);
+    QCOMPARE(p.session.state(), ConnectionState::Disconnected);
+    QCOMPARE(p.panel.text(), QStringLiteral("Status - Disconnected..."));
+    QVERIFY(p.connectPageEnabled());
+    QCOMPARE(p.lastBuffered(), "\r\n" + c(3) + "* Disconnected...");
+    QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestConnectPage::disconnectWhenRegistered()
+{
+    for (const QString& room : {QString(), QStringLiteral("#room")}) {
+        Page p;
+        p.connect.setText(QStringLiteral("Disconnect"));
+        p.session.setState(ConnectionState::Registered);
+        p.session.CurrentRoom = room;
+        QElapsedTimer waited;
+        waited.start();
+        p.connect.click();
+        QVERIFY(waited.elapsed() >= 1000); // the one-second pause runs with or without a room
+        QCOMPARE(p.sent.last(), QStringLiteral("QUIT\r\n"));
+        QCOMPARE(p.sent.size(), room.isEmpty() ? 1 : 2);
+        if (!room.isEmpty())
+            QVERIFY(p.sent.first().startsWith(QStringLiteral("PRIVMSG #room :")));
+        QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
+    }
+}
+
+void TestConnectPage::socketError()
+{
+    Page p;
+    p.buffer.Buffer_Line(QStringLiteral("\r\nolder line"), 1);
+    p.connect.setText(QStringLiteral("Disconnect"));
+    p.session.setState(ConnectionState::Registered);
+    p.window.setWindowTitle(QStringLiteral("Parvel v0.6.15 [NICK : me]"));
+    const quint16 closed = [] {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        return s.serverPort();
+    }();
+    QSignalSpy errors(&p.session, &Session::socketError);
+    p.session.openConnection(QStringLiteral("127.0.0.1"), closed);
+    QVERIFY(errors.wait(5000));
+    QCOMPARE(p.direct.size(), 1);
+    QVERIFY(p.direct[0].startsWith(QStringLiteral("\r\n* ERROR : ")));
+    QVERIFY(p.direct[0].endsWith(QStringLiteral("\r\n/#ff0000")));
+    QCOMPARE(p.session.state(), ConnectionState::Disconnected);
+    QCOMPARE(p.buffer.at(0).text, QStringLiteral("\r\nolder line"));
+    QCOMPARE(p.lastBuffered(), "\r\n" + c(4) + "Disconnected...");
+    QCOMPARE(p.buffer.at(p.buffer.pending() - 1).kind, 7);
+    QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
+    QCOMPARE(p.panel.text(), QStringLiteral("Status - Disconnected"));
+    QCOMPARE(p.window.windowTitle(), QStringLiteral("Parvel v0.6.15"));
+    QVERIFY(p.connectPageEnabled());
+}
+
+void TestConnectPage::addServer_data()
+{
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("cancelled") << QVariant() << "No port entered. Please try again." << "" << 0;
+    QTest::newRow("no colon") << QVariant("irc.x.net") << "No port entered. Please try again."
+                              << "" << 0;
+    QTest::newRow("ends with colon") << QVariant("irc.x.net:")
+                                     << "No port entered. Please try again." << "" << 0;
+    QTest::newRow("blank server") << QVariant("   :6667") << "No server entered. Please try again."
+                                  << "" << 0;
+    QTest::newRow("letters for port") << QVariant("irc.x.net:abc")
+                                      << "The port should be numeric. Please try again." << ""
+                                      << 0;
+    QTest::newRow("mixed case stored lower") << QVariant("Irc.X.Net:6667") << "" << "irc.x.net"
+                                             << 6667;
+    QTest::newRow("fields after a second colon ignored")
+        << QVariant("my host:7000:junk") << "" << "my host" << 7000;
+}
+
+void TestConnectPage::addServer()
+{
+    QFETCH(QVariant, answer);
+    QFETCH(QString, message);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    Page p;
+    p.dialogs.promptAnswers.enqueue(answer);
+    p.add.click();
+    QVERIFY(p.dialogs.asked[0].text.endsWith(QStringLiteral(":\r\rirc.example.net:6667")));
+    if (!message.isEmpty()) {
+        QCOMPARE(p.dialogs.asked.size(), 2);
+        QCOMPARE(p.dialogs.asked[1].text, message);
+        QCOMPARE(p.dialogs.asked[1].icon, Dialogs::Icon::Exclamation);
+        QCOMPARE(p.server.count(), 0);
+        return;
+    }
+    QCOMPARE(p.server.count(), 1);
+    QCOMPARE(p.server.itemText(0), host);
+    QCOMPARE(p.server.itemData(0).toInt(), port);
+    // Choosing the entry shows its port.
+    p.server.setCurrentIndex(0);
+    Q_EMIT p.server.activated(0);
+    QCOMPARE(p.port.text(), QString::number(port));
+}
+
+void TestConnectPage::removeAndPortBox()
+{
+    Page p;
+    p.server.addItem(QStringLiteral("a.net"), 6667);
+    p.server.setCurrentIndex(-1);
+    // No server chosen: a typed key is undone on release, with the message.
+    p.port.setText(QStringLiteral("1"));
+    QTest::keyClick(&p.port, Qt::Key_5);
+    QCOMPARE(p.port.text(), QStringLiteral("1"));
+    QCOMPARE(p.dialogs.lastText(), QStringLiteral("Please select a server before altering this field."));
+    QCOMPARE(p.dialogs.asked.last().icon, Dialogs::Icon::Critical);
+
+    // A chosen server takes the typed port into its entry.
+    p.server.setCurrentIndex(0);
+    p.port.clear();
+    QTest::keyClicks(&p.port, QStringLiteral("7000"));
+    QCOMPARE(p.dialogs.asked.size(), 1);
+    QCOMPARE(p.server.itemData(0).toInt(), 7000);
+
+    p.remove.click();
+    QCOMPARE(p.server.count(), 0);
+    QVERIFY(p.port.text().isEmpty());
+    p.remove.click(); // nothing chosen: nothing happens
+    QCOMPARE(p.dialogs.asked.size(), 1);
+}
+
+void TestConnectPage::farewellLine()
+{
+    const QString line = ConnectPage::farewellLine(QStringLiteral("#r"), QStringLiteral("abcdefghi"));
+    QCOMPARE(line, "PRIVMSG #r :" + c(6) + QChar(2) + "[" + c(10) + "Parvel v0.6.15 server helper" +
+                       c(6) + "] " + c(9) + "The best help you can get. " + c(10) + "a" + c(9) +
+                       "b" + c(11) + "c" + c(14) + "d" + c(15) + "e" + c(14) + "f" + c(11) + "g" +
+                       c(9) + "h" + c(10) + "i\r\n");
+}
+
+QTEST_MAIN(TestConnectPage)
+#include "tst_connect_page.moc"

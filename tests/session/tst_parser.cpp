@@ -1,0 +1,364 @@
+#include "session/output_buffer.h"
+#include "session/parser.h"
+#include "session/session.h"
+#include "session/who_list.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+// Control characters made visible: CR LF as "|", colour as "^", character 1 as "`".
+QString shown(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    s.replace(QChar(3), QLatin1Char('^'));
+    s.replace(QChar(1), QLatin1Char('`'));
+    return s;
+}
+
+QString wire(QString s)
+{
+    s.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+    s.replace(QLatin1Char('^'), QChar(3));
+    s.replace(QLatin1Char('`'), QChar(1));
+    return s;
+}
+
+struct Rig {
+    Session session;
+    OutputBuffer buffer;
+    WhoList who;
+    ServerParser parser{session, buffer, who};
+    QStringList sent;
+    ParserOptions opt;
+    QString alternate;
+
+    Rig()
+    {
+        QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
+            sent << shown(QString::fromUtf8(line));
+        });
+        parser.options = [this] { return opt; };
+        parser.alternateNick = [this] { return alternate; };
+    }
+    void feed(const QString& chunk, const QString& nick = QStringLiteral("me"))
+    {
+        parser.Parse_Response(wire(chunk), nick);
+    }
+    QStringList entries() const
+    {
+        QStringList all;
+        for (qsizetype i = 0; i < buffer.pending(); ++i)
+            all << QString::number(buffer.at(i).kind) + QLatin1Char(' ') + shown(buffer.at(i).text);
+        return all;
+    }
+};
+
+} // namespace
+
+class TestParser : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dispatch_data();
+    void dispatch();
+    void ownJoinAndKick();
+    void banner_data();
+    void banner();
+    void nickFallback();
+    void welcomeAndClosing();
+    void whoList_data();
+    void whoList();
+    void namesStartAfreshAfterEndOfNames();
+};
+
+void TestParser::dispatch_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("sent");
+
+    const QStringList none;
+    QTest::newRow("join other") << 2 << ":bob!u@h JOIN :#Room|"
+                                << QStringList{"8 |^3* bob ^9has joined ^3#room"} << none;
+    QTest::newRow("part other") << 2 << ":bob!u@h PART :#Room|"
+                                << QStringList{"9 |^3* bob ^9has left ^3#room"} << none;
+    QTest::newRow("part own leaves an empty entry")
+        << 2 << ":me!u@h PART :#room|" << QStringList{"0 "} << none;
+    QTest::newRow("part without text") << 2 << ":bob!u@h PART #room|"
+                                       << QStringList{"9 |^3* bob ^9has left ^3"} << none;
+    QTest::newRow("quit") << 2 << ":bob!u@h QUIT :bye|" << QStringList{"2 |^12* bob has quit."}
+                          << none;
+    QTest::newRow("nick") << 2 << ":bob!u@h NICK :rob|"
+                          << QStringList{"2 |^11* bob is now known as rob."} << none;
+    QTest::newRow("kick other")
+        << 2 << ":op!u@h KICK #room bob :go away|"
+        << QStringList{"2 |^11* op says \"go away\", then kicks bob from the channel."} << none;
+    QTest::newRow("mode") << 2 << ":op!u@h MODE #room +o bob|" << QStringList{"0 "} << none;
+    QTest::newRow("chat keeps colons") << 2 << ":bob!u@h PRIVMSG #room :a: b :c|"
+                                       << QStringList{"2 |^1<bob> a: b :c"} << none;
+    QTest::newRow("action") << 2 << ":bob!u@h PRIVMSG #room :`ACTION waves hi`|"
+                            << QStringList{"2 |^14* bob waves hi"} << none;
+    QTest::newRow("private message")
+        << 2 << ":bob!u@h PRIVMSG Me :psst|"
+        << QStringList{"3 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
+        << none;
+    QTest::newRow("private message while registering goes to status")
+        << 1 << ":bob!u@h PRIVMSG me :psst|"
+        << QStringList{"1 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
+        << none;
+    QTest::newRow("private message from a server keeps its colon")
+        << 2 << ":irc.example.net PRIVMSG me :hi|"
+        << QStringList{"3 |^11:irc.example.net tells you, ^15'^11hi^15'|^11(To reply type /msg "
+                       ":irc.example.net text)"}
+        << none;
+    QTest::newRow("notice") << 2 << ":bob!u@h NOTICE me :hello: there|"
+                            << QStringList{"4 |^5-bob- hello: there"} << none;
+    QTest::newRow("notice while registering") << 1 << ":srv NOTICE * :*** Looking up|"
+                                              << QStringList{"1 |^5-:srv- *** Looking up"} << none;
+    QTest::newRow("auth while registering")
+        << 1 << "NOTICE AUTH :*** Checking Ident|" << QStringList{"1 |^3*** Checking Ident"} << none;
+    QTest::newRow("single word") << 2 << "HELLO|" << QStringList{"1 |ERROR : :HELLO"} << none;
+    QTest::newRow("unknown command") << 2 << ":srv WALLOPS :x|"
+                                     << QStringList{"1 |^12NOT PARSED : :srv WALLOPS :x"} << none;
+    QTest::newRow("unknown while registering")
+        << 1 << ":srv WALLOPS :x|" << QStringList{"1 |-   :srv WALLOPS :x"} << none;
+    QTest::newRow("002") << 2 << ":srv 002 me :Your host: srv|"
+                         << QStringList{"1 |Your host: srv"} << none;
+    QTest::newRow("004 words from 3") << 2 << ":srv 004 me srv ngircd-26 abc|"
+                                      << QStringList{"1 |srv ngircd-26 abc"} << none;
+    QTest::newRow("251 only up to the next colon") << 2 << ":srv 251 me :There are 3: users|"
+                                                   << QStringList{"1 |There are 3"} << none;
+    QTest::newRow("252 count not shown") << 2 << ":srv 252 me 1 :operator(s) online|"
+                                         << QStringList{"1 |operator(s) online"} << none;
+    QTest::newRow("ignored numeric") << 2 << ":srv 333 me #r bob 123|" << QStringList{"0 "}
+                                     << none;
+    QTest::newRow("topic") << 2 << ":srv 332 me #r :Free: stuff|"
+                           << QStringList{"2 |^3* Topic is 'Free: stuff^3'"} << none;
+    QTest::newRow("372") << 2 << ":srv 372 me :- hello|" << QStringList{"1 |- hello"} << none;
+    QTest::newRow("376")
+        << 1 << ":srv 376 me :End of MOTD|"
+        << QStringList{"1 |End of MOTD",
+                       "1 |^9You are now connected. To enter a channel locate the channel listbox "
+                       "on the right and double click a room name."}
+        << none;
+    QTest::newRow("422") << 1 << ":srv 422 me :MOTD File is missing|"
+                         << QStringList{"1 |^4MOTD File is missing"} << none;
+    QTest::newRow("437") << 2 << ":srv 437 me #r :busy|"
+                         << QStringList{"0 |^4Nick/channel is temporarily unavailable"} << none;
+    QTest::newRow("471") << 2 << ":srv 471 me #r :full|"
+                         << QStringList{"0 |^4#r - Can't join, room is full."} << none;
+    QTest::newRow("474") << 2 << ":srv 474 me #r :banned|"
+                         << QStringList{"0 |^4#r - Can't join, you are banned from this room."}
+                         << none;
+    QTest::newRow("other numeric") << 2 << ":srv 999 me :what|"
+                                   << QStringList{"1 |IS NUMERIC : :srv 999 me :what"} << none;
+    QTest::newRow("unprefixed line gets a colon")
+        << 2 << "NOTICE me :hi|" << QStringList{"1 |^12NOT PARSED : :NOTICE me :hi"} << none;
+
+    // PING: answered with its token whatever its shape, and the lines after it still count.
+    const QString ping = "1 |^13[^10SERVER PING^13]";
+    QTest::newRow("ping registered") << 2 << "PING :irc.example.net|" << QStringList{ping}
+                                     << QStringList{"PONG :irc.example.net|"};
+    QTest::newRow("ping while registering") << 1 << "PING :12345|" << QStringList{ping}
+                                            << QStringList{"PONG :12345|"};
+    QTest::newRow("ping with a bare token") << 2 << "PING 12345|" << QStringList{ping}
+                                            << QStringList{"PONG :12345|"};
+    QTest::newRow("ping bare token while registering")
+        << 1 << "PING abc|" << QStringList{ping} << QStringList{"PONG :abc|"};
+    QTest::newRow("lines after a ping are processed")
+        << 2 << "PING :t|:bob!u@h QUIT :x|" << QStringList{ping, "2 |^12* bob has quit."}
+        << QStringList{"PONG :t|"};
+
+    // A colon inside the prefix (an IPv6 host) does not shift the fields.
+    QTest::newRow("ipv6 join") << 2 << ":bob!u@2001:db8::1 JOIN :#Room|"
+                               << QStringList{"8 |^3* bob ^9has joined ^3#room"} << none;
+    QTest::newRow("ipv6 chat") << 2 << ":bob!u@2001:db8::1 PRIVMSG #room :hi: there|"
+                               << QStringList{"2 |^1<bob> hi: there"} << none;
+
+    QTest::newRow("partial tail is not a line") << 2 << ":bob!u@h QUIT :x|:bob!u@h JO"
+                                                << QStringList{"2 |^12* bob has quit."} << none;
+}
+
+void TestParser::dispatch()
+{
+    QFETCH(int, state);
+    QFETCH(QString, chunk);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, sent);
+    Rig rig;
+    rig.session.setState(ConnectionState(state));
+    rig.feed(chunk);
+    QCOMPARE(rig.entries(), entries);
+    QCOMPARE(rig.sent, sent);
+    QVERIFY(!rig.parser.Parsing);
+}
+
+void TestParser::ownJoinAndKick()
+{
+    Rig rig;
+    rig.session.setState(ConnectionState::Registered);
+    rig.opt.clearHandlesOnJoin = true;
+    QSignalSpy joined(&rig.parser, &ServerParser::ownJoined);
+    QSignalSpy cleared(&rig.parser, &ServerParser::serverHandlesCleared);
+    QSignalSpy kicked(&rig.parser, &ServerParser::kicked);
+
+    rig.feed(":me!u@h JOIN :#first|:srv 353 me = #first :@op +v me|");
+    QCOMPARE(rig.session.CurrentRoom, QStringLiteral("#first"));
+    QCOMPARE(rig.sent, QStringList());
+    QCOMPARE(rig.who.entries(), (QStringList{"+v", "@op", "me"}));
+
+    rig.feed(":me!u@h JOIN :#second|");
+    QCOMPARE(rig.sent, QStringList{"PART #first|"});
+    QCOMPARE(rig.session.CurrentRoom, QStringLiteral("#second"));
+    QVERIFY(rig.who.entries().isEmpty());
+    QCOMPARE(joined.count(), 2);
+    QCOMPARE(joined.last().at(0).toString(), QStringLiteral("#second"));
+    QCOMPARE(cleared.count(), 2);
+    const QStringList tail = rig.entries().mid(rig.entries().size() - 3);
+    QCOMPARE(tail, (QStringList{"2 |^4* Parted #first",
+                                "1 " + shown(ServerParser::banner("#second")),
+                                "2 |^3* Now talking in #second"}));
+
+    // A kick of a nick that differs from ours only in case is a kick of us.
+    rig.who.Add_Who(QStringLiteral("bob"));
+    const QString caption = rig.who.caption();
+    rig.feed(":op!u@h KICK #second ME :bye|");
+    QCOMPARE(kicked.count(), 1);
+    QVERIFY(rig.session.CurrentRoom.isEmpty());
+    QVERIFY(rig.who.entries().isEmpty());
+    QCOMPARE(rig.who.caption(), caption);
+    QCOMPARE(rig.entries().last(), QStringLiteral("2 |^11* You were banned by op: 'bye'"));
+}
+
+void TestParser::banner_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("dashes");
+    QTest::newRow("7 rounds 36.5 to 36") << 7 << 36;
+    QTest::newRow("5 rounds 37.5 to 38") << 5 << 38;
+    QTest::newRow("even") << 10 << 35;
+    QTest::newRow("79 rounds 0.5 to 0") << 79 << 0;
+    QTest::newRow("long gives none") << 120 << 0;
+}
+
+void TestParser::banner()
+{
+    QFETCH(int, length);
+    QFETCH(int, dashes);
+    const QString name(length, QLatin1Char('x'));
+    const QString d(dashes, QLatin1Char('-'));
+    QCOMPARE(shown(ServerParser::banner(name)), "|^15" + d + "^14" + name + "^15" + d);
+}
+
+void TestParser::nickFallback()
+{
+    Rig rig;
+    rig.session.setState(ConnectionState::Connecting);
+    rig.alternate = QStringLiteral("other");
+    QSignalSpy chosen(&rig.parser, &ServerParser::alternateNickChosen);
+    rig.feed(":srv 433 * me :Nickname already in use|");
+    QCOMPARE(rig.sent, QStringList{"NICK other|"});
+    QVERIFY(rig.session.AltNickTried);
+    QCOMPARE(chosen.count(), 0);
+
+    rig.feed(":srv 433 * other :Nickname already in use|");
+    QCOMPARE(rig.sent.size(), 2);
+    const QRegularExpression random(QStringLiteral("^NICK Parvel([1-9][0-9]{0,2})\\|$"));
+    const auto m = random.match(rig.sent.last());
+    QVERIFY2(m.hasMatch(), qPrintable(rig.sent.last()));
+    QVERIFY(m.captured(1).toInt() <= 999);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.last().at(0).toString(), rig.sent.last().mid(5).chopped(1));
+
+    // Without an alternate nick the random one comes at once.
+    Rig blank;
+    blank.session.setState(ConnectionState::Connecting);
+    blank.alternate = QStringLiteral("  ");
+    blank.feed(":srv 433 * me :in use|");
+    QVERIFY(random.match(blank.sent.value(0)).hasMatch());
+}
+
+void TestParser::welcomeAndClosing()
+{
+    Rig rig;
+    rig.session.setState(ConnectionState::Connecting);
+    QSignalSpy welcomed(&rig.parser, &ServerParser::welcomed);
+    QSignalSpy closed(&rig.parser, &ServerParser::linkClosed);
+    QSignalSpy banned(&rig.parser, &ServerParser::banned);
+    rig.feed(":srv 001 Me2 :Welcome to the net|");
+    QCOMPARE(rig.session.CurrentNick, QStringLiteral("Me2"));
+    QVERIFY(rig.session.ConnectTicks >= 0);
+    QCOMPARE(welcomed.count(), 1);
+    QCOMPARE(rig.entries(), QStringList{"6 |Welcome to the net"});
+    QCOMPARE(rig.session.state(), ConnectionState::Connecting);
+    rig.feed(":srv 376 Me2 :End|");
+    QCOMPARE(rig.session.state(), ConnectionState::Registered);
+    rig.feed(":srv 465 Me2 :You are banned|");
+    QCOMPARE(banned.count(), 1);
+    QCOMPARE(rig.session.state(), ConnectionState::Registered);
+    rig.feed("ERROR :Closing connection|");
+    QCOMPARE(rig.session.state(), ConnectionState::Disconnected);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(rig.entries().last(), QStringLiteral("7 |^4Disconnected..."));
+}
+
+void TestParser::whoList_data()
+{
+    QTest::addColumn<QStringList>("start");
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("caption");
+
+    const QStringList room{"+voice", "@op", "bob", "xbob"};
+    QTest::newRow("part of operator removes the signed entry")
+        << room << ":op!u@h PART #r|" << QStringList{"+voice", "bob", "xbob"}
+        << "Who's here (3)";
+    QTest::newRow("one extra letter is another person")
+        << QStringList{"abob", "bob"} << ":bob!u@h QUIT :x|" << QStringList{"abob"}
+        << "Who's here (1)";
+    QTest::newRow("case is ignored") << room << ":BOB!u@h QUIT :x|"
+                                     << QStringList{"+voice", "@op", "xbob"} << "Who's here (3)";
+    QTest::newRow("absent nick changes only the caption")
+        << room << ":zed!u@h QUIT :x|" << room << "Who's here (4)";
+    QTest::newRow("nick change resorts") << room << ":bob!u@h NICK :aaron|"
+                                         << QStringList{"+voice", "@op", "aaron", "xbob"}
+                                         << "Who's here (4)";
+    QTest::newRow("kicked other") << room << ":op!u@h KICK #r xbob :x|"
+                                  << QStringList{"+voice", "@op", "bob"} << "Who's here (3)";
+    QTest::newRow("join sorts without case")
+        << QStringList{"alice", "Carl"} << ":Bob!u@h JOIN :#r|"
+        << QStringList{"alice", "Bob", "Carl"} << "Who's here (3)";
+}
+
+void TestParser::whoList()
+{
+    QFETCH(QStringList, start);
+    QFETCH(QString, chunk);
+    QFETCH(QStringList, after);
+    QFETCH(QString, caption);
+    Rig rig;
+    rig.session.setState(ConnectionState::Registered);
+    for (const QString& n : start)
+        rig.who.Add_Who(n);
+    rig.feed(chunk);
+    QCOMPARE(rig.who.entries(), after);
+    QCOMPARE(rig.who.caption(), caption);
+}
+
+void TestParser::namesStartAfreshAfterEndOfNames()
+{
+    Rig rig;
+    rig.session.setState(ConnectionState::Registered);
+    rig.feed(":s 353 me = #r :a b|:s 353 me = #r :c  d|");
+    QCOMPARE(rig.who.entries(), (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (4)"));
+    rig.feed(":s 366 me #r :End of NAMES list|:s 353 me = #r :e|");
+    QCOMPARE(rig.who.entries(), QStringList{"e"});
+}
+
+QTEST_GUILESS_MAIN(TestParser)
+#include "tst_parser.moc"

@@ -1,0 +1,151 @@
+#include "session/line_assembler.h"
+#include "session/session.h"
+#include "session/tokens.h"
+
+#include <QtTest>
+
+using namespace parvel;
+
+class TestTokens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void getNick_data();
+    void getNick();
+    void joinWords_data();
+    void joinWords();
+    void fields_data();
+    void fields();
+    void randomBetweenStaysInBounds();
+    void assembler();
+    void assemblerBoundsWhatItHolds();
+    void decoding_data();
+    void decoding();
+    void wireLine_data();
+    void wireLine();
+};
+
+void TestTokens::getNick_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("nick");
+    QTest::newRow("prefix") << ":bob!~b@host" << "bob";
+    QTest::newRow("server keeps colon") << ":irc.example.net" << ":irc.example.net";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestTokens::getNick()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, nick);
+    QCOMPARE(Get_Nick(word), nick);
+}
+
+void TestTokens::joinWords_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("last element alone") << QStringList{"a", " b "} << 1 << " b ";
+    QTest::newRow("from the middle") << QStringList{"a", "b", "c"} << 1 << "b c";
+    QTest::newRow("empty words keep their blanks") << QStringList{"a", "", "c"} << 0 << "a  c";
+    QTest::newRow("only blanks keep the leading one") << QStringList{"x", "", ""} << 1 << "  ";
+    QTest::newRow("past the end") << QStringList{"a"} << 3 << "";
+}
+
+void TestTokens::joinWords()
+{
+    QFETCH(QStringList, words);
+    QFETCH(int, k);
+    QFETCH(QString, joined);
+    QCOMPARE(Join_Words(words, k), joined);
+}
+
+void TestTokens::fields_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("field1");
+    QTest::addColumn<QString>("rest2");
+    QTest::newRow("plain") << ":bob!u@h PRIVMSG #r :hi: you" << "bob!u@h PRIVMSG #r " << "hi: you";
+    QTest::newRow("ipv6 host") << ":bob!u@2001:db8::1 PRIVMSG #r :hi: you"
+                               << "bob!u@2001:db8::1 PRIVMSG #r " << "hi: you";
+    QTest::newRow("no prefix") << "PING :token" << "token" << "";
+}
+
+void TestTokens::fields()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, field1);
+    QFETCH(QString, rest2);
+    const LineTokens t = tokenize(line);
+    QCOMPARE(t.field(1), field1);
+    QCOMPARE(t.restFromField(2), rest2);
+    QCOMPARE(t.field(9), QString());
+}
+
+void TestTokens::randomBetweenStaysInBounds()
+{
+    QSet<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random_Between(1, 3);
+        QVERIFY(v >= 1 && v <= 3);
+        seen.insert(v);
+    }
+    QCOMPARE(seen.size(), 3); // both bounds can occur
+}
+
+void TestTokens::assembler()
+{
+    LineAssembler a;
+    QCOMPARE(a.feed("PING :a\r\n:srv 001 me :We"), QStringLiteral("PING :a\r\n"));
+    QCOMPARE(a.feed("lcome\r"), QString());
+    QCOMPARE(a.feed("\n"), QStringLiteral(":srv 001 me :Welcome\r\n"));
+    QCOMPARE(a.held(), 0);
+}
+
+void TestTokens::assemblerBoundsWhatItHolds()
+{
+    LineAssembler a;
+    const QByteArray endless(LineAssembler::kMaxHeld * 3, 'x');
+    QCOMPARE(a.feed(endless), QString());
+    QVERIFY(a.held() <= LineAssembler::kMaxHeld);
+    QCOMPARE(a.feed("\r\nNEXT x\r\n").right(8), QStringLiteral("NEXT x\r\n"));
+}
+
+void TestTokens::decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9") << QStringLiteral("caf\u00e9");
+    QTest::newRow("cp1252 euro and quotes")
+        << QByteArray("\x80 \x93hi\x94 caf\xe9") << QStringLiteral("\u20ac \u201chi\u201d caf\u00e9");
+}
+
+void TestTokens::decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeLine(bytes), text);
+}
+
+void TestTokens::wireLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::newRow("normal") << "NICK bob\r\n" << QByteArray("NICK bob\r\n");
+    QTest::newRow("smuggled command") << "PRIVMSG #r :!x send a\r\nQUIT\r\n"
+                                      << QByteArray("PRIVMSG #r :!x send aQUIT\r\n");
+    QTest::newRow("nul and lone cr") << QStringLiteral("PRIVMSG #r :a\rb") + QChar(0) + "c\r\n"
+                                     << QByteArray("PRIVMSG #r :abc\r\n");
+    QTest::newRow("utf-8 out") << QStringLiteral("PRIVMSG #r :caf\u00e9\r\n")
+                               << QByteArray("PRIVMSG #r :caf\xc3\xa9\r\n");
+}
+
+void TestTokens::wireLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, wire);
+    QCOMPARE(Session::wireLine(text), wire);
+}
+
+QTEST_GUILESS_MAIN(TestTokens)
+#include "tst_tokens.moc"

@@ -1,0 +1,260 @@
+#include "platform/dialogs.h"
+#include "session/channel_list.h"
+#include "session/output_buffer.h"
+#include "session/session.h"
+#include "session/user_commands.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+QString shown(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    s.replace(QChar(3), QLatin1Char('^'));
+    return s;
+}
+
+struct Input {
+    QComboBox box;
+    QPushButton send;
+    QListWidget channels;
+    Session session;
+    OutputBuffer buffer;
+    ScriptedDialogs dialogs;
+    UserCommands commands{&box, &send, session, buffer, dialogs};
+    ChannelList list{&channels, session, dialogs};
+    QStringList sent, direct, logged;
+    int tab = 1;
+    bool joinOnAdd = false;
+
+    Input()
+    {
+        box.setEditable(true);
+        QObject::connect(&session, &Session::lineSent,
+                         [this](const QByteArray& l) { sent << shown(QString::fromUtf8(l)); });
+        commands.currentTab = [this] { return tab; };
+        commands.keepRequestLog = [] { return true; };
+        commands.logTypedRequest = [this](const QString& l) { logged << l; };
+        commands.writeStatusDirect = [this](const QString& t, const QColor& c) {
+            direct << shown(t) + QLatin1Char('/') + c.name();
+        };
+        list.joinOnAdd = [this] { return joinOnAdd; };
+        session.setState(ConnectionState::Registered);
+        session.CurrentRoom = QStringLiteral("#room");
+        session.CurrentNick = QStringLiteral("me");
+    }
+    void type(const QString& line)
+    {
+        box.setEditText(line);
+        send.click();
+    }
+    QStringList echoes() const
+    {
+        QStringList all;
+        for (qsizetype i = 0; i < buffer.pending(); ++i)
+            all << QString::number(buffer.at(i).kind) + QLatin1Char(' ') + shown(buffer.at(i).text);
+        return all;
+    }
+};
+
+} // namespace
+
+class TestUserCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commands_data();
+    void commands();
+    void refusedWhenNotConnectedOrInNoRoom();
+    void historyKeepsThirtyAndTheTypedText();
+    void enterSends();
+    void addChannel_data();
+    void addChannel();
+    void resetRemoveAndJoin();
+};
+
+void TestUserCommands::commands_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("echoes");
+    QTest::addColumn<QStringList>("direct");
+    QTest::addColumn<bool>("logged");
+
+    const QStringList none;
+    QTest::newRow("chat on the room tab")
+        << "hello all" << 1 << QStringList{"PRIVMSG #room :hello all|"}
+        << QStringList{"2 |^1<me> hello all"} << none << true;
+    QTest::newRow("chat on the status tab") << "hi" << 0 << QStringList{"PRIVMSG #room :hi|"}
+                                            << QStringList{"1 |^1<me> hi"} << none << true;
+    QTest::newRow("chat on the list tab") << "hi" << 2 << QStringList{"PRIVMSG #room :hi|"}
+                                          << QStringList{"2 |^1<me> hi"} << none << true;
+    QTest::newRow("chat on the options tab") << "hi" << 3 << QStringList{"PRIVMSG #room :hi|"}
+                                             << QStringList{"0 |^1<me> hi"} << none << true;
+    QTest::newRow("other slash words are chat")
+        << "/whois bob" << 1 << QStringList{"PRIVMSG #room :/whois bob|"}
+        << QStringList{"2 |^1<me> /whois bob"} << none << true;
+    QTest::newRow("msg") << "/msg bob see  you" << 1 << QStringList{"PRIVMSG bob :see  you|"}
+                         << QStringList{"0 |^11You tell bob, ^15'^11see  you^15'"} << none << false;
+    QTest::newRow("TELL in capitals") << "/TELL bob hi" << 1 << QStringList{"PRIVMSG bob :hi|"}
+                                      << QStringList{"0 |^11You tell bob, ^15'^11hi^15'"} << none
+                                      << false;
+    QTest::newRow("message works like msg")
+        << "/message bob secret" << 1 << QStringList{"PRIVMSG bob :secret|"}
+        << QStringList{"0 |^11You tell bob, ^15'^11secret^15'"} << none << false;
+    QTest::newRow("msg without text") << "/msg bob" << 1 << none
+                                      << QStringList{"0 |^2Not enough parameters for tell."}
+                                      << none << false;
+    QTest::newRow("join a bare name") << "/j lobby" << 1 << QStringList{"JOIN #lobby|"} << none
+                                      << none << false;
+    QTest::newRow("join with #") << "/JOIN #lobby" << 1 << QStringList{"JOIN #lobby|"} << none
+                                 << none << false;
+    QTest::newRow("join two rooms")
+        << "/join #a #b" << 1 << none << none
+        << QStringList{"|Either not enough or too many parameters for room change./#0000ff"}
+        << false;
+}
+
+void TestUserCommands::commands()
+{
+    QFETCH(QString, line);
+    QFETCH(int, tab);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, echoes);
+    QFETCH(QStringList, direct);
+    QFETCH(bool, logged);
+    Input in;
+    in.tab = tab;
+    in.type(line);
+    QCOMPARE(in.sent, sent);
+    QCOMPARE(in.echoes(), echoes);
+    QCOMPARE(in.direct, direct);
+    QCOMPARE(in.logged, logged ? QStringList{line} : QStringList());
+    // Every line that got this far enters the history; the box keeps its text.
+    QCOMPARE(in.box.itemText(0), line);
+    QCOMPARE(in.box.currentText(), line);
+}
+
+void TestUserCommands::refusedWhenNotConnectedOrInNoRoom()
+{
+    Input in;
+    in.session.setState(ConnectionState::Connecting);
+    in.type(QStringLiteral("/j #x"));
+    QCOMPARE(in.dialogs.texts(),
+             QStringList{"You must first connect to a server before sending text to a room."});
+    in.session.setState(ConnectionState::Registered);
+    in.session.CurrentRoom.clear();
+    in.type(QStringLiteral("/j #x")); // in no room even the slash commands are ignored
+    in.session.CurrentRoom = QStringLiteral("#room");
+    in.type(QStringLiteral("   "));
+    QVERIFY(in.sent.isEmpty());
+    QCOMPARE(in.box.count(), 0);
+    QCOMPARE(in.dialogs.asked.size(), 1);
+}
+
+void TestUserCommands::historyKeepsThirtyAndTheTypedText()
+{
+    Input in;
+    in.type(QStringLiteral("same"));
+    in.type(QStringLiteral("same"));
+    for (int i = 3; i <= 31; ++i)
+        in.type(QStringLiteral("line %1").arg(i));
+    QCOMPARE(in.box.count(), 30);
+    QCOMPARE(in.box.itemText(0), QStringLiteral("line 31"));
+    QCOMPARE(in.box.itemText(28), QStringLiteral("line 3"));
+    // The first "same" was pushed out by the 31st line; the second one stays.
+    QCOMPARE(in.box.itemText(29), QStringLiteral("same"));
+    QCOMPARE(in.box.findText(QStringLiteral("same")), 29);
+}
+
+void TestUserCommands::enterSends()
+{
+    Input in;
+    in.box.setEditText(QStringLiteral("typed"));
+    QTest::keyClick(&in.box, Qt::Key_Return);
+    QCOMPARE(in.sent, QStringList{"PRIVMSG #room :typed|"});
+    QCOMPARE(in.box.count(), 1);
+}
+
+void TestUserCommands::addChannel_data()
+{
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("sent");
+    const QStringList start{"#alpha", "#mails"};
+    QTest::newRow("cancelled") << QVariant() << "" << start << QStringList();
+    QTest::newRow("mixed case without #")
+        << QVariant("New Room") << "" << QStringList{"#alpha", "#mails", "#newroom"}
+        << QStringList{"JOIN #newroom|"};
+    QTest::newRow("duplicate with # and capitals")
+        << QVariant("#MAILS") << "That room already exists in the list." << start
+        << QStringList();
+    QTest::newRow("one letter") << QVariant("x") << "Room names must be at least two characters long."
+                                << start << QStringList();
+    QTest::newRow("# and one letter") << QVariant("#x")
+                                      << "Room names must be at least two characters long."
+                                      << start << QStringList();
+    QTest::newRow("blank then # gets a second #")
+        << QVariant(" #beta") << "" << QStringList{"##beta", "#alpha", "#mails"}
+        << QStringList{"JOIN ##beta|"};
+}
+
+void TestUserCommands::addChannel()
+{
+    QFETCH(QVariant, answer);
+    QFETCH(QString, message);
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, sent);
+    Input in;
+    in.joinOnAdd = true;
+    in.channels.addItems({"#alpha", "#mails"});
+    in.dialogs.promptAnswers.enqueue(answer);
+    in.list.add();
+    QCOMPARE(in.dialogs.asked[0].text, QStringLiteral("Enter the channel to be added :"));
+    QCOMPARE(in.dialogs.asked.size() > 1 ? in.dialogs.asked[1].text : QString(), message);
+    QStringList now;
+    for (int i = 0; i < in.channels.count(); ++i)
+        now << in.channels.item(i)->text();
+    QCOMPARE(now, list);
+    QCOMPARE(in.sent, sent);
+}
+
+void TestUserCommands::resetRemoveAndJoin()
+{
+    Input in;
+    in.channels.addItems({"#zzz", "#only"});
+    in.dialogs.yesNoAnswers.enqueue(false);
+    in.list.reset();
+    QCOMPARE(in.channels.count(), 2);
+    in.dialogs.yesNoAnswers.enqueue(true);
+    in.list.reset();
+    QCOMPARE(in.dialogs.asked[1].text, QStringLiteral("This will restore the default channels.\r\n"
+                                                      "Would you like to perform this action?"));
+    QCOMPARE(in.channels.count(), 17);
+    QCOMPARE(in.channels.item(0)->text(), QStringLiteral("#amxmails"));
+    QCOMPARE(in.channels.item(16)->text(), QStringLiteral("#upss"));
+
+    in.list.join(); // nothing selected: an empty name
+    QCOMPARE(in.sent, QStringList{"JOIN |"});
+    in.channels.setCurrentRow(4);
+    in.list.join();
+    QCOMPARE(in.sent.last(), QStringLiteral("JOIN #eon|"));
+    in.list.remove();
+    QCOMPARE(in.channels.count(), 16);
+
+    in.session.setState(ConnectionState::Connecting);
+    in.list.join();
+    QCOMPARE(in.dialogs.lastText(),
+             QStringLiteral("You must first connect to a server before entering a room."));
+    QCOMPARE(in.sent.size(), 2);
+}
+
+QTEST_MAIN(TestUserCommands)
+#include "tst_user_commands.moc"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+namespace parvel::test {
+
+// A real ngircd on a free loopback port, configured in a temporary folder and stopped with
+// the fixture.
+class NgircdServer {
+public:
+    NgircdServer();
+    ~NgircdServer();
+
+    // Starts the server and waits until it accepts connections; false with a reason on failure.
+    bool start(QString* why);
+    quint16 port() const { return port_; }
+    QString name() const { return QStringLiteral("irc.test.local"); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+// The other people in the room: a plain client driven by the test.
+class IrcPeer : public QObject {
+    Q_OBJECT
+public:
+    explicit IrcPeer(QObject* parent = nullptr);
+
+    bool connectAndRegister(quint16 port, const QString& nick);
+    void send(const QString& line);
+    // Waits for a received line matching pattern (searching lines already received first) and
+    // returns it; empty on time-out. Matched lines are consumed.
+    QString waitFor(const QString& pattern, int timeoutMs = 10000);
+    const QStringList& lines() const { return lines_; }
+
+private:
+    QTcpSocket socket_;
+    QByteArray held_;
+    QStringList lines_;
+    qsizetype consumed_ = 0;
+};
+
+// A free loopback port at the time of asking.
+quint16 freePort();
+
+} // namespace parvel::test

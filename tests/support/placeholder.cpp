@@ -1,1 +1,0 @@
-// The ngircd fixture and the peer client join this library.
