@@ -113,10 +113,15 @@ double runProcess(const QString& program, const QStringList& args, const QString
 
 struct Tab {
     QWidget page;
+    QWidget* listPage = new QWidget(&page);
+    QWidget* toolPage = new QWidget(&page);
     ScriptedDialogs dialogs;
     ListPanel panel;
-    Tab() : panel(&page, dialogs, nullHooks(), {}) {
-        page.resize(800, 600);
+    Tab() : panel(listPage, toolPage, dialogs, nullHooks(), {}) {
+        page.resize(1000, 600);
+        toolPage->setGeometry(0, 0, 200, 600);
+        listPage->setGeometry(200, 0, 800, 600);
+        panel.lstServerList->setGeometry(0, 0, 800, 600);
         page.show();
         QCoreApplication::processEvents();
     }

@@ -11,13 +11,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace parvel {
 
@@ -48,11 +46,11 @@ bool isBlank(const QString& text) {
 
 } // namespace
 
-ListPanel::ListPanel(QWidget* page, Dialogs& dialogs, RequestHooks requestHooks,
-                     ListPanelHooks hooks, QObject* parent)
+ListPanel::ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs,
+                     RequestHooks requestHooks, ListPanelHooks hooks, QObject* parent)
     : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)),
       model_(new ServerListModel(this)) {
-    buildControls(page);
+    buildControls(listPage, toolPage);
     buildMenus();
     requestHooks.handle = [this] { return txtListServer->text(); };
     requestHooks.listScreenName = [this] { return cmbListAOLSN->currentText(); };
@@ -62,37 +60,29 @@ ListPanel::ListPanel(QWidget* page, Dialogs& dialogs, RequestHooks requestHooks,
 
 ListPanel::~ListPanel() = default;
 
-void ListPanel::buildControls(QWidget* page) {
-    cmbListAOLSN = named(new QComboBox(page), "cmbListAOLSN");
+void ListPanel::buildControls(QWidget* listPage, QWidget* toolPage) {
+    cmbListAOLSN = named(new QComboBox(toolPage), "cmbListAOLSN");
     cmbListAOLSN->setEditable(true);
-    txtListServer = named(new QLineEdit(page), "txtListServer");
-    cmdLoadList = named(new QPushButton(QStringLiteral("Load Server List"), page), "cmdLoadList");
-    cmdFilter = named(new QPushButton(QStringLiteral("Filter"), page), "cmdFilter");
-    cmdFind = named(new QPushButton(QStringLiteral("Find"), page), "cmdFind");
-    cmdSelect = named(new QPushButton(QStringLiteral("Select"), page), "cmdSelect");
-    cmdRequest = named(new QPushButton(QStringLiteral("Request Selected"), page), "cmdRequest");
-    lblLoadList = named(new QLabel(page), "lblLoadList");
+    txtListServer = named(new QLineEdit(toolPage), "txtListServer");
+    cmdLoadList =
+        named(new QPushButton(QStringLiteral("Load Server List"), toolPage), "cmdLoadList");
+    cmdFilter = named(new QPushButton(QStringLiteral("Filter"), toolPage), "cmdFilter");
+    cmdFind = named(new QPushButton(QStringLiteral("Find"), toolPage), "cmdFind");
+    cmdSelect = named(new QPushButton(QStringLiteral("Select"), toolPage), "cmdSelect");
+    cmdRequest = named(new QPushButton(QStringLiteral("Request Selected"), toolPage), "cmdRequest");
+    auto* form = new QFormLayout(toolPage);
+    form->addRow(QStringLiteral("AOL Screen Name :"), cmbListAOLSN);
+    form->addRow(QStringLiteral("Requests Sent To :"), txtListServer);
+    for (QPushButton* b : {cmdLoadList, cmdFilter, cmdFind, cmdSelect, cmdRequest})
+        form->addRow(b);
+
+    // The list is placed by the window; the label lies behind it, so hiding the list shows it.
+    lblLoadList = named(new QLabel(listPage), "lblLoadList");
     lblLoadList->setTextFormat(Qt::PlainText);
     lblLoadList->setAlignment(Qt::AlignCenter);
-    lstServerList = named(new ServerListView(page), "lstServerList");
+    lstServerList = named(new ServerListView(listPage), "lstServerList");
     lstServerList->setModel(model_);
-
-    auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("AOL Screen Name :"), page), 0, 0);
-    boxes->addWidget(cmbListAOLSN, 0, 1);
-    boxes->addWidget(new QLabel(QStringLiteral("Requests Sent To :"), page), 1, 0);
-    boxes->addWidget(txtListServer, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdLoadList, cmdFilter, cmdFind, cmdSelect, cmdRequest})
-        buttons->addWidget(b);
-    // The label lies behind the list: hiding the list shows it.
-    auto* stack = new QGridLayout;
-    stack->addWidget(lblLoadList, 0, 0);
-    stack->addWidget(lstServerList, 0, 0);
-    auto* column = new QVBoxLayout(page);
-    column->addLayout(boxes);
-    column->addLayout(buttons);
-    column->addLayout(stack, 1);
+    lstServerList->installEventFilter(this);
 }
 
 void ListPanel::buildMenus() {
@@ -171,6 +161,11 @@ void ListPanel::connectControls() {
 }
 
 bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstServerList) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            lblLoadList->setGeometry(lstServerList->geometry());
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonRelease && hooks_.focusSend)
         hooks_.focusSend();
     return QObject::eventFilter(watched, event);

@@ -31,14 +31,16 @@ struct ListPanelHooks {
     std::function<void(const QString&)> storeFilter;
 };
 
-// Builds the List tab's controls on a page and runs them: loading and clearing the server
-// list, the select commands, the filter and the request buttons.
+// Builds the List tab's controls and runs them: loading and clearing the server list, the
+// select commands, the filter and the request buttons. The list and the label behind it go on
+// listPage, where the window sets the list's geometry (the label follows it); the boxes and
+// buttons go on toolPage in a form.
 class ListPanel : public QObject {
     Q_OBJECT
 public:
     // requestHooks.handle and .listScreenName are filled from this panel's own boxes.
-    ListPanel(QWidget* page, Dialogs& dialogs, RequestHooks requestHooks, ListPanelHooks hooks,
-              QObject* parent = nullptr);
+    ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs, RequestHooks requestHooks,
+              ListPanelHooks hooks, QObject* parent = nullptr);
     ~ListPanel() override;
 
     QComboBox* cmbListAOLSN = nullptr;
@@ -76,7 +78,7 @@ public:
     void popupSelectMenu(QWidget* anchor, bool showAll);
 
 private:
-    void buildControls(QWidget* page);
+    void buildControls(QWidget* listPage, QWidget* toolPage);
     void buildMenus();
     void connectControls();
     void setListButtonsEnabled(bool on);

@@ -20,6 +20,8 @@ namespace {
 struct Fixture {
     QTemporaryDir home;
     QWidget page;
+    QWidget* listPage = new QWidget(&page);
+    QWidget* toolPage = new QWidget(&page);
     ScriptedDialogs dialogs;
     int focusCalls = 0;
     int findCalls = 0;
@@ -99,6 +101,8 @@ private Q_SLOTS:
         QCOMPARE(f.panel.txtListServer->text(), QStringLiteral("MailBot"));
         QCOMPARE(f.caption(), QStringLiteral("Mail Title [0/2]"));
         QCOMPARE(f.panel.lblLoadList->text(), QStringLiteral("Loading Please Wait..."));
+        f.panel.lstServerList->setGeometry(10, 20, 300, 200);
+        QCOMPARE(f.panel.lblLoadList->geometry(), QRect(10, 20, 300, 200)); // behind the list
         QVERIFY(f.panel.lstServerList->isVisible());
         for (QPushButton* b : {f.panel.cmdLoadList, f.panel.cmdFilter, f.panel.cmdFind,
                                f.panel.cmdSelect, f.panel.cmdRequest})
