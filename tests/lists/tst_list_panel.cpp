@@ -30,8 +30,11 @@ struct Fixture {
     QStringList sent;
     ListPanel panel;
 
-    Fixture() : panel(&page, dialogs, requestHooks(), panelHooks()) {
-        page.resize(600, 400);
+    Fixture() : panel(listPage, toolPage, dialogs, requestHooks(), panelHooks()) {
+        page.resize(800, 400);
+        toolPage->setGeometry(0, 0, 250, 400);
+        listPage->setGeometry(250, 0, 550, 400);
+        panel.lstServerList->setGeometry(0, 0, 550, 400);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
     }
