@@ -2,6 +2,7 @@
 
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "platform/ticks.h"
 #include "session/output_buffer.h"
 
 #include <QEventLoop>
@@ -55,15 +56,22 @@ bool RequestQueue::passValid() const {
 }
 
 void RequestQueue::wait(qint64 ms) {
-    if (ms <= 0 || !passValid())
-        return;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &RequestQueue::stopRequested, &loop, &QEventLoop::quit);
-    timer.start(int(qMin<qint64>(ms, 5 * 60 * 1000)));
-    loop.exec();
+    // Like Pause, but a stop ends it at once. A timer may fire a little early, so the wait
+    // goes on until the whole delay has passed.
+    const qint64 end = Tick_Count() + ms;
+    while (passValid()) {
+        const qint64 left = end - Tick_Count();
+        if (left <= 0)
+            return;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &RequestQueue::stopRequested, &loop, &QEventLoop::quit);
+        timer.start(int(qMin<qint64>(left, 60 * 1000)));
+        loop.exec();
+    }
 }
 
 void RequestQueue::uncheck(int row) {
