@@ -103,6 +103,8 @@ void Assembly::wireLists(Dialogs& dialogs)
         view->setPalette(p);
     });
     QObject::connect(&o, &OptionsPages::listFontFaceChosen, view, [view](const QString& face) {
+        if (face.isEmpty()) // no face of that name on this system: the list keeps its own
+            return;
         QFont f = view->font();
         f.setFamily(face);
         view->setFont(f);
@@ -112,9 +114,12 @@ void Assembly::wireLists(Dialogs& dialogs)
         f.setPointSize(points);
         view->setFont(f);
     });
+    // Widths in twips; none stored (or nonsense) keeps the column as it is.
     runtime.setServerListColumns = [view](int first, int second) {
-        view->header()->resizeSection(0, toPixels(first));
-        view->header()->resizeSection(1, toPixels(second));
+        if (first > 0)
+            view->header()->resizeSection(0, toPixels(first));
+        if (second > 0)
+            view->header()->resizeSection(1, toPixels(second));
     };
     runtime.serverListColumns = [view] {
         return std::pair<int, int>(toTwips(view->header()->sectionSize(0)),

@@ -157,8 +157,8 @@ void frmMain::buildConnectPanel()
     cmdConnect = named(new QPushButton(QStringLiteral("Connect")), "cmdConnect");
     cmdConnectAdd = named(new QPushButton(QStringLiteral("Add")), "cmdConnectAdd");
     cmdConnectRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdConnectRemove");
+    form->addRow(cmdConnect);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdConnect);
     buttons->addWidget(cmdConnectAdd);
     buttons->addWidget(cmdConnectRemove);
     form->addRow(buttons);

@@ -71,6 +71,10 @@ void ListPanel::buildControls(QWidget* listPage, QWidget* toolPage) {
     cmdSelect = named(new QPushButton(QStringLiteral("Select"), toolPage), "cmdSelect");
     cmdRequest = named(new QPushButton(QStringLiteral("Request Selected"), toolPage), "cmdRequest");
     auto* form = new QFormLayout(toolPage);
+    // The panel is narrow: captions above their boxes.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    form->setContentsMargins(1, 2, 1, 2);
+    form->setVerticalSpacing(2);
     form->addRow(QStringLiteral("AOL Screen Name :"), cmbListAOLSN);
     form->addRow(QStringLiteral("Requests Sent To :"), txtListServer);
     for (QPushButton* b : {cmdLoadList, cmdFilter, cmdFind, cmdSelect, cmdRequest})
