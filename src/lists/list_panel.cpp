@@ -170,8 +170,9 @@ bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
             lblLoadList->setGeometry(lstServerList->geometry());
         return QObject::eventFilter(watched, event);
     }
+    // After the button has taken the release: moving the focus first would cancel the click.
     if (event->type() == QEvent::MouseButtonRelease && hooks_.focusSend)
-        hooks_.focusSend();
+        QMetaObject::invokeMethod(this, [this] { hooks_.focusSend(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 

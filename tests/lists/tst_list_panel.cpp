@@ -24,6 +24,7 @@ struct Fixture {
     QWidget* toolPage = new QWidget(&page);
     ScriptedDialogs dialogs;
     int focusCalls = 0;
+    QWidget* focusTarget = nullptr; // where focusSend puts the focus, when set
     int findCalls = 0;
     QString hover;
     QString storedFilter = QStringLiteral("old, terms");
@@ -55,7 +56,11 @@ struct Fixture {
     }
     ListPanelHooks panelHooks() {
         ListPanelHooks h;
-        h.focusSend = [this] { ++focusCalls; };
+        h.focusSend = [this] {
+            ++focusCalls;
+            if (focusTarget)
+                focusTarget->setFocus();
+        };
         h.find = [this] { ++findCalls; };
         h.hoverHelp = [this](const QString& text) { hover = text; };
         h.programFolder = [this] { return home.path(); };
@@ -244,9 +249,19 @@ private Q_SLOTS:
 
     void focusAndHover() {
         Fixture f;
+        // The focus really moves away, as it does to the chat input box: the click must
+        // still count, and the menu of the load button must still open.
+        auto* input = new QLineEdit(&f.page);
+        f.focusTarget = input;
+        f.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.page));
+        f.panel.cmdFind->setFocus();
         QTest::mouseClick(f.panel.cmdFind, Qt::LeftButton);
-        QCOMPARE(f.focusCalls, 1);
         QCOMPARE(f.findCalls, 1);
+        QTRY_COMPARE(f.focusCalls, 1);
+        QTest::mouseClick(f.panel.cmdLoadList, Qt::LeftButton);
+        QTRY_VERIFY(f.panel.mnuLoadList->isVisible());
+        f.panel.mnuLoadList->hide();
         QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(f.panel.lstServerList->viewport(), &move);
