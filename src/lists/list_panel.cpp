@@ -6,6 +6,7 @@
 #include "lists/server_list_model.h"
 #include "lists/server_list_view.h"
 #include "platform/dialogs.h"
+#include "session/text_rules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,10 +39,6 @@ QAction* namedAction(QMenu* menu, const char* name, const char* caption) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QString::fromLatin1(name));
     return action;
-}
-
-bool isBlank(const QString& text) {
-    return QString(text).remove(QLatin1Char(' ')).isEmpty();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "session/text_rules.h"
 #include "platform/ticks.h"
 #include "session/output_buffer.h"
 
@@ -16,10 +17,6 @@ const QString kTitle = QStringLiteral("Parvel");
 const QString kWindowName = QStringLiteral("list_window");
 const QString kNoScreenName = QStringLiteral("You must enter an AOL Screen Name for this to work.");
 const QString kNoHandle = QStringLiteral("You must enter a servers handle for this to work.");
-
-bool isBlank(const QString& text) {
-    return QString(text).remove(QLatin1Char(' ')).isEmpty();
-}
 
 } // namespace
 

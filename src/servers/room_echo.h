@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/text_rules.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,14 +17,6 @@ inline QString ownRoomLine(const QString& timestamp, const QString& nick, const 
            QStringLiteral("\x03"
                           "1<") +
            nick + QStringLiteral("> ") + text;
-}
-
-// A box counts as empty when nothing but blanks is in it.
-inline bool isBlank(const QString& text) {
-    for (QChar c : text)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
 }
 
 } // namespace parvel

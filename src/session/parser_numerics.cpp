@@ -4,6 +4,7 @@
 #include "platform/ticks.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/text_rules.h"
 #include "session/who_list.h"
 
 namespace parvel {
@@ -71,7 +72,7 @@ void ServerParser::onNickInUse(const Line& l)
     out(kCrLf + c(4) + l.t.restFromField(2), 1);
     QString alternate = alternateNick();
     QString nick;
-    if (!QString(alternate).remove(QLatin1Char(' ')).isEmpty() && !session_.AltNickTried) {
+    if (!isBlank(alternate) && !session_.AltNickTried) {
         session_.AltNickTried = true;
         nick = alternate;
     } else {
