@@ -2,6 +2,7 @@
 
 #include "session/output_buffer.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -76,6 +77,8 @@ public:
 Q_SIGNALS:
     void serverListForeColor(const QColor& c);
     void serverListBackColor(const QColor& c);
+    // The face or size chosen for the server list, at once; listFont() gives it any time.
+    void serverListFont(const QFont& font);
 
 private:
     void wire();

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace parvel {
@@ -74,39 +73,50 @@ const QStringList& OptionsPages::dayChoices() {
     return days;
 }
 
-OptionsPages::OptionsPages(QWidget* container, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), dialogs_(dialogs) {
+OptionsPages::OptionsPages(QWidget* container, Dialogs& dialogs, const QWidget* whoList,
+                           QObject* parent)
+    : QObject(parent), container_(container), whoList_(whoList), dialogs_(dialogs) {
     buildMenu(container);
     fmeOptionsMenu = {buildRoomPage(), buildListPage(), buildMiscPage(), buildSoundPage(),
                       buildLogPage()};
-    const char* pageNames[] = {"fmeOptionsMenu_0", "fmeOptionsMenu_1", "fmeOptionsMenu_2",
-                               "fmeOptionsMenu_3", "fmeOptionsMenu_4"};
     for (size_t i = 0; i < fmeOptionsMenu.size(); ++i) {
-        fmeOptionsMenu[i]->setObjectName(QString::fromLatin1(pageNames[i]));
-        pageStack->addWidget(fmeOptionsMenu[i]);
+        fmeOptionsMenu[i]->setObjectName(QStringLiteral("fmeOptionsMenu_%1").arg(i));
+        fmeOptionsMenu[i]->setParent(container);
+        fmeOptionsMenu[i]->hide();
     }
     wireReactions();
+    fitPages();
     selectPage(0);
 }
 
 void OptionsPages::buildMenu(QWidget* container) {
-    auto* row = new QHBoxLayout(container);
-    picOptionsMenu = named(new QWidget, "picOptionsMenu");
+    picOptionsMenu = named(new QFrame(container), "picOptionsMenu");
+    picOptionsMenu->setFrameShape(QFrame::StyledPanel);
+    picOptionsMenu->setFrameShadow(QFrame::Sunken);
+    picOptionsMenu->setAutoFillBackground(true);
     auto* menu = new QVBoxLayout(picOptionsMenu);
-    menu->addWidget(new QLabel(QStringLiteral("Option Select")));
+    menu->setContentsMargins(2, 2, 2, 2);
+    menu->setSpacing(1);
+    auto* header = new QLabel(QStringLiteral("Option Select"));
+    header->setTextFormat(Qt::PlainText);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    header->setContentsMargins(2, 2, 2, 4);
+    menu->addWidget(header);
     const char* captions[] = {" Channel (room)", " List / Request / Finds", " Misc", " Sound",
                               " Log"};
     for (size_t i = 0; i < lblOptionsMenu.size(); ++i) {
         lblOptionsMenu[i] = named(new QLabel(QString::fromLatin1(captions[i])),
                                   QStringLiteral("lblOptionsMenu_%1").arg(i));
+        lblOptionsMenu[i]->setTextFormat(Qt::PlainText);
         lblOptionsMenu[i]->setAutoFillBackground(true);
+        lblOptionsMenu[i]->setContentsMargins(2, 2, 2, 2);
+        lblOptionsMenu[i]->setCursor(Qt::PointingHandCursor);
         lblOptionsMenu[i]->installEventFilter(this);
         menu->addWidget(lblOptionsMenu[i]);
     }
     menu->addStretch(1);
-    pageStack = named(new QStackedWidget, "fmeOptionsMenuStack");
-    row->addWidget(picOptionsMenu);
-    row->addWidget(pageStack, 1);
 }
 
 QFrame* OptionsPages::makeSwatch(const char* name, const QColor& color) {
@@ -183,7 +193,7 @@ QGroupBox* OptionsPages::buildListPage() {
 
     auto* delay = new QHBoxLayout;
     scrOptionsRequesting = scrollBar("scrOptionsRequesting", 5000, 50, 200, 200);
-    lblOptionsRequesting = label("lblOptionsRequesting", "200ms");
+    lblOptionsRequesting = label("lblOptionsRequesting", "");
     delay->addWidget(scrOptionsRequesting, 1);
     delay->addWidget(lblOptionsRequesting);
 
@@ -251,11 +261,12 @@ QGroupBox* OptionsPages::buildMiscPage() {
 }
 
 QGroupBox* OptionsPages::buildSoundPage() {
-    auto* grid = new QGridLayout;
+    // The rows are placed by hand: their path boxes follow the page's width (fitSoundRows).
+    auto* page = new QGroupBox(QStringLiteral("Sound"));
     for (int i = 0; i < kCues; ++i) {
         const auto k = size_t(i);
-        chkOptionsSound[k] =
-            checkBox("chkOptionsSound", i, qPrintable(SoundCues::caption(i)), SoundCues::onWhenBuilt(i));
+        chkOptionsSound[k] = checkBox("chkOptionsSound", i, qPrintable(SoundCues::caption(i)),
+                                      SoundCues::onWhenBuilt(i));
         txtOptionsSound[k] = named(new QLineEdit(builtInSoundPaths()[k]),
                                    QStringLiteral("txtOptionsSound_%1").arg(i));
         // The design's symbol fonts are not on every system: plain symbols instead.
@@ -263,13 +274,11 @@ QGroupBox* OptionsPages::buildSoundPage() {
                                 QStringLiteral("cmdSoundPlay_%1").arg(i));
         cmdSoundOpen[k] = named(new QPushButton(QStringLiteral("\u2026")),
                                 QStringLiteral("cmdSoundOpen_%1").arg(i));
-        grid->addWidget(chkOptionsSound[k], 2 * i, 0, 1, 3);
-        grid->addWidget(txtOptionsSound[k], 2 * i + 1, 0);
-        grid->addWidget(cmdSoundPlay[k], 2 * i + 1, 1);
-        grid->addWidget(cmdSoundOpen[k], 2 * i + 1, 2);
+        for (QWidget* w : std::initializer_list<QWidget*>{chkOptionsSound[k], txtOptionsSound[k],
+                                                          cmdSoundPlay[k], cmdSoundOpen[k]})
+            w->setParent(page);
     }
-    grid->setRowStretch(2 * kCues, 1);
-    return frame("Sound", grid);
+    return page;
 }
 
 QGroupBox* OptionsPages::buildLogPage() {
@@ -288,7 +297,7 @@ QGroupBox* OptionsPages::buildLogPage() {
     font->addRow(lblLogBackcolor, picLogBackcolor);
     auto* size = new QHBoxLayout;
     scrOptionsFileSize = scrollBar("scrOptionsFileSize", 500, 10, 100, 100);
-    lblOptionsFileSize = label("lblOptionsFileSize", "100");
+    lblOptionsFileSize = label("lblOptionsFileSize", "");
     size->addWidget(scrOptionsFileSize, 1);
     size->addWidget(lblOptionsFileSize);
     auto* logging = new QGridLayout;

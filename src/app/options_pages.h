@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 
@@ -14,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
-class QStackedWidget;
 class QWidget;
 
 namespace parvel {
@@ -36,12 +36,13 @@ public:
     static const std::array<QString, kCues>& builtInSoundPaths();
     static const QStringList& dayChoices(); // "1", "2", "3", "5", "7", "10"
 
-    OptionsPages(QWidget* container, Dialogs& dialogs, QObject* parent = nullptr);
+    // whoList lends the menu entries its back and text colours.
+    OptionsPages(QWidget* container, Dialogs& dialogs, const QWidget* whoList = nullptr,
+                 QObject* parent = nullptr);
 
-    // Menu column and pages
-    QWidget* picOptionsMenu = nullptr;
+    // Menu column and pages, placed by hand inside the container.
+    QFrame* picOptionsMenu = nullptr;
     std::array<QLabel*, 5> lblOptionsMenu{};
-    QStackedWidget* pageStack = nullptr;
     std::array<QGroupBox*, 5> fmeOptionsMenu{};
 
     // Channel (room)
@@ -103,8 +104,14 @@ public:
     static QColor swatchColor(const QFrame* swatch);
     void setSwatchColor(QFrame* swatch, const QColor& color);
 
-    // Shows page i of the menu.
+    // Marks entry i of the menu and shows its page, hiding the others.
     void selectPage(int i);
+    int selectedPage() const { return selected_; }
+    // Fits the menu column and every page to the container's current size.
+    void fitPages();
+
+    // The face and size chosen for the server list and the windows that share its look.
+    QFont listFont() const;
 
     // What a colour click does: asks for a colour; on confirm applies and stores it.
     void pickSwatchColor(QFrame* swatch);
@@ -119,6 +126,8 @@ Q_SIGNALS:
     void roomForeColorChanged(const QColor& c);
     void listFontFaceChosen(const QString& face);
     void listFontSizeChosen(int points);
+    // Either of the two above, as the whole font.
+    void listFontChosen(const QFont& font);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,7 +143,12 @@ private:
     QFrame* makeSwatch(const char* name, const QColor& color);
     QComboBox* makeFontSizeBox(const char* name);
     QComboBox* makeDaysBox(const char* name, int index);
+    void placePage(QWidget* page) const;
+    void fitSoundRows();
 
+    QWidget* container_;
+    const QWidget* whoList_;
+    int selected_ = 0;
     Dialogs& dialogs_;
 };
 
