@@ -133,14 +133,19 @@ void installHoverHelp(frmMain& window) {
     QWidget* panel = window.picTab[3];
     auto* header = new QGroupBox(QStringLiteral("Options"), panel);
     auto* box = new QVBoxLayout(header);
+    box->setContentsMargins(4, 4, 4, 4);
     window.lblQuickHelp = new QLabel(header);
     window.lblQuickHelp->setObjectName(QStringLiteral("lblQuickHelp"));
     window.lblQuickHelp->setTextFormat(Qt::PlainText);
     window.lblQuickHelp->setWordWrap(true);
     window.lblQuickHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The longest texts must fit the narrow panel whole: a slightly smaller face.
+    QFont small = window.lblQuickHelp->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    window.lblQuickHelp->setFont(small);
     box->addWidget(window.lblQuickHelp, 1);
     auto* outer = new QVBoxLayout(panel);
-    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setContentsMargins(2, 2, 2, 2);
     outer->addWidget(header);
     new HoverHelp(window);
 }

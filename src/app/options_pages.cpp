@@ -54,6 +54,33 @@ QScrollBar* scrollBar(const char* name, int max, int small, int large, int value
     return s;
 }
 
+struct FontControls {
+    QLabel* faceLabel;
+    QComboBox* face;
+    QLabel* sizeLabel;
+    QComboBox* size;
+    QLabel* foreLabel;
+    QFrame* fore;
+    QLabel* backLabel;
+    QFrame* back;
+};
+
+// Face and size on one row, the two colours on the next: the pages stay short enough for
+// the designed window height.
+QLayout* fontGrid(const FontControls& c) {
+    auto* grid = new QGridLayout;
+    grid->addWidget(c.faceLabel, 0, 0);
+    grid->addWidget(c.face, 0, 1);
+    grid->addWidget(c.sizeLabel, 0, 2);
+    grid->addWidget(c.size, 0, 3);
+    grid->addWidget(c.foreLabel, 1, 0);
+    grid->addWidget(c.fore, 1, 1, Qt::AlignLeft);
+    grid->addWidget(c.backLabel, 1, 2);
+    grid->addWidget(c.back, 1, 3, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
 } // namespace
 
 const std::array<QString, OptionsPages::kCues>& OptionsPages::builtInSoundPaths() {
@@ -168,7 +195,6 @@ QGroupBox* OptionsPages::buildRoomPage() {
 }
 
 QGroupBox* OptionsPages::buildListPage() {
-    auto* font = new QFormLayout;
     lblListManualFontFace = label("lblListManualFontFace", "Font");
     lblListManualFontSize = label("lblListManualFontSize", "Size");
     cmbListManualFontFace = named(new QComboBox, "cmbListManualFontFace");
@@ -177,10 +203,9 @@ QGroupBox* OptionsPages::buildListPage() {
     lblListBackcolor = label("lblListBackcolor", "Backcolor :");
     picListForecolor = makeSwatch("picListForecolor", Qt::black);
     picListBackcolor = makeSwatch("picListBackcolor", Qt::white);
-    font->addRow(lblListManualFontFace, cmbListManualFontFace);
-    font->addRow(lblListManualFontSize, cmbListManualFontSize);
-    font->addRow(lblListForecolor, picListForecolor);
-    font->addRow(lblListBackcolor, picListBackcolor);
+    QLayout* font = fontGrid({lblListManualFontFace, cmbListManualFontFace, lblListManualFontSize,
+                              cmbListManualFontSize, lblListForecolor, picListForecolor,
+                              lblListBackcolor, picListBackcolor});
 
     const char* captions[] = {"View channel on list tab", "Deselect selected after requested",
                               "Clear finds list on program exit", "Remove inactive finds after"};
@@ -206,6 +231,7 @@ QGroupBox* OptionsPages::buildListPage() {
     finds->addWidget(chkOptionsList[3], 2, 0);
     finds->addWidget(cmbOptionsFinds, 2, 1);
     finds->addWidget(new QLabel(QStringLiteral("days")), 2, 2);
+    finds->setColumnStretch(3, 1); // controls keep their own widths on a wide page
 
     auto* page = new QVBoxLayout;
     page->addWidget(frame("Font(all)", font));
@@ -240,17 +266,20 @@ QGroupBox* OptionsPages::buildMiscPage() {
     update->addWidget(cmbOptionsAutoUpdate);
     update->addWidget(new QLabel(QStringLiteral("day(s)")));
     update->addWidget(cmdCheckForUpdate);
+    update->addStretch(1);
     auto* names = new QGridLayout;
     lblManageSN = label("lblManageSN", "Modify available screen names :");
     cmbScreenNamesNames = named(new QComboBox, "cmbScreenNamesNames");
     cmbScreenNamesNames->setEditable(true);
     cmbScreenNamesNames->setInsertPolicy(QComboBox::NoInsert);
+    cmbScreenNamesNames->setMinimumWidth(160); // room for a whole screen name
     cmdScreenNamesAdd = named(new QPushButton(QStringLiteral("Add")), "cmdScreenNamesAdd");
     cmdScreenNamesRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdScreenNamesRemove");
     names->addWidget(lblManageSN, 0, 0, 1, 3);
     names->addWidget(cmbScreenNamesNames, 1, 0);
     names->addWidget(cmdScreenNamesAdd, 1, 1);
     names->addWidget(cmdScreenNamesRemove, 1, 2);
+    names->setColumnStretch(3, 1);
     auto* page = new QVBoxLayout;
     page->addWidget(frame("General", general));
     page->addWidget(frame("Server Scanning", scanning));
@@ -282,7 +311,6 @@ QGroupBox* OptionsPages::buildSoundPage() {
 }
 
 QGroupBox* OptionsPages::buildLogPage() {
-    auto* font = new QFormLayout;
     lblLogFont = label("lblLogFont", "Font");
     lblLogFontSize = label("lblLogFontSize", "Size");
     cmbLogFontFace = named(new QComboBox, "cmbLogFontFace");
@@ -291,10 +319,8 @@ QGroupBox* OptionsPages::buildLogPage() {
     lblLogBackcolor = label("lblLogBackcolor", "Backcolor :");
     picLogForecolor = makeSwatch("picLogForecolor", Qt::black);
     picLogBackcolor = makeSwatch("picLogBackcolor", Qt::white);
-    font->addRow(lblLogFont, cmbLogFontFace);
-    font->addRow(lblLogFontSize, cmbLogFontSize);
-    font->addRow(lblLogForecolor, picLogForecolor);
-    font->addRow(lblLogBackcolor, picLogBackcolor);
+    QLayout* font = fontGrid({lblLogFont, cmbLogFontFace, lblLogFontSize, cmbLogFontSize,
+                              lblLogForecolor, picLogForecolor, lblLogBackcolor, picLogBackcolor});
     auto* size = new QHBoxLayout;
     scrOptionsFileSize = scrollBar("scrOptionsFileSize", 500, 10, 100, 100);
     lblOptionsFileSize = label("lblOptionsFileSize", "");
