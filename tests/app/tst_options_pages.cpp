@@ -77,10 +77,19 @@ private Q_SLOTS:
         auto* other = page.findChild<QWidget*>(follower);
         QVERIFY(check && other);
         QCOMPARE(other->isEnabled(), builtInEnabled);
-        check->setChecked(!check->isChecked());
+        // A greyed-out box keeps its own state.
+        auto* followingBox = qobject_cast<QCheckBox*>(other);
+        const bool followerState = followingBox && followingBox->isChecked();
+        const bool builtIn = check->isChecked();
+        check->click();
+        QCOMPARE(check->isChecked(), !builtIn);
         QCOMPARE(other->isEnabled(), check->isChecked());
-        check->setChecked(!check->isChecked());
+        if (followingBox)
+            QCOMPARE(followingBox->isChecked(), followerState);
+        check->click();
         QCOMPARE(other->isEnabled(), check->isChecked());
+        if (followingBox)
+            QCOMPARE(followingBox->isChecked(), followerState);
     }
 
     // The labels read the value from the moment the pages are built, and at both ends.
