@@ -28,7 +28,10 @@ Xvfb :77 -screen 0 1024x768x24 >/dev/null 2>&1 & pids+=($!)
 sleep 0.5
 export DISPLAY=:77
 python3 "$here/scripts/demo_peer.py" 127.0.0.1 "$port" '#room' $((wait + 10)) & pids+=($!)
-"${PARVEL_BUILD_DIR:-$here/build}/parvel" ${PARVEL_DEMO_ARGS:-} "irc://demo@127.0.0.1:$port/#room" & pids+=($!)
+# A fresh program folder each time; message boxes go to the terminal so nothing waits for a click.
+mkdir -p "$tmp/home"
+PARVEL_DIALOGS=stderr "${PARVEL_BUILD_DIR:-$here/build}/parvel" --home "$tmp/home" ${PARVEL_DEMO_ARGS:-} \
+    "irc://demo@127.0.0.1:$port/#room" & pids+=($!)
 sleep "$wait"
 import -window root "$out"
 echo "screenshot: $out"

@@ -2,13 +2,22 @@
 
 #include "app/help_view.h"
 #include "app/irc_wiring.h"
+#include "app/main_layout.h"
 #include "app/options_pages.h"
 #include "app/servers_wiring.h"
 #include "app/settings_wiring.h"
+#include "lists/list_panel.h"
+#include "lists/server_list_view.h"
+#include "servers/request_log.h"
+#include "servers/room_echo.h"
+#include "session/chat_timestamp.h"
 #include "platform/settings.h"
 #include "session/connect_page.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
@@ -30,6 +39,7 @@ Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& 
                    SoundOutput& sound)
     : irc(new IrcWiring(window, dialogs)), runtime(window, folder, dialogs, windowReader)
 {
+    wireLists(dialogs);
     wireSettings(runtime, *irc);
     runtime.Build_MainWindow();
     links = ProgramLinks::read();
@@ -40,6 +50,82 @@ Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& 
 }
 
 Assembly::~Assembly() = default;
+
+void Assembly::wireLists(Dialogs& dialogs)
+{
+    OptionsPages& o = runtime.options();
+    Session& session = irc->session;
+    RequestHooks requests;
+    requests.isRegistered = [&session] { return session.isRegistered(); };
+    requests.room = [&session] { return session.CurrentRoom; };
+    requests.infoScreenName = [this] { return window.cmbInfoAOLSN->currentText(); };
+    requests.delayMs = [&o] { return qint64(o.scrOptionsRequesting->value()); };
+    requests.deselect = [&o] { return OptionsPages::isChecked(o.chkOptionsList[1]); };
+    requests.logging = [this] { return runtime.requestLog().keep(); };
+    requests.logRequest = [this](const QString& handle, const QString& sn, const QString& window,
+                                 const QString& mails, const QString& name) {
+        runtime.requestLog().Log_Request(handle, sn, window, mails, name);
+    };
+    requests.echoPrefix = [this, &o, &session] {
+        return ownRoomLine(Chat_Timestamp(OptionsPages::isChecked(o.chkOptionsRoom[0])),
+                           session.CurrentNick, QString());
+    };
+    requests.bufferLine = [this](const QString& text, int kind) { irc->buffer.Buffer_Line(text, kind); };
+    requests.sendLine = [&session](const QString& line) { session.Send_Line(line); };
+
+    ListPanelHooks hooks;
+    hooks.focusSend = [this] { window.cmbSend->setFocus(); };
+    hooks.hoverHelp = [this](const QString& text) { window.barStatusPanel2->setText(text); };
+    hooks.programFolder = [this] { return runtime.folder(); };
+    hooks.lastFilter = [] { return Read_Setting(QStringLiteral("filters"), QStringLiteral("list"), QString()); };
+    hooks.storeFilter = [](const QString& text) {
+        Write_Setting(QStringLiteral("filters"), QStringLiteral("list"), text);
+    };
+    lists = new ListPanel(window.picList, window.picTab[2], dialogs, std::move(requests),
+                          std::move(hooks), &window);
+    window.lstServerList = lists->lstServerList;
+    window.cmbListAOLSN = lists->cmbListAOLSN;
+
+    // A pass ends as soon as the connection is no longer registered.
+    QObject::connect(&session, &Session::stateChanged, lists, [this](ConnectionState s) {
+        if (s != ConnectionState::Registered)
+            lists->requestQueue().stop();
+    });
+    ServerListView* view = lists->lstServerList;
+    QObject::connect(&runtime, &AppRuntime::serverListForeColor, view, [view](const QColor& c) {
+        QPalette p = view->palette();
+        p.setColor(QPalette::Text, c);
+        view->setPalette(p);
+    });
+    QObject::connect(&runtime, &AppRuntime::serverListBackColor, view, [view](const QColor& c) {
+        QPalette p = view->palette();
+        p.setColor(QPalette::Base, c);
+        view->setPalette(p);
+    });
+    QObject::connect(&o, &OptionsPages::listFontFaceChosen, view, [view](const QString& face) {
+        if (face.isEmpty()) // no face of that name on this system: the list keeps its own
+            return;
+        QFont f = view->font();
+        f.setFamily(face);
+        view->setFont(f);
+    });
+    QObject::connect(&o, &OptionsPages::listFontSizeChosen, view, [view](int points) {
+        QFont f = view->font();
+        f.setPointSize(points);
+        view->setFont(f);
+    });
+    // Widths in twips; none stored (or nonsense) keeps the column as it is.
+    runtime.setServerListColumns = [view](int first, int second) {
+        if (first > 0)
+            view->header()->resizeSection(0, toPixels(first));
+        if (second > 0)
+            view->header()->resizeSection(1, toPixels(second));
+    };
+    runtime.serverListColumns = [view] {
+        return std::pair<int, int>(toTwips(view->header()->sectionSize(0)),
+                                   toTwips(view->header()->sectionSize(1)));
+    };
+}
 
 void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound)
 {

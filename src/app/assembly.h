@@ -11,6 +11,7 @@ namespace parvel {
 
 class Dialogs;
 class IrcWiring;
+class ListPanel;
 class ServersWiring;
 class SoundOutput;
 class WindowReader;
@@ -35,10 +36,12 @@ public:
     IrcWiring* irc = nullptr;
     AppRuntime runtime;
     ServersWiring* servers = nullptr;
+    ListPanel* lists = nullptr;
     ProgramLinks links;
 
 private:
     void wireServers(Dialogs& dialogs, SoundOutput& sound);
+    void wireLists(Dialogs& dialogs);
 };
 
 } // namespace parvel

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,18 +123,26 @@ void frmMain::buildRightColumn()
     channelsLayout->addStretch(1);
     lstChannels = named(new QListWidget(central), "lstChannels");
 
+    const char* headers[] = {"Connect", "Info / Commands", "List", "Options", "Help"};
     for (size_t i = 0; i < picTab.size(); ++i) {
-        picTab[i] = new QWidget(central);
+        picTab[i] = new QGroupBox(QString::fromLatin1(headers[i]), central);
         picTab[i]->setObjectName(QStringLiteral("picTab%1").arg(i));
     }
     buildConnectPanel();
     buildInfoPanel();
+    // The right column is one narrow strip: a smaller face keeps captions whole there.
+    for (QWidget* w : std::initializer_list<QWidget*>{picWhosHere, lstWho, lstChannels, picTab[0],
+                                                      picTab[1], picTab[2], picTab[3], picTab[4]}) {
+        QFont small = w->font();
+        small.setPointSizeF(qMin<qreal>(small.pointSizeF(), 8.0));
+        w->setFont(small);
+    }
 }
 
 void frmMain::buildConnectPanel()
 {
     auto* form = new QFormLayout(picTab[0]);
-    form->setContentsMargins(4, 4, 4, 4);
+    form->setContentsMargins(1, 2, 1, 2);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
@@ -150,8 +159,8 @@ void frmMain::buildConnectPanel()
     cmdConnect = named(new QPushButton(QStringLiteral("Connect")), "cmdConnect");
     cmdConnectAdd = named(new QPushButton(QStringLiteral("Add")), "cmdConnectAdd");
     cmdConnectRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdConnectRemove");
+    form->addRow(cmdConnect);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdConnect);
     buttons->addWidget(cmdConnectAdd);
     buttons->addWidget(cmdConnectRemove);
     form->addRow(buttons);
@@ -168,7 +177,8 @@ void frmMain::buildConnectPanel()
 void frmMain::buildInfoPanel()
 {
     auto* form = new QFormLayout(picTab[1]);
-    form->setContentsMargins(4, 4, 4, 4);
+    form->setContentsMargins(1, 2, 1, 2);
+    form->setVerticalSpacing(2);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     lblInfoAOLSN = named(new QLabel(QStringLiteral("AOL Screen Name :")), "lblInfoAOLSN");
     cmbInfoAOLSN = named(new QComboBox, "cmbInfoAOLSN");
@@ -188,17 +198,13 @@ void frmMain::buildInfoPanel()
     handleButtons->addWidget(cmdInfoRemove);
     form->addRow(handleButtons);
     cmdCommands = named(new QPushButton(QStringLiteral("Commands")), "cmdCommands");
+    form->addRow(cmdCommands);
     cmdManualRequest = named(new QPushButton(QStringLiteral("Manual Request")), "cmdManualRequest");
-    auto* commandButtons = new QHBoxLayout;
-    commandButtons->addWidget(cmdCommands);
-    commandButtons->addWidget(cmdManualRequest);
-    form->addRow(commandButtons);
+    form->addRow(cmdManualRequest);
     cmdIdle = named(new QPushButton(QStringLiteral("Idle")), "cmdIdle");
+    form->addRow(cmdIdle);
     lblSentAd = named(new QLabel(QStringLiteral("Sent advertise 0 time(s)")), "lblSentAd");
-    auto* idleRow = new QHBoxLayout;
-    idleRow->addWidget(cmdIdle);
-    idleRow->addWidget(lblSentAd, 1);
-    form->addRow(idleRow);
+    form->addRow(lblSentAd);
 }
 
 void frmMain::buildInputRow()

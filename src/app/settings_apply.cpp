@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QSignalBlocker>
 #include <QFrame>
 #include <QScrollBar>
 
@@ -115,7 +116,10 @@ void Select_SavedFont(const QString& section, QComboBox* faceBox, QComboBox* siz
 }
 
 void Fill_FontFaces(QComboBox* faceBox) {
+    // Filling is not choosing: an empty box would otherwise pick its first face and apply it.
+    const QSignalBlocker quiet(faceBox);
     faceBox->addItems(QFontDatabase::families());
+    faceBox->setCurrentIndex(-1);
 }
 
 std::optional<QDate> readLastUpdateCheck(const QDate& today) {

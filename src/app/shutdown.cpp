@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <optional>
+
 namespace parvel {
 
 void AppRuntime::Shutdown_MainWindow() {
@@ -26,6 +28,7 @@ void AppRuntime::Shutdown_MainWindow() {
     main_.hide();
     if (main_.cmdConnect->text() == QLatin1String("Disconnect"))
         main_.cmdConnect->click();
+    std::optional<SettingsBatch> batch(std::in_place);
     Write_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"),
                   main_.txtConnectNick->text());
     Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"),
@@ -37,6 +40,7 @@ void AppRuntime::Shutdown_MainWindow() {
     Save_IrcServers(main_.cmbConnectServer, filePath(QStringLiteral("irc_servers.txt")));
     Save_Channels(main_.lstChannels, filePath(QStringLiteral("channels.txt")));
     storeOptions();
+    batch.reset(); // parvel.ini is written here, once
     deleteTemporaryFiles();
     screenNames_->Save_ScreenNames();
     if (OptionsPages::isChecked(options_->chkOptionsLogging[0]))

@@ -70,6 +70,7 @@ void AppRuntime::Build_MainWindow() {
 }
 
 void AppRuntime::APP_LOAD() {
+    const SettingsBatch batch;
     Reset_Settings(dialogs_);
     Load_Channels(main_.lstChannels, filePath(QStringLiteral("channels.txt")), dialogs_,
                   processEvents);

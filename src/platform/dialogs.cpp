@@ -20,8 +20,24 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
         return QMessageBox::Critical;
     case Dialogs::Icon::Question:
         return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
+}
+
+// "Text|*.txt|Pages|*.htm;*.html" pairs become Qt's "Text (*.txt);;Pages (*.htm *.html)".
+QString qtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries << parts[i] + QStringLiteral(" (") +
+                       QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return entries.join(QStringLiteral(";;"));
 }
 
 } // namespace
@@ -55,7 +71,7 @@ QString QtDialogs::prompt(const QString& text, const QString& title,
 QString QtDialogs::openFile(const QString& title, const QString& filter,
                             const QString& startFolder)
 {
-    return QFileDialog::getOpenFileName(parent_, title, startFolder, filter);
+    return QFileDialog::getOpenFileName(parent_, title, startFolder, qtFilter(filter));
 }
 
 QColor QtDialogs::pickColor(const QColor& initial, const QString& title)

@@ -14,7 +14,7 @@ namespace parvel {
 // instead of blocking on a real box.
 class Dialogs {
 public:
-    enum class Icon { Information, Exclamation, Critical, Question };
+    enum class Icon { Information, Exclamation, Critical, Question, None };
 
     virtual ~Dialogs() = default;
 
@@ -24,7 +24,7 @@ public:
     // A cancelled prompt returns an empty text and sets *cancelled when given.
     virtual QString prompt(const QString& text, const QString& title,
                            const QString& defaultAnswer, bool* cancelled = nullptr) = 0;
-    // Empty when cancelled.
+    // Empty when cancelled. The filter may be given as "Name|*.a;*.b|Name|*.c" pairs.
     virtual QString openFile(const QString& title, const QString& filter,
                              const QString& startFolder) = 0;
     // Invalid colour when cancelled.

@@ -11,7 +11,48 @@ QString& settingsPathStorage() {
     static QString path;
     return path;
 }
+
+// The file held by the innermost live batch.
+struct BatchCopy {
+    QString path;
+    QString text;
+    bool latin1 = false;
+    bool changed = false;
+};
+BatchCopy*& activeCopy() {
+    static BatchCopy* copy = nullptr;
+    return copy;
+}
+SettingsBatch*& activeBatch() {
+    static SettingsBatch* batch = nullptr;
+    return batch;
+}
+
+BatchCopy* copyFor(const QString& path) {
+    BatchCopy* copy = activeCopy();
+    return copy && copy->path == path ? copy : nullptr;
+}
 } // namespace
+
+SettingsBatch::SettingsBatch(const QString& path) : outer_(activeBatch()) {
+    activeBatch() = this;
+    if (!outer_) {
+        auto* copy = new BatchCopy{path, {}, false, false};
+        copy->text = ini::readFileText(path, &copy->latin1);
+        activeCopy() = copy;
+    }
+}
+
+SettingsBatch::~SettingsBatch() {
+    activeBatch() = outer_;
+    if (outer_)
+        return;
+    BatchCopy* copy = activeCopy();
+    activeCopy() = nullptr;
+    if (copy->changed)
+        ini::writeFileText(copy->path, copy->text, copy->latin1);
+    delete copy;
+}
 
 const QString& SettingsPath() {
     return settingsPathStorage();
@@ -23,7 +64,9 @@ void setSettingsPath(const QString& path) {
 
 QString Read_Setting(const QString& section, const QString& key, const QString& defaultValue,
                      const QString& path) {
-    const QString value = GetPrivateProfileString(section, key, QString(), path);
+    const BatchCopy* copy = copyFor(path);
+    const QString value = copy ? ini::readValue(copy->text, section, key)
+                               : GetPrivateProfileString(section, key, QString(), path);
     if (value.isEmpty() && !defaultValue.isEmpty())
         return defaultValue;
     return value;
@@ -31,6 +74,11 @@ QString Read_Setting(const QString& section, const QString& key, const QString& 
 
 void Write_Setting(const QString& section, const QString& key, const QString& value,
                    const QString& path) {
+    if (BatchCopy* copy = copyFor(path)) {
+        copy->text = ini::writeValue(copy->text, section, key, value);
+        copy->changed = true;
+        return;
+    }
     WritePrivateProfileString(section, key, value, path);
 }
 

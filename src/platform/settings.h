@@ -18,6 +18,19 @@ QString Read_Setting(const QString& section, const QString& key, const QString& 
 void Write_Setting(const QString& section, const QString& key, const QString& value,
                    const QString& path = SettingsPath());
 
+// While one of these lives, reads and writes of its file work on one copy in memory, and the
+// file is replaced once, when it ends: start-up and shutdown touch some seventy keys.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(const QString& path = SettingsPath());
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+private:
+    SettingsBatch* outer_;
+};
+
 // True only for an existing file (a folder does not count).
 bool File_Exists(const QString& path);
 

@@ -26,7 +26,8 @@ void Pause(qint64 ms)
             return;
         // A nested loop that a single-shot timer ends wakes up on time without spinning.
         QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(qMin<qint64>(left, 1000)), &loop, &QEventLoop::quit);
+        QTimer::singleShot(static_cast<int>(qMin<qint64>(left, 1000)), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
         loop.exec();
     }
 }

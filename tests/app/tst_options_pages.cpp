@@ -48,6 +48,28 @@ private Q_SLOTS:
         setSettingsPath(dir_.filePath(QStringLiteral("parvel.ini")));
     }
 
+    // Filling the face list chooses nothing; a saved face that is not installed leaves the
+    // list's font alone, and an installed one is applied.
+    void listFontChosenOnlyWhenFound() {
+        QWidget page;
+        ScriptedDialogs dialogs;
+        OptionsPages o(&page, dialogs);
+        QSignalSpy faces(&o, &OptionsPages::listFontFaceChosen);
+        Fill_FontFaces(o.cmbListManualFontFace);
+        QCOMPARE(o.cmbListManualFontFace->currentIndex(), -1);
+        Write_Setting(QStringLiteral("list options"), QStringLiteral("font face"),
+                      QStringLiteral("No Such Face Anywhere"));
+        Select_SavedFont(QStringLiteral("list options"), o.cmbListManualFontFace,
+                         o.cmbListManualFontSize, QStringLiteral("Nor This One"));
+        QCOMPARE(faces.count(), 0);
+        const QString installed = o.cmbListManualFontFace->itemText(0);
+        Write_Setting(QStringLiteral("list options"), QStringLiteral("font face"), installed);
+        Select_SavedFont(QStringLiteral("list options"), o.cmbListManualFontFace,
+                         o.cmbListManualFontSize, QStringLiteral("Nor This One"));
+        QCOMPARE(faces.count(), 1);
+        QCOMPARE(faces.first().at(0).toString(), installed);
+    }
+
     // Which control follows which box, both ways.
     void checkBoxReactions_data() {
         QTest::addColumn<QString>("box");

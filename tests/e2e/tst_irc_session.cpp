@@ -3,6 +3,9 @@
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
+#include "lists/list_panel.h"
+#include "lists/server_list_model.h"
+#include "platform/ticks.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
@@ -10,6 +13,8 @@
 #include "session/connect_page.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -52,6 +57,7 @@ private Q_SLOTS:
     void fallsBackToTheAlternateNick();
     void kickClearsTheRoom();
     void asksAnAnnouncedServerForItsAccessCode();
+    void requestsCheckedItemsFromALoadedList();
 
 private:
     void connectProgram(const QString& nick, const QString& alternate);
@@ -202,6 +208,54 @@ void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
     QCOMPARE(window_->cmbServers->count(), 1);
     QCOMPARE(window_->cmbServers->itemText(0), QStringLiteral("mailer"));
     QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("!mailer send My SN accesscode")));
+}
+
+void TestIrcSession::requestsCheckedItemsFromALoadedList()
+{
+    IrcPeer bot;
+    QVERIFY(bot.connectAndRegister(server_->port(), QStringLiteral("listbot")));
+    bot.send(QStringLiteral("JOIN #lists"));
+    QVERIFY(!bot.waitFor(QStringLiteral(" 366 listbot #lists ")).isEmpty());
+    window_->txtConnectNick->setText(QStringLiteral("getter"));
+    irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#lists"), {}});
+    QVERIFY(!bot.waitFor(QStringLiteral("JOIN :?#lists")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#lists"), 10000);
+
+    // A saved list: the handle line among the first lines, then numbered items (LF endings).
+    const QString path = home_->filePath(QStringLiteral("listbot.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("!listbot send <screen name> <mail #>\n");
+    for (int i = 1; i <= 10; ++i)
+        f.write(QByteArray::number(100 + i) + " Item number " + QByteArray::number(i) + "\n");
+    f.close();
+    dialogs_->fileAnswers.enqueue(path);
+    ListPanel* panel = app_->lists;
+    panel->Load_FromFile();
+    ServerListModel& list = panel->serverList();
+    QCOMPARE(list.rowCount(), 10);
+    for (int row : {2, 3, 4, 8}) // positions 3, 4, 5 and 9
+        list.setChecked(row, true);
+    window_->cmbInfoAOLSN->setEditText(QStringLiteral("my sn"));
+    panel->cmbListAOLSN->setEditText(QStringLiteral("my sn"));
+    app_->runtime.options().scrOptionsRequesting->setValue(300);
+    // Our own echoed request would otherwise count as a server found in the chat.
+    app_->runtime.options().chkOptionsMisc[2]->setChecked(true);
+
+    QList<qint64> sentAt;
+    connect(&irc_->session, &Session::lineSent, this, [&](const QByteArray& l) {
+        if (l.contains("send my sn"))
+            sentAt << Tick_Count();
+    });
+    panel->cmdRequest->click();
+    const QString first = bot.waitFor(QStringLiteral("PRIVMSG #lists :!"));
+    const QString second = bot.waitFor(QStringLiteral("PRIVMSG #lists :!"));
+    QVERIFY2(first.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 103-105")), qPrintable(first));
+    QVERIFY2(second.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 109")), qPrintable(second));
+    QCOMPARE(sentAt.size(), 2);
+    QVERIFY(sentAt[1] - sentAt[0] >= 300); // the configured wait stands between them
+    QTest::qWait(400);
+    QVERIFY(bot.waitFor(QStringLiteral("PRIVMSG #lists :!"), 10).isEmpty());
 }
 
 QTEST_MAIN(TestIrcSession)

@@ -196,6 +196,35 @@ private Q_SLOTS:
         QVERIFY(!File_Exists(QString()));
     }
 
+    // A batch reads its own writes and touches the file once, when the outermost one ends.
+    void batchWritesOnceAtTheEnd() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("parvel.ini"));
+        const QString other = dir.filePath(QStringLiteral("sns.ini"));
+        Write_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QStringLiteral("bob"), path);
+        const auto fileText = [](const QString& p) {
+            QFile f(p);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString before = fileText(path);
+        {
+            const SettingsBatch outer(path);
+            {
+                const SettingsBatch inner(path);
+                Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QStringLiteral("rob"), path);
+            }
+            QCOMPARE(fileText(path), before);
+            QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QString(), path),
+                     QStringLiteral("rob"));
+            // Other files are written at once as usual.
+            Write_Setting(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), other);
+            QCOMPARE(Read_Setting(QStringLiteral("s"), QStringLiteral("k"), QString(), other),
+                     QStringLiteral("v"));
+        }
+        QCOMPARE(fileText(path), QStringLiteral("[nicks]\r\npreferred=bob\r\nalternate=rob\r\n"));
+        QVERIFY(fileText(other).contains(QStringLiteral("k=v")));
+    }
+
     // The write runs into the file-size limit half way: the stored file must stay whole.
     void failedWriteLeavesPreviousFileWhole() {
         QTemporaryDir dir;

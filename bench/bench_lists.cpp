@@ -1,0 +1,288 @@
+// Server lists at a million items, measured beside awk, wc and grep on the same file.
+//
+//   bench_lists make FILE [LINES]   write a list file
+//   bench_lists load FILE           load it through the List tab and exit (for farm-bench)
+//   bench_lists FILE [RUNS]         every measurement with its baseline, interleaved
+#include "lists/list_filter.h"
+#include "lists/list_panel.h"
+#include "lists/request_queue.h"
+#include "lists/selection_tools.h"
+#include "lists/server_list_model.h"
+#include "lists/server_list_view.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace parvel;
+
+namespace {
+
+const char* kWords[] = {"The",      "Best",       "Of",      "Live",   "Concert",  "Collection",
+                        "Vol",      "Part",       "Movie",   "Game",   "PS2",      "SVCD",
+                        "DivX",     "XviD",       "MP3",     "Album",  "Remix",    "Night",
+                        "Summer",   "Edition",    "Special", "Disc",   "Greatest", "Hits",
+                        "Original", "Soundtrack", "Deluxe",  "Box",    "Set",      "Complete",
+                        "Season",   "Episode",    "Guide",   "Manual", "Ebook"};
+
+void makeFile(const QString& path, int lines) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    QRandomGenerator rng(20031217);
+    QByteArray out;
+    out += "!mailer send <your screen name> 1\r\nServer list - read the rules first\r\n\r\n";
+    int number = 100;
+    for (int i = 0; i < lines - 3; ++i) {
+        number += 1 + int(rng.bounded(3));
+        QByteArray line;
+        switch (rng.bounded(4)) {
+        case 0:
+            line = QByteArray::number(number) + ". ";
+            break;
+        case 1:
+            line = "[" + QByteArray::number(number) + "] ";
+            break;
+        case 2:
+            line = QByteArray::number(number).rightJustified(6, '0') + " ";
+            break;
+        default:
+            line = QByteArray::number(number) + ") ";
+            break;
+        }
+        const int length = 40 + int(rng.bounded(41));
+        QByteArray title;
+        while (title.size() < length) {
+            if (!title.isEmpty())
+                title += ' ';
+            title += kWords[rng.bounded(int(std::size(kWords)))];
+        }
+        title.truncate(length);
+        line += title;
+        if (rng.bounded(10) == 0)
+            line += "<br>";
+        out += line + "\r\n";
+        if (out.size() > (1 << 20)) {
+            f.write(out);
+            out.clear();
+        }
+    }
+    f.write(out);
+}
+
+qint64 rssKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Wall time of a whole process. Its output goes to a file: GNU grep stops at the first match
+// when it writes to /dev/null.
+double runProcess(const QString& program, const QStringList& args, const QString& output) {
+    QProcess p;
+    p.setStandardOutputFile(output);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Tab {
+    QWidget page;
+    QWidget* listPage = new QWidget(&page);
+    QWidget* toolPage = new QWidget(&page);
+    ScriptedDialogs dialogs;
+    ListPanel panel;
+    Tab() : panel(listPage, toolPage, dialogs, nullHooks(), {}) {
+        page.resize(1000, 600);
+        toolPage->setGeometry(0, 0, 200, 600);
+        listPage->setGeometry(200, 0, 800, 600);
+        panel.lstServerList->setGeometry(0, 0, 800, 600);
+        page.show();
+        QCoreApplication::processEvents();
+    }
+    static RequestHooks nullHooks() {
+        RequestHooks h;
+        h.isRegistered = [] { return true; };
+        h.room = [] { return QStringLiteral("#room"); };
+        h.infoScreenName = [] { return QStringLiteral("sn"); };
+        h.delayMs = [] { return qint64(0); };
+        h.deselect = [] { return true; };
+        h.logging = [] { return false; };
+        h.logRequest = [](auto&&...) {};
+        h.echoPrefix = [] { return QStringLiteral("\r\n"); };
+        h.bufferLine = [](const QString&, int) {};
+        h.sendLine = [](const QString&) {};
+        return h;
+    }
+    void load(const QString& path) {
+        dialogs.fileAnswers.enqueue(path);
+        panel.Load_FromFile();
+        QCoreApplication::processEvents(); // the view lays out and paints the new rows
+    }
+};
+
+double timed(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void report(const char* what, const std::vector<double>& ours, const char* baseline,
+            const std::vector<double>& theirs) {
+    const double a = median(ours);
+    const double b = median(theirs);
+    std::printf("%-34s %9.1f ms   %-28s %9.1f ms   ratio %.2f\n", what, a, baseline, b, a / b);
+}
+
+void measureClicks(const QString& path) {
+    Tab tab;
+    tab.load(path);
+    ServerListModel& list = tab.panel.serverList();
+    std::vector<double> click;
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 2000; ++i) {
+        // A row in sight, as a click would hit: scroll to it and paint first.
+        const int row = int(rng.bounded(list.size()));
+        tab.panel.lstServerList->scrollTo(list.index(row, 0));
+        QCoreApplication::processEvents();
+        click.push_back(timed([&] {
+            list.setData(list.index(row, 0), list.isChecked(row) ? Qt::Unchecked : Qt::Checked,
+                         Qt::CheckStateRole);
+            QCoreApplication::processEvents(); // the row and the counter caption repaint
+        }));
+    }
+    std::sort(click.begin(), click.end());
+    std::printf("check-box click + counter repaint: median %.3f ms, 99th %.3f ms, max %.3f ms\n",
+                click[click.size() / 2], click[click.size() * 99 / 100], click.back());
+}
+
+int measure(const QString& path, int runs) {
+    const double fileMiB = double(QFileInfo(path).size()) / (1 << 20);
+    std::printf("file %s: %.1f MiB, runs %d (median shown)\n", qPrintable(path), fileMiB, runs);
+    std::vector<double> load, awk, wc, bystring, grepc, filter, grepv, walk;
+    qint64 addedKiB = 0;
+    int rows = 0;
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("baseline.out"));
+    for (int run = 0; run < runs; ++run) {
+        Tab tab;
+        const qint64 before = rssKiB();
+        load.push_back(timed([&] { tab.load(path); }));
+        if (run == 0)
+            addedKiB = rssKiB() - before; // later runs reuse memory freed by the one before
+        ServerListModel& list = tab.panel.serverList();
+        rows = list.size();
+        awk.push_back(runProcess(QStringLiteral("awk"),
+                                 {QStringLiteral("{ n = $1; t = substr($0, length($1) + 2) } "
+                                                 "END { print NR }"),
+                                  path},
+                                 out));
+        wc.push_back(runProcess(QStringLiteral("wc"), {QStringLiteral("-l"), path}, out));
+
+        tab.dialogs.promptAnswers.enqueue(QStringLiteral("DivX"));
+        bystring.push_back(timed([&] { Select_ByString(list, tab.dialogs); }));
+        grepc.push_back(runProcess(QStringLiteral("grep"),
+                                   {QStringLiteral("-ci"), QStringLiteral("DivX"), path}, out));
+        list.setAllChecked(false);
+        for (int r = 0; r < list.size(); r += 2)
+            list.setCheckedSilently(r, true);
+        list.announceChecks();
+        tab.panel.txtListServer->setText(QStringLiteral("mailer"));
+        tab.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
+        walk.push_back(timed([&] { tab.panel.requestQueue().Request_Selected(); }));
+
+        filter.push_back(
+            timed([&] { Filter_ListFile(list, QStringLiteral("ps2, svcd"), home.path()); }));
+        grepv.push_back(
+            runProcess(QStringLiteral("grep"),
+                       {QStringLiteral("-v"), QStringLiteral("-i"), QStringLiteral("-e"),
+                        QStringLiteral("ps2"), QStringLiteral("-e"), QStringLiteral("svcd"), path},
+                       out));
+        QFile::remove(list.listFilePath());
+    }
+    std::printf("rows loaded: %d\n", rows);
+    report("load (Load_FromFile, view shown)", load, "awk split number/title", awk);
+    report("load (Load_FromFile, view shown)", load, "wc -l", wc);
+    report("By String 'DivX'", bystring, "grep -ci DivX", grepc);
+    report("filter 'ps2, svcd'", filter, "grep -v -i -e ps2 -e svcd", grepv);
+    std::printf("%-34s %9.1f ms   (%d items, every other checked, delay 0, null sink)\n",
+                "request walk", median(walk), rows);
+    std::printf("added memory after load: %.1f MiB = %.2f x file size\n", addedKiB / 1024.0,
+                addedKiB / 1024.0 / fileMiB);
+
+    measureClicks(path);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("make")) {
+        makeFile(args[2], args.size() > 3 ? args[3].toInt() : 1000000);
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("load")) {
+        Tab tab;
+        tab.load(args[2]);
+        std::printf("%d\n", tab.panel.serverList().size());
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("walk")) {
+        Tab tab;
+        tab.load(args[2]);
+        ServerListModel& list = tab.panel.serverList();
+        for (int r = 0; r < list.size(); r += 2)
+            list.setCheckedSilently(r, true);
+        list.announceChecks();
+        tab.panel.txtListServer->setText(QStringLiteral("mailer"));
+        tab.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
+        std::printf("walk %.1f ms\n", timed([&] { tab.panel.requestQueue().Request_Selected(); }));
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("filter")) {
+        Tab tab;
+        tab.load(args[2]);
+        QTemporaryDir home;
+        std::printf("filter %.1f ms\n", timed([&] {
+                        Filter_ListFile(tab.panel.serverList(), QStringLiteral("ps2, svcd"),
+                                        home.path());
+                    }));
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("clicks")) {
+        measureClicks(args[2]);
+        return 0;
+    }
+    if (args.size() >= 2)
+        return measure(args[1], args.size() > 2 ? args[2].toInt() : 5);
+    std::fprintf(stderr, "usage: bench_lists make FILE [LINES] | load FILE | FILE [RUNS]\n");
+    return 2;
+}

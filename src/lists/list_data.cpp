@@ -1,0 +1,88 @@
+#include "lists/list_data.h"
+
+#include "lists/list_text.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <limits>
+
+namespace parvel {
+
+namespace {
+
+constexpr qsizetype kArenaLimit = std::numeric_limits<quint32>::max();
+
+QByteArrayView slice(const std::string& arena, const std::vector<quint32>& starts, qsizetype row) {
+    const quint32 b = starts[size_t(row)];
+    return QByteArrayView(arena.data() + b, starts[size_t(row) + 1] - b);
+}
+
+} // namespace
+
+ListData::ListData() {
+    mail_start_.push_back(0);
+    title_start_.push_back(0);
+}
+
+bool ListData::append(QByteArrayView mail, QByteArrayView title) {
+    return append(mail, title, list_text::isAscii(title));
+}
+
+bool ListData::append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii) {
+    if (qsizetype(mails_.size()) + mail.size() > kArenaLimit ||
+        qsizetype(titles_.size()) + title.size() > kArenaLimit ||
+        qsizetype(lower_.size()) + 3 * title.size() > kArenaLimit)
+        return false;
+    mails_.append(mail.data(), size_t(mail.size()));
+    mail_start_.push_back(quint32(mails_.size()));
+    titles_.append(title.data(), size_t(title.size()));
+    title_start_.push_back(quint32(titles_.size()));
+    if (titleIsAscii) {
+        const size_t at = lower_.size();
+        lower_.resize(at + size_t(title.size()));
+        list_text::appendLowerAscii(title, lower_.data() + at);
+    } else {
+        const QByteArray lower = list_text::toLower(title);
+        if (lower_start_.empty() && lower.size() != title.size())
+            lower_start_.assign(title_start_.begin(), title_start_.end() - 1);
+        lower_.append(lower.constData(), size_t(lower.size()));
+    }
+    if (!lower_start_.empty())
+        lower_start_.push_back(quint32(lower_.size()));
+    return true;
+}
+
+void ListData::reserveForFile(qsizetype bytes) {
+    // Only pages that get written count against memory, so reserving generously is cheap.
+    const qsizetype capped = qMin(bytes, kArenaLimit);
+    titles_.reserve(size_t(capped));
+    lower_.reserve(size_t(capped));
+    mails_.reserve(size_t(capped / 4));
+    const size_t rows = size_t(capped / 16 + 16);
+    mail_start_.reserve(rows + 1);
+    title_start_.reserve(rows + 1);
+}
+
+QByteArrayView ListData::mail(qsizetype row) const {
+    return slice(mails_, mail_start_, row);
+}
+
+QByteArrayView ListData::title(qsizetype row) const {
+    return slice(titles_, title_start_, row);
+}
+
+QByteArrayView ListData::lowerTitle(qsizetype row) const {
+    return slice(lower_, lowerStarts(), row);
+}
+
+qsizetype ListData::rowAtLowerOffset(qsizetype offset, qsizetype low, qsizetype high) const {
+    // The first row whose end lies past the offset; empty titles share an offset with the next.
+    const std::vector<quint32>& starts = lowerStarts();
+    const auto it =
+        std::upper_bound(starts.begin() + low + 1, starts.begin() + high + 2, quint32(offset));
+    return qsizetype(it - starts.begin()) - 1;
+}
+
+} // namespace parvel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <string>
+#include <vector>
+
+namespace parvel {
+
+// The items of one list, packed for a million rows: mail numbers in one UTF-8 arena, titles in
+// another, and the titles lower-cased in a third for case-blind searches. The lower-cased
+// titles share the title offsets while their lengths agree (always, for ASCII); the first title
+// whose lower case has another length gives them offsets of their own. Offsets are 32-bit: a
+// list stops growing before an arena would pass 4 GiB.
+class ListData {
+public:
+    ListData();
+
+    // Title as UTF-8. False (nothing added) when an arena is full.
+    bool append(QByteArrayView mail, QByteArrayView title);
+    bool append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii);
+    // Room for a list read from a file of that size.
+    void reserveForFile(qsizetype bytes);
+
+    qsizetype size() const { return qsizetype(mail_start_.size()) - 1; }
+    bool isEmpty() const { return size() == 0; }
+    QByteArrayView mail(qsizetype row) const;
+    QByteArrayView title(qsizetype row) const;
+    QByteArrayView lowerTitle(qsizetype row) const;
+    QByteArrayView lowerArena() const { return {lower_.data(), qsizetype(lower_.size())}; }
+    // Row whose lower-cased title holds the arena offset, searched between rows low and high.
+    qsizetype rowAtLowerOffset(qsizetype offset, qsizetype low, qsizetype high) const;
+    qsizetype lowerEnd(qsizetype row) const { return lowerStarts()[size_t(row) + 1]; }
+
+private:
+    const std::vector<quint32>& lowerStarts() const {
+        return lower_start_.empty() ? title_start_ : lower_start_;
+    }
+
+    std::string mails_;
+    std::string titles_;
+    std::string lower_;
+    std::vector<quint32> mail_start_;  // rows + 1
+    std::vector<quint32> title_start_; // rows + 1
+    std::vector<quint32> lower_start_; // empty while it would equal title_start_
+};
+
+} // namespace parvel

@@ -1,0 +1,274 @@
+#include "lists/list_parser.h"
+
+#include "lists/list_text.h"
+#include "lists/server_list_model.h"
+#include "session/line_assembler.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace parvel {
+
+namespace {
+
+constexpr qsizetype kBlock = 1 << 20;
+constexpr int kHandleLines = 12;
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Finds the lower-cased literal in line from position from; -1 when absent.
+qsizetype findLower(QByteArrayView line, qsizetype from, QByteArrayView literal) {
+    for (qsizetype i = from; i + literal.size() <= line.size(); ++i) {
+        qsizetype k = 0;
+        while (k < literal.size() && lowerAscii(line[i + k]) == literal[k])
+            ++k;
+        if (k == literal.size())
+            return i;
+    }
+    return -1;
+}
+
+QByteArrayView trimBlanks(QByteArrayView s) {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
+    return s.sliced(b, e - b);
+}
+
+} // namespace
+
+bool ListLineReader::readMore() {
+    buffer_.remove(0, pos_);
+    pos_ = 0;
+    next_cr_ = next_lf_ = -1;
+    const qsizetype had = buffer_.size();
+    buffer_.resize(had + kBlock);
+    const qint64 got = device_.read(buffer_.data() + had, kBlock);
+    buffer_.resize(had + qMax<qint64>(got, 0));
+    if (got < 0)
+        failed_ = true;
+    if (got <= 0)
+        end_ = true;
+    return got > 0;
+}
+
+qsizetype ListLineReader::lineEnd(qsizetype from) {
+    // Each search runs on from the last hit, so LF-only or CR-only files cost one pass too.
+    const char* d = buffer_.constData();
+    const qsizetype size = buffer_.size();
+    auto find = [&](char c) {
+        const void* hit = std::memchr(d + from, c, size_t(size - from));
+        return hit ? static_cast<const char*>(hit) - d : size;
+    };
+    if (next_cr_ < from)
+        next_cr_ = find('\r');
+    if (next_lf_ < from)
+        next_lf_ = find('\n');
+    return qMin(next_cr_, next_lf_);
+}
+
+bool ListLineReader::next(QByteArrayView* line) {
+    while (true) {
+        if (skipLf_ && pos_ < buffer_.size()) {
+            skipLf_ = false;
+            pos_ += buffer_[pos_] == '\n' ? 1 : 0;
+        }
+        const char* d = buffer_.constData();
+        const qsizetype size = buffer_.size();
+        const qsizetype end = lineEnd(pos_);
+        if (end < size) {
+            *line = QByteArrayView(d + pos_, end - pos_);
+            pos_ = end + 1;
+            if (d[end] == '\r') {
+                if (pos_ < size)
+                    pos_ += d[pos_] == '\n' ? 1 : 0;
+                else
+                    skipLf_ = true;
+            }
+            return true;
+        }
+        if (failed_)
+            return false;
+        if (end_) {
+            if (pos_ >= size)
+                return false;
+            *line = QByteArrayView(d + pos_, size - pos_);
+            pos_ = size;
+            return true;
+        }
+        readMore();
+        if (failed_)
+            return false; // a line cut short by the error is not an item
+    }
+}
+
+namespace list_line {
+
+bool isHeader(QByteArrayView line) {
+    // "*last updated on: *:*:* */*/*": each literal after the first star, leftmost first.
+    static constexpr const char* parts[] = {"last updated on: ", ":", ":", " ", "/", "/"};
+    qsizetype at = 0;
+    for (const char* part : parts) {
+        const QByteArrayView literal(part);
+        at = findLower(line, at, literal);
+        if (at < 0)
+            return false;
+        at += literal.size();
+    }
+    return true;
+}
+
+bool isNumeric(QByteArrayView text) {
+    const QByteArrayView s = trimBlanks(text);
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < s.size() && isDigit(s[i]))
+        ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        qsizetype expDigits = 0;
+        while (i < s.size() && isDigit(s[i]))
+            ++i, ++expDigits;
+        if (expDigits == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+std::optional<QString> handle(QByteArrayView line) {
+    const qsizetype first = line.indexOf(' ');
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype second = line.indexOf(' ', first + 1);
+    if (second < 0)
+        return std::nullopt; // fewer than three words
+    const QByteArrayView word2 = line.sliced(first + 1, second - first - 1);
+    if (word2.size() != 4 || findLower(word2, 0, "send") != 0)
+        return std::nullopt;
+    const QByteArrayView word1 = line.first(first);
+    return decodeLine(word1.isEmpty() ? QByteArray() : word1.sliced(1).toByteArray());
+}
+
+bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
+    const qsizetype cut = line.indexOf(separator);
+    const QByteArrayView field0 = cut < 0 ? line : line.first(cut);
+    auto strip = [](char c) { return c == '.' || c == ')' || c == '(' || c == '[' || c == ']'; };
+    mail = field0;
+    if (std::any_of(field0.begin(), field0.end(), strip)) {
+        mail_buffer_.resize(field0.size());
+        char* out = mail_buffer_.data();
+        for (const char c : field0) {
+            if (!strip(c))
+                *out++ = c;
+        }
+        mail = QByteArrayView(mail_buffer_.constData(), out - mail_buffer_.constData());
+    }
+    if (!isNumeric(mail))
+        return false;
+    // Joining the fields from 1 with blanks is the rest of the line with each separator made a
+    // blank; trimming follows, then "<br>" goes, so a blank before it survives.
+    title = cut < 0 ? QByteArrayView() : line.sliced(cut + 1);
+    if (separator != ' ' && title.contains(separator)) {
+        joined_.truncate(0);
+        joined_.append(title.data(), title.size());
+        joined_.replace(separator, ' ');
+        title = joined_;
+    }
+    title = trimBlanks(title);
+    if (title.contains('<') && title.contains(QByteArrayView("<br>"))) {
+        without_br_.truncate(0);
+        qsizetype from = 0;
+        for (qsizetype at; (at = title.indexOf(QByteArrayView("<br>"), from)) >= 0; from = at + 4)
+            without_br_.append(title.data() + from, at - from);
+        without_br_.append(title.data() + from, title.size() - from);
+        title = without_br_;
+    }
+    titleIsAscii = lineIsAscii || list_text::isAscii(title);
+    if (!titleIsAscii) {
+        utf8_ = decodeLine(title.toByteArray()).toUtf8();
+        title = utf8_;
+    }
+    return true;
+}
+
+bool item(QByteArrayView line, char separator, QByteArray* mail, QByteArray* title) {
+    ItemParser parser;
+    if (!parser.parse(line, separator))
+        return false;
+    *mail = parser.mail.toByteArray();
+    *title = parser.title.toByteArray();
+    return true;
+}
+
+void lowerLine(QByteArrayView raw, QByteArray* out) {
+    out->truncate(0);
+    if (list_text::isAscii(raw))
+        list_text::appendLower(raw, out);
+    else
+        *out = decodeLine(raw.toByteArray()).toLower().toUtf8();
+}
+
+} // namespace list_line
+
+ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
+    ListLoadResult result;
+    result.opened = true;
+    ListLineReader reader(file);
+    QByteArrayView line;
+    list_line::ItemParser items;
+    char separator = ' ';
+    int count = 0;
+    while (reader.next(&line)) {
+        ++count;
+        if (count == 1 && list_line::isHeader(line))
+            separator = '\t';
+        if (count <= kHandleLines) {
+            if (auto h = list_line::handle(line))
+                result.handle = std::move(h);
+        }
+        if (line.isEmpty() || !items.parse(line, separator))
+            continue;
+        if (!data.append(items.mail, items.title, items.titleIsAscii))
+            break;
+    }
+    result.readError = reader.failed();
+    return result;
+}
+
+ListLoadResult Load_ListFile(const QString& path, ServerListModel& list, QString* handleBox) {
+    ListData data;
+    ListLoadResult result;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        data.reserveForFile(file.size());
+        result = Load_ListFile(file, data);
+    }
+    list.replaceAll(std::move(data));
+    if (result.handle && handleBox)
+        *handleBox = *result.handle;
+    return result;
+}
+
+} // namespace parvel

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+
+namespace parvel {
+
+class ListData;
+class ServerListModel;
+
+// Cuts a list file into lines without holding more than a block of it. A line ends at CR,
+// CR LF or LF alone; the last line needs no end. A view stays valid until the next call.
+class ListLineReader {
+public:
+    explicit ListLineReader(QIODevice& device) : device_(device) {}
+    bool next(QByteArrayView* line);
+    // True when reading stopped on an error rather than at the end of the file.
+    bool failed() const { return failed_; }
+
+private:
+    bool readMore();
+    qsizetype lineEnd(qsizetype from);
+
+    QIODevice& device_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool end_ = false;
+    bool failed_ = false;
+    bool skipLf_ = false;    // a CR ended the last block; an LF opening the next belongs to it
+    qsizetype next_cr_ = -1; // where the next CR and LF lie (buffer size: none), or -1: unknown
+    qsizetype next_lf_ = -1;
+};
+
+// One list line's grammar, on raw bytes.
+namespace list_line {
+
+// Line 1 of the form "...last updated on: h:m:s d/m/y" switches the fields to tabs.
+bool isHeader(QByteArrayView line);
+// A number such as '12', '-3', '.5' or '1E3', blanks around it allowed.
+bool isNumeric(QByteArrayView text);
+// The handle of a line such as '!MailBot send 12' (first word without its first character).
+std::optional<QString> handle(QByteArrayView line);
+// Reads item lines: field 0 cleaned of ".()[]" when it is a mail number, and the title as UTF-8
+// (the fields from 1 joined with blanks, trimmed, then "<br>" removed). The views stay valid
+// until the next parse and the line's own bytes.
+class ItemParser {
+public:
+    // False when the line is no item. lineIsAscii may tell what the caller already knows.
+    bool parse(QByteArrayView line, char separator, bool lineIsAscii = false);
+    QByteArrayView mail;
+    QByteArrayView title;
+    bool titleIsAscii = false;
+
+private:
+    QByteArray mail_buffer_;
+    QByteArray joined_;
+    QByteArray without_br_;
+    QByteArray utf8_;
+};
+
+bool item(QByteArrayView line, char separator, QByteArray* mail, QByteArray* title);
+// Lower case of a raw line, as UTF-8.
+void lowerLine(QByteArrayView raw, QByteArray* out);
+
+} // namespace list_line
+
+struct ListLoadResult {
+    bool opened = false;
+    bool readError = false;
+    std::optional<QString> handle; // last handle found on lines 1 to 12
+};
+
+// Reads a list file into data (appended). Stops at a read error, keeping what was read.
+ListLoadResult Load_ListFile(QIODevice& file, ListData& data);
+// Reads the file at path into list, replacing its items; list keeps what was read before an
+// error. The handle, when one was found, goes to *handleBox.
+ListLoadResult Load_ListFile(const QString& path, ServerListModel& list, QString* handleBox);
+
+} // namespace parvel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace parvel {
+
+class Dialogs;
+class ServerListModel;
+
+// What a request needs from the rest of the program, read afresh for every request.
+struct RequestHooks {
+    std::function<bool()> isRegistered;
+    std::function<QString()> room;
+    std::function<QString()> handle;         // "Requests Sent To :"
+    std::function<QString()> listScreenName; // the List tab's screen name box
+    std::function<QString()> infoScreenName; // the Info tab's screen name box
+    std::function<qint64()> delayMs;
+    std::function<bool()> deselect;
+    std::function<bool()> logging;
+    // handle, screen name, window name, mails, name
+    std::function<void(const QString&, const QString&, const QString&, const QString&,
+                       const QString&)>
+        logRequest;
+    // The start of the program's own chat line: CR LF, the timestamp, colour 1, "<" nick "> ".
+    std::function<QString()> echoPrefix;
+    std::function<void(const QString&, int)> bufferLine;
+    std::function<void(const QString&)> sendLine;
+};
+
+// The chat command that asks a server to mail items, and its echo in the room window.
+QString requestLine(const QString& room, const QString& handle, const QString& screenName,
+                    const QString& mails);
+QString requestEcho(const QString& echoPrefix, const QString& handle, const QString& screenName,
+                    const QString& mails);
+
+// Turns the checked items of a list into requests, one per single item or run of adjacent
+// checked items, waiting the delay after each.
+class RequestQueue : public QObject {
+    Q_OBJECT
+public:
+    RequestQueue(ServerListModel& list, Dialogs& dialogs, RequestHooks hooks,
+                 QObject* parent = nullptr);
+
+    void Request_Selected();
+    // The double click: one request for row, no log and no wait.
+    void requestRow(int row, bool leftButton, int highlighted);
+
+    bool isRunning() const { return running_; }
+
+public Q_SLOTS:
+    // Ends a running pass at once, also in the middle of its wait.
+    void stop();
+
+Q_SIGNALS:
+    void stopRequested();
+
+private:
+    // False when the pass must end.
+    bool sendOne(const QString& mails, int row);
+    void uncheck(int row);
+    // Tells the views about the marks the pass removed since it last did.
+    void announceUnchecked();
+    bool passValid() const;
+    void wait(qint64 ms);
+
+    ServerListModel& list_;
+    Dialogs& dialogs_;
+    RequestHooks hooks_;
+    bool running_ = false;
+    bool stopped_ = false;
+    quint64 generation_ = 0;
+    int unchecked_first_ = -1;
+    int unchecked_last_ = -1;
+};
+
+} // namespace parvel

@@ -1,0 +1,87 @@
+#include "lists/text_search.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace parvel {
+
+namespace {
+
+bool isLowerLetter(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+
+template <bool Folded> bool sameAt(const char* hay, const QByteArray& needle) {
+    if constexpr (!Folded) {
+        return std::memcmp(hay, needle.constData(), size_t(needle.size())) == 0;
+    } else {
+        for (qsizetype i = 0; i < needle.size(); ++i) {
+            if (foldAscii(hay[i]) != needle[i])
+                return false;
+        }
+        return true;
+    }
+}
+
+} // namespace
+
+NeedleFinder::NeedleFinder(QByteArray lowerNeedle) : needle_(std::move(lowerNeedle)) {}
+
+qsizetype NeedleFinder::find(QByteArrayView hay) const {
+    return search<false>(hay);
+}
+
+qsizetype NeedleFinder::findFolded(QByteArrayView hay) const {
+    return search<true>(hay);
+}
+
+template <bool Folded> qsizetype NeedleFinder::search(QByteArrayView hay) const {
+    const qsizetype k = needle_.size();
+    const qsizetype n = hay.size();
+    if (k == 0 || k > n)
+        return -1;
+    const char* h = hay.data();
+    const char first = needle_[0];
+    const char last = needle_[k - 1];
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // A letter compared after OR-ing 0x20 matches both its cases and nothing else.
+    const bool foldFirst = Folded && isLowerLetter(first);
+    const bool foldLast = Folded && isLowerLetter(last);
+    const __m128i vFirst = _mm_set1_epi8(first);
+    const __m128i vLast = _mm_set1_epi8(last);
+    const __m128i vCase = _mm_set1_epi8(0x20);
+    for (; i + 16 + k - 1 <= n; i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
+        if (foldFirst)
+            a = _mm_or_si128(a, vCase);
+        if (foldLast)
+            b = _mm_or_si128(b, vCase);
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vFirst), _mm_cmpeq_epi8(b, vLast))));
+        while (mask) {
+            const qsizetype at = i + std::countr_zero(mask);
+            if (sameAt<Folded>(h + at, needle_))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i + k <= n; ++i) {
+        const char c = Folded ? foldAscii(h[i]) : h[i];
+        if (c == first && sameAt<Folded>(h + i, needle_))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace parvel

@@ -1,0 +1,326 @@
+#include "lists/list_panel.h"
+#include "lists/server_list_model.h"
+#include "lists/server_list_view.h"
+#include "platform/dialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir home;
+    QWidget page;
+    QWidget* listPage = new QWidget(&page);
+    QWidget* toolPage = new QWidget(&page);
+    ScriptedDialogs dialogs;
+    int focusCalls = 0;
+    QWidget* focusTarget = nullptr; // where focusSend puts the focus, when set
+    int findCalls = 0;
+    QString hover;
+    QString storedFilter = QStringLiteral("old, terms");
+    QStringList sent;
+    ListPanel panel;
+
+    Fixture() : panel(listPage, toolPage, dialogs, requestHooks(), panelHooks()) {
+        page.resize(800, 400);
+        toolPage->setGeometry(0, 0, 250, 400);
+        listPage->setGeometry(250, 0, 550, 400);
+        panel.lstServerList->setGeometry(0, 0, 550, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+    }
+
+    RequestHooks requestHooks() {
+        RequestHooks h;
+        h.isRegistered = [] { return true; };
+        h.room = [] { return QStringLiteral("#room"); };
+        h.infoScreenName = [] { return QStringLiteral("sn"); };
+        h.delayMs = [] { return qint64(0); };
+        h.deselect = [] { return true; };
+        h.logging = [] { return false; };
+        h.logRequest = [](auto&&...) {};
+        h.echoPrefix = [] { return QStringLiteral("\r\n"); };
+        h.bufferLine = [](const QString&, int) {};
+        h.sendLine = [this](const QString& line) { sent << line; };
+        return h;
+    }
+    ListPanelHooks panelHooks() {
+        ListPanelHooks h;
+        h.focusSend = [this] {
+            ++focusCalls;
+            if (focusTarget)
+                focusTarget->setFocus();
+        };
+        h.find = [this] { ++findCalls; };
+        h.hoverHelp = [this](const QString& text) { hover = text; };
+        h.programFolder = [this] { return home.path(); };
+        h.lastFilter = [this] { return storedFilter; };
+        h.storeFilter = [this](const QString& text) { storedFilter = text; };
+        return h;
+    }
+    QString listFile(const QByteArray& bytes) {
+        const QString path = home.filePath(QStringLiteral("list.txt"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    void load(const QByteArray& bytes) {
+        dialogs.fileAnswers.enqueue(listFile(bytes));
+        panel.Load_FromFile();
+        dialogs.asked.clear();
+    }
+    QString caption() const {
+        return panel.lstServerList->model()->headerData(1, Qt::Horizontal).toString();
+    }
+    QPoint rowCenter(int row) const {
+        return panel.lstServerList->visualRect(panel.lstServerList->model()->index(row, 1))
+            .center();
+    }
+};
+
+} // namespace
+
+class TestListPanel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loadFromFile() {
+        Fixture f;
+        f.panel.txtListServer->setText(QStringLiteral("old"));
+        f.dialogs.fileAnswers.enqueue(f.listFile("!MailBot send 1\r\n1 One\r\n2 Two<br>\r\n"));
+        f.panel.Load_FromFile();
+        QCOMPARE(f.dialogs.asked.size(), 1);
+        QCOMPARE(f.dialogs.asked[0].kind, QStringLiteral("open"));
+        QCOMPARE(f.dialogs.asked[0].extra.toString(),
+                 QStringLiteral("All List Files|*.txt;*.htm;*.html|Text Files (*.txt) |*.txt|"
+                                "Webpage Files (*.htm)|*.htm|Webpage Files (*.html)|*.html"));
+        QCOMPARE(f.panel.serverList().size(), 2);
+        QCOMPARE(f.panel.serverList().title(1), QStringLiteral("Two"));
+        QCOMPARE(f.panel.txtListServer->text(), QStringLiteral("MailBot"));
+        QCOMPARE(f.caption(), QStringLiteral("Mail Title [0/2]"));
+        QCOMPARE(f.panel.lblLoadList->text(), QStringLiteral("Loading Please Wait..."));
+        f.panel.lstServerList->setGeometry(10, 20, 300, 200);
+        QCOMPARE(f.panel.lblLoadList->geometry(), QRect(10, 20, 300, 200)); // behind the list
+        QVERIFY(f.panel.lstServerList->isVisible());
+        for (QPushButton* b : {f.panel.cmdLoadList, f.panel.cmdFilter, f.panel.cmdFind,
+                               f.panel.cmdSelect, f.panel.cmdRequest})
+            QVERIFY(b->isEnabled());
+        QCOMPARE(f.panel.serverList().listFilePath(), f.home.filePath(QStringLiteral("list.txt")));
+    }
+
+    void loadRefusals_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("cancelled") << QString();
+        QTest::newRow("blank") << QStringLiteral("   ");
+        QTest::newRow("gone") << QStringLiteral("/nonexistent/list.txt");
+    }
+    void loadRefusals() {
+        QFETCH(QString, answer);
+        Fixture f;
+        f.load("1 Kept\r\n");
+        f.panel.txtListServer->setText(QStringLiteral("h"));
+        f.dialogs.fileAnswers.enqueue(answer);
+        f.panel.Load_FromFile();
+        QCOMPARE(f.dialogs.asked.size(), 1); // the file dialog only
+        QCOMPARE(f.panel.serverList().size(), 1);
+        QCOMPARE(f.panel.txtListServer->text(), QStringLiteral("h"));
+    }
+
+    void clearList_data() {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("itemsAfter");
+        QTest::newRow("empty") << false << true << 0;
+        QTest::newRow("no") << true << false << 2;
+        QTest::newRow("yes") << true << true << 0;
+    }
+    void clearList() {
+        QFETCH(bool, loaded);
+        QFETCH(bool, yes);
+        QFETCH(int, itemsAfter);
+        Fixture f;
+        if (loaded)
+            f.load("1 a\r\n2 b\r\n");
+        f.dialogs.yesNoAnswers.enqueue(yes);
+        f.panel.Clear_List();
+        QCOMPARE(f.dialogs.asked.size(), 1);
+        const auto& asked = f.dialogs.asked[0];
+        if (loaded) {
+            QCOMPARE(asked.text, QStringLiteral("Are you sure you want to clear the list?"));
+            QCOMPARE(asked.icon, Dialogs::Icon::Information);
+            QCOMPARE(asked.extra.toBool(), false); // No is the default
+        } else {
+            QCOMPARE(asked.text, QStringLiteral("The list is already empty."));
+            QCOMPARE(asked.icon, Dialogs::Icon::Exclamation);
+        }
+        QCOMPARE(f.panel.serverList().size(), itemsAfter);
+        QCOMPARE(f.panel.serverList().listFilePath().isEmpty(), itemsAfter == 0);
+        QCOMPARE(f.caption(), QStringLiteral("Mail Title [0/%1]").arg(itemsAfter));
+    }
+
+    void menus() {
+        Fixture f;
+        QVERIFY(!f.panel.mnuLoadListWeb->isEnabled());
+        QVERIFY(!f.panel.mnuSelectSimilarLeft->isEnabled());
+        QVERIFY(!f.panel.mnuSelectSimilarRight->isEnabled());
+        QStringList captions;
+        for (QAction* a : f.panel.mnuLoadList->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(captions, (QStringList{"From File", "From Web", "-", "Clear List"}));
+        f.panel.popupSelectMenu(f.panel.cmdSelect, true);
+        QVERIFY(f.panel.mnuSelectAll->isVisible());
+        f.panel.mnuSelect->hide();
+        f.panel.cmdSelect->click();
+        QVERIFY(!f.panel.mnuSelectAll->isVisible());
+        QVERIFY(f.panel.mnuSelect->isVisible());
+        f.panel.mnuSelect->hide();
+    }
+
+    void controlKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("finds");
+        const QString empty = QStringLiteral(
+            "The list is empty. Please load a servers list before going any further.");
+        QTest::newRow("ctrl+b") << int(Qt::Key_B) << empty << 0;
+        QTest::newRow("ctrl+s") << int(Qt::Key_S) << empty << 0;
+        QTest::newRow("ctrl+n") << int(Qt::Key_N)
+                                << "The list is empty, thus, there is nothing to deselect." << 0;
+        QTest::newRow("ctrl+f") << int(Qt::Key_F) << "" << 1;
+        QTest::newRow("ctrl+a does nothing") << int(Qt::Key_A) << "" << 0;
+    }
+    void controlKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, message);
+        QFETCH(int, finds);
+        Fixture f;
+        QTest::keyClick(f.panel.lstServerList, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(f.findCalls, finds);
+    }
+
+    void shiftReleaseChecksHighlighted_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("shift") << int(Qt::ShiftModifier) << "Mail Title [3/5]";
+        QTest::newRow("ctrl+shift")
+            << int(Qt::ShiftModifier | Qt::ControlModifier) << "Mail Title [0/5]";
+    }
+    void shiftReleaseChecksHighlighted() {
+        QFETCH(int, modifiers);
+        QFETCH(QString, caption);
+        Fixture f;
+        f.load("1 a\r\n2 b\r\n3 c\r\n4 d\r\n5 e\r\n");
+        QWidget* viewport = f.panel.lstServerList->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, f.rowCenter(1));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
+                          f.rowCenter(3));
+        QCOMPARE(f.caption(), caption);
+    }
+
+    void doubleClickRequests_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("left") << int(Qt::LeftButton)
+                              << QStringList{"PRIVMSG #room :!bot send sn 2\r\n"};
+        QTest::newRow("right") << int(Qt::RightButton) << QStringList{};
+    }
+    void doubleClickRequests() {
+        QFETCH(int, button);
+        QFETCH(QStringList, sent);
+        Fixture f;
+        f.load("1 a\r\n2 b\r\n3 c\r\n");
+        f.panel.txtListServer->setText(QStringLiteral("bot"));
+        QWidget* viewport = f.panel.lstServerList->viewport();
+        f.panel.lstServerList->setCurrentIndex(f.panel.serverList().index(1, 0));
+        QTest::mouseDClick(viewport, Qt::MouseButton(button), {}, f.rowCenter(1));
+        QCOMPARE(f.sent, sent);
+    }
+
+    void focusAndHover() {
+        Fixture f;
+        // The focus really moves away, as it does to the chat input box: the click must
+        // still count, and the menu of the load button must still open.
+        auto* input = new QLineEdit(&f.page);
+        f.focusTarget = input;
+        f.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.page));
+        f.panel.cmdFind->setFocus();
+        QTest::mouseClick(f.panel.cmdFind, Qt::LeftButton);
+        QCOMPARE(f.findCalls, 1);
+        QTRY_COMPARE(f.focusCalls, 1);
+        QTest::mouseClick(f.panel.cmdLoadList, Qt::LeftButton);
+        QTRY_VERIFY(f.panel.mnuLoadList->isVisible());
+        f.panel.mnuLoadList->hide();
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.panel.lstServerList->viewport(), &move);
+        QCOMPARE(f.hover, QStringLiteral("Selecting list items made easier by shift+left "
+                                         "clicking, using the 'Select' button, or double "
+                                         "clicking the item."));
+    }
+
+    void filterCommand_data() {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("removeFile");
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("itemsAfter");
+        QTest::newRow("empty list")
+            << false << false << QVariant("x")
+            << "The list is currently empty.\r\nThat's about as filtered as you can have it."
+            << int(Dialogs::Icon::Exclamation) << 0;
+        QTest::newRow("file gone") << true << true << QVariant("x")
+                                   << "The list file you were working with could not be located."
+                                   << int(Dialogs::Icon::None) << 2;
+        QTest::newRow("cancelled") << true << false << QVariant() << "" << 0 << 2;
+        QTest::newRow("blank answer") << true << false << QVariant("  ") << "" << 0 << 2;
+        QTest::newRow("filtered") << true << false << QVariant("ps2")
+                                  << "Removed the following\r\n\r\nps2 - 1 item"
+                                  << int(Dialogs::Icon::Critical) << 1;
+    }
+    void filterCommand() {
+        QFETCH(bool, loaded);
+        QFETCH(bool, removeFile);
+        QFETCH(QVariant, answer);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(int, itemsAfter);
+        Fixture f;
+        if (loaded)
+            f.load("1 PS2 game\r\n2 film\r\n");
+        if (removeFile)
+            QFile::remove(f.panel.serverList().listFilePath());
+        f.dialogs.promptAnswers.enqueue(answer);
+        f.panel.cmdFilter->click();
+        QStringList messages;
+        for (const auto& asked : f.dialogs.asked) {
+            if (asked.kind == QLatin1String("prompt")) {
+                QCOMPARE(asked.extra.toString(), QStringLiteral("old, terms"));
+                QVERIFY(asked.text.endsWith(QStringLiteral("\r\n\r\nExample : ps2, svcd, divx")));
+            } else {
+                QCOMPARE(asked.icon, Dialogs::Icon(icon));
+                messages << asked.text.section(QStringLiteral("\r\n\r\nFor"), 0, 0);
+            }
+        }
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(f.panel.serverList().size(), itemsAfter);
+        QCOMPARE(f.storedFilter,
+                 itemsAfter == 1 ? QStringLiteral("ps2") : QStringLiteral("old, terms"));
+        QVERIFY(f.panel.cmdFilter->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestListPanel)
+#include "tst_list_panel.moc"

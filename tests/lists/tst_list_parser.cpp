@@ -1,0 +1,191 @@
+#include "chunk_device.h"
+#include "lists/list_parser.h"
+#include "lists/server_list_model.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+QStringList itemsOf(const ListData& data) {
+    QStringList out;
+    for (qsizetype r = 0; r < data.size(); ++r)
+        out << QString::fromUtf8(data.mail(r).toByteArray()) + QLatin1Char('|') +
+                   QString::fromUtf8(data.title(r).toByteArray());
+    return out;
+}
+
+QStringList load(const QByteArray& file, qint64 chunk = 1 << 20, ListLoadResult* result = nullptr,
+                 qint64 failAfter = -1) {
+    ChunkDevice device(file, chunk, failAfter);
+    ListData data;
+    const ListLoadResult r = Load_ListFile(device, data);
+    if (result)
+        *result = r;
+    return itemsOf(data);
+}
+
+QByteArray fillerLines(int n) {
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += "filler line\r\n";
+    return out;
+}
+
+} // namespace
+
+class TestListParser : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void itemLine_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("tabs");
+        QTest::addColumn<QString>("expected"); // "mail|title", or empty when ignored
+        QTest::newRow("point and br")
+            << QByteArray("12. Some Title<br>") << false << "12|Some Title";
+        QTest::newRow("brackets, inner blanks kept")
+            << QByteArray("[12] Some  Title") << false << "12|Some  Title";
+        QTest::newRow("blank before br survives")
+            << QByteArray("(3) Title <br>") << false << "3|Title ";
+        QTest::newRow("upper-case BR is no number") << QByteArray("12<BR>") << false << "";
+        QTest::newRow("point removed, not read") << QByteArray("1.5 Title") << false << "15|Title";
+        QTest::newRow("number alone") << QByteArray("7") << false << "7|";
+        QTest::newRow("trailing blanks only") << QByteArray("7  ") << false << "7|";
+        QTest::newRow("hash") << QByteArray("#12 Title") << false << "";
+        QTest::newRow("leading blank") << QByteArray(" 12 Title") << false << "";
+        QTest::newRow("prose") << QByteArray("Welcome to my list") << false << "";
+        QTest::newRow("markup") << QByteArray("<td>12</td>") << false << "";
+        QTest::newRow("negative") << QByteArray("-3 Minus") << false << "-3|Minus";
+        QTest::newRow("exponent") << QByteArray("1E3 Kilo") << false << "1E3|Kilo";
+        QTest::newRow("exponent without digits") << QByteArray("1E Kilo") << false << "";
+        QTest::newRow("sign alone") << QByteArray("- Dash") << false << "";
+        QTest::newRow("digits then letter") << QByteArray("12a Title") << false << "";
+        QTest::newRow("tabs joined with blanks")
+            << QByteArray("12\tTitle\t350 MB") << true << "12|Title 350 MB";
+        QTest::newRow("tabs: blanks around the number kept")
+            << QByteArray("12 \t Title ") << true << "12 |Title";
+        QTest::newRow("tabs: blank separator is no field end")
+            << QByteArray("12 Title") << true << "";
+        QTest::newRow("utf-8 title")
+            << QByteArray("5 Caf\xc3\xa9") << false << QStringLiteral("5|Caf\u00e9");
+        QTest::newRow("windows-1252 title")
+            << QByteArray("5 Caf\xe9 \x80") << false << QStringLiteral("5|Caf\u00e9 \u20ac");
+    }
+    void itemLine() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, tabs);
+        QFETCH(QString, expected);
+        QByteArray mail, title;
+        const bool isItem = list_line::item(line, tabs ? '\t' : ' ', &mail, &title);
+        QCOMPARE(isItem ? QString::fromUtf8(mail) + QLatin1Char('|') + QString::fromUtf8(title)
+                        : QString(),
+                 expected);
+    }
+
+    void headerSwitchesOnlyOnLineOne_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("items");
+        const QByteArray header = "List for today - Last Updated On: 10:15:00 PM 12/17/2003\r\n";
+        const QByteArray row = "12\tTitle\t350 MB\r\n";
+        QTest::newRow("line 1") << header + row << QStringList{"12|Title 350 MB"};
+        QTest::newRow("line 2") << "x\r\n" + header + row << QStringList{};
+        QTest::newRow("date missing")
+            << QByteArray("last updated on: 10:15:00 PM\r\n") + row << QStringList{};
+    }
+    void headerSwitchesOnlyOnLineOne() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, items);
+        QCOMPARE(load(file), items);
+    }
+
+    void handleLines_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("handle"); // "-" for none found
+        QTest::newRow("line 5") << fillerLines(4) + "!server1 SEND #12\r\n"
+                                << "server1";
+        QTest::newRow("line 12") << fillerLines(11) + "!server1 send 1\r\n"
+                                 << "server1";
+        QTest::newRow("line 13") << fillerLines(12) + "!server1 send 1\r\n"
+                                 << "-";
+        QTest::newRow("later wins") << QByteArray("!one send 1\r\n!two send 2\r\n") << "two";
+        QTest::newRow("two words") << QByteArray("!one send\r\n") << "-";
+        QTest::newRow("empty first word") << QByteArray(" send x\r\n") << "";
+        QTest::newRow("blanks even with tabs")
+            << QByteArray("Last updated on: 1:2:3 4/5/6\r\n!bot send 12\r\n") << "bot";
+    }
+    void handleLines() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, handle);
+        ListLoadResult result;
+        load(file, 1 << 20, &result);
+        QCOMPARE(result.handle.value_or(QStringLiteral("-")), handle);
+    }
+
+    void lineEnds_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("chunk");
+        const QByteArray crlf = "1 a\r\n2 b\r\n3 c";
+        const QByteArray lf = "1 a\n2 b\n3 c\n";
+        const QByteArray cr = "1 a\r2 b\r3 c\r";
+        const QByteArray mixed = "1 a\r\n2 b\n3 c\r";
+        for (const int chunk : {1, 2, 3, 4096}) {
+            const QByteArray n = QByteArray::number(chunk);
+            QTest::newRow("crlf " + n) << crlf << chunk;
+            QTest::newRow("lf " + n) << lf << chunk;
+            QTest::newRow("cr " + n) << cr << chunk;
+            QTest::newRow("mixed " + n) << mixed << chunk;
+        }
+    }
+    void lineEnds() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, chunk);
+        QCOMPARE(load(file, chunk), (QStringList{"1|a", "2|b", "3|c"}));
+    }
+
+    void crLfKeepsLineCount() {
+        // One CR LF is one line end: the handle on line 12 is still seen.
+        const QByteArray file = fillerLines(11) + "!bot send 1\r\n";
+        for (const int chunk : {1, 13}) {
+            ListLoadResult result;
+            load(file, chunk, &result);
+            QCOMPARE(result.handle.value_or(QString()), QStringLiteral("bot"));
+        }
+    }
+
+    void duplicatesKeepFileOrder() {
+        QCOMPARE(load("5 b\r\n3 a\r\n5 b\r\n"), (QStringList{"5|b", "3|a", "5|b"}));
+    }
+
+    void readErrorKeepsWhatWasRead() {
+        ListLoadResult result;
+        const QStringList items = load("1 a\r\n2 b\r\n3 c\r\n", 1, &result, 12);
+        QVERIFY(result.readError);
+        QCOMPARE(items, (QStringList{"1|a", "2|b"}));
+    }
+
+    void loadFromPath() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("!MailBot send 12\r\n1 One\r\n2 Two\r\n");
+        f.close();
+        ServerListModel list;
+        QString handle = QStringLiteral("old");
+        QVERIFY(Load_ListFile(path, list, &handle).opened);
+        QCOMPARE(handle, QStringLiteral("MailBot"));
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Mail Title [0/2]"));
+
+        handle = QStringLiteral("kept");
+        QVERIFY(!Load_ListFile(dir.filePath(QStringLiteral("gone.txt")), list, &handle).opened);
+        QCOMPARE(handle, QStringLiteral("kept"));
+        QCOMPARE(list.size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListParser)
+#include "tst_list_parser.moc"

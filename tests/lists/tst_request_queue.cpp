@@ -1,0 +1,293 @@
+#include "lists/list_text.h"
+#include "lists/request_queue.h"
+#include "lists/server_list_model.h"
+#include "platform/dialogs.h"
+
+#include <QTimer>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+void fill(ServerListModel& list, const QStringList& mails, const QString& marks) {
+    ListData data;
+    for (qsizetype i = 0; i < mails.size(); ++i) {
+        const QByteArray title = "T" + mails[i].toUtf8();
+        data.append(mails[i].toUtf8(), title);
+    }
+    list.replaceAll(std::move(data));
+    for (qsizetype i = 0; i < marks.size(); ++i)
+        list.setChecked(int(i), marks[i] == QLatin1Char('x'));
+}
+
+QStringList numbered(int n, int from = 1) {
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << QString::number(from + i);
+    return out;
+}
+
+QString marksOf(const ServerListModel& list) {
+    QString out;
+    for (int i = 0; i < list.size(); ++i)
+        out += list.isChecked(i) ? QLatin1Char('x') : QLatin1Char('.');
+    return out;
+}
+
+// Records every call of the hooks, in order.
+struct Fake {
+    bool registered = true;
+    bool deselect = true;
+    bool logging = true;
+    qint64 delay = 0;
+    QString handle = QStringLiteral("bot");
+    QString listSn = QStringLiteral("listsn");
+    QString infoSn = QStringLiteral("infosn");
+    QStringList events;
+    QStringList sent; // the mails of each request line
+    std::function<void()> onPause;
+
+    RequestHooks hooks() {
+        RequestHooks h;
+        h.isRegistered = [this] { return registered; };
+        h.room = [] { return QStringLiteral("#room"); };
+        h.handle = [this] { return handle; };
+        h.listScreenName = [this] { return listSn; };
+        h.infoScreenName = [this] { return infoSn; };
+        h.delayMs = [this] {
+            events << QStringLiteral("pause");
+            if (onPause)
+                onPause();
+            return delay;
+        };
+        h.deselect = [this] { return deselect; };
+        h.logging = [this] { return logging; };
+        h.logRequest = [this](const QString& hd, const QString& sn, const QString& window,
+                              const QString& mails, const QString& name) {
+            events << QStringList{"log", hd, sn, window, mails, name}.join(QLatin1Char('|'));
+        };
+        h.echoPrefix = [] {
+            return QStringLiteral("\r\n\x03"
+                                  "1<me> ");
+        };
+        h.bufferLine = [this](const QString& text, int kind) {
+            events << QStringLiteral("echo %1|").arg(kind) + text;
+        };
+        h.sendLine = [this](const QString& line) {
+            events << QStringLiteral("send|") + line;
+            sent << line.section(QLatin1Char(' '), -1).chopped(2);
+        };
+        return h;
+    }
+};
+
+} // namespace
+
+class TestRequestQueue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void walk_data() {
+        QTest::addColumn<QStringList>("mails");
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("run and single") << numbered(10) << "..xxx...x." << QStringList{"3-5", "9"};
+        QTest::newRow("last alone") << numbered(10) << "x........x" << QStringList{"1", "10"};
+        QTest::newRow("run to the last") << numbered(5) << "...xx" << QStringList{"4-5"};
+        QTest::newRow("whole list") << numbered(4) << "xxxx" << QStringList{"1-4"};
+        QTest::newRow("numbers need not follow")
+            << QStringList{"1", "2", "3", "4", "12", "15", "99"} << "....xxx"
+            << QStringList{"12-99"};
+        QTest::newRow("same number twice")
+            << QStringList{"12", "12", "13"} << "xx." << QStringList{"12-12"};
+        QTest::newRow("single item list") << QStringList{"7"} << "x" << QStringList{"7"};
+        QTest::newRow("nothing checked") << numbered(3) << "..." << QStringList{};
+    }
+    void walk() {
+        QFETCH(QStringList, mails);
+        QFETCH(QString, marks);
+        QFETCH(QStringList, requests);
+        for (const bool deselect : {true, false}) {
+            ServerListModel list;
+            fill(list, mails, marks);
+            ScriptedDialogs dialogs;
+            Fake fake;
+            fake.deselect = deselect;
+            RequestQueue queue(list, dialogs, fake.hooks());
+            queue.Request_Selected();
+            QCOMPARE(fake.sent, requests);
+            QCOMPARE(fake.events.count(QStringLiteral("pause")), requests.size());
+            QCOMPARE(marksOf(list), deselect ? QString(marks.size(), QLatin1Char('.')) : marks);
+            QCOMPARE(list.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     QStringLiteral("Mail Title [%1/%2]")
+                         .arg(deselect ? 0 : marks.count(QLatin1Char('x')))
+                         .arg(marks.size()));
+            QVERIFY(dialogs.asked.isEmpty());
+        }
+    }
+
+    void oneRequestInOrder_data() {
+        QTest::addColumn<bool>("logging");
+        QTest::newRow("logging on") << true;
+        QTest::newRow("logging off") << false;
+    }
+    void oneRequestInOrder() {
+        QFETCH(bool, logging);
+        ServerListModel list;
+        fill(list, {"12", "13", "20"}, "xx.");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        fake.logging = logging;
+        RequestQueue queue(list, dialogs, fake.hooks());
+        queue.Request_Selected();
+        QStringList expected{"log|bot|infosn|list_window|12-13|T13",
+                             "echo 2|\r\n\x03"
+                             "1<me> !bot send listsn 12-13",
+                             "send|PRIVMSG #room :!bot send listsn 12-13\r\n", "pause"};
+        if (!logging)
+            expected.removeFirst();
+        QCOMPARE(fake.events, expected);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not connected") << false << "sn"
+                                       << "bot"
+                                       << "";
+        QTest::newRow("no screen name") << true << "  "
+                                        << "bot"
+                                        << "You must enter an AOL Screen Name for this to work.";
+        QTest::newRow("no handle") << true << "sn"
+                                   << " "
+                                   << "You must enter a servers handle for this to work.";
+    }
+    void refusals() {
+        QFETCH(bool, registered);
+        QFETCH(QString, screenName);
+        QFETCH(QString, handle);
+        QFETCH(QString, message);
+        ServerListModel list;
+        fill(list, numbered(3), "x.x");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        fake.registered = registered;
+        fake.listSn = screenName;
+        fake.handle = handle;
+        RequestQueue queue(list, dialogs, fake.hooks());
+        queue.Request_Selected();
+        QVERIFY(fake.events.isEmpty());
+        QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(marksOf(list), QStringLiteral("x.x"));
+    }
+
+    void replacedListEndsTheWait() {
+        ServerListModel list;
+        fill(list, numbered(5), "x.x.x");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        fake.delay = 60 * 60 * 1000;
+        RequestQueue queue(list, dialogs, fake.hooks());
+        bool armed = true;
+        fake.onPause = [&] {
+            if (!std::exchange(armed, false))
+                return;
+            QTimer::singleShot(0, &list, [&] {
+                queue.Request_Selected(); // a second press while the pass runs: ignored
+                fill(list, numbered(5, 100), "xxxxx");
+            });
+        };
+        queue.Request_Selected();
+        QVERIFY(!queue.isRunning());
+        QCOMPARE(fake.sent, QStringList{"1"});
+        QCOMPARE(marksOf(list), QStringLiteral("xxxxx"));
+    }
+
+    void lostConnectionEndsThePass() {
+        ServerListModel list;
+        fill(list, numbered(5), "x.x.x");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        RequestQueue queue(list, dialogs, fake.hooks());
+        fake.onPause = [&] { fake.registered = false; };
+        queue.Request_Selected();
+        QCOMPARE(fake.sent, QStringList{"1"});
+        QCOMPARE(fake.events.count(), 4); // one log, echo, send and pause, then nothing
+
+        fake.registered = true;
+        fake.events.clear();
+        fake.sent.clear();
+        fake.delay = 60 * 60 * 1000;
+        bool armed = true;
+        fake.onPause = [&] {
+            if (!std::exchange(armed, false))
+                return;
+            QTimer::singleShot(0, &queue, [&] {
+                fake.registered = false;
+                queue.stop();
+            });
+        };
+        fill(list, numbered(5), "x.x.x");
+        queue.Request_Selected();
+        QCOMPARE(fake.sent, QStringList{"1"});
+    }
+
+    void doubleClick_data() {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<int>("highlighted");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("infoSn");
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("request") << true << 1 << true << "isn"
+                                 << "bot"
+                                 << "" << true;
+        QTest::newRow("right button") << false << 1 << true << "isn"
+                                      << "bot"
+                                      << "" << false;
+        QTest::newRow("nothing highlighted") << true << 0 << true << "isn"
+                                             << "bot"
+                                             << "" << false;
+        QTest::newRow("not connected")
+            << true << 1 << false << "isn"
+            << "bot"
+            << "You must first connect to a server before entering a room." << false;
+        QTest::newRow("no screen name")
+            << true << 1 << true << " "
+            << "bot"
+            << "You must enter an AOL Screen Name for this to work." << false;
+        QTest::newRow("no handle") << true << 1 << true << "isn"
+                                   << ""
+                                   << "You must enter a servers handle for this to work." << false;
+    }
+    void doubleClick() {
+        QFETCH(bool, left);
+        QFETCH(int, highlighted);
+        QFETCH(bool, registered);
+        QFETCH(QString, infoSn);
+        QFETCH(QString, handle);
+        QFETCH(QString, message);
+        QFETCH(bool, sends);
+        ServerListModel list;
+        fill(list, numbered(3), "..x");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        fake.registered = registered;
+        fake.infoSn = infoSn;
+        fake.handle = handle;
+        RequestQueue queue(list, dialogs, fake.hooks());
+        queue.requestRow(1, left, highlighted);
+        QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        const QStringList expected{"echo 2|\r\n\x03"
+                                   "1<me> !bot send isn 2",
+                                   "send|PRIVMSG #room :!bot send isn 2\r\n"};
+        QCOMPARE(fake.events, sends ? expected : QStringList());
+        QCOMPARE(marksOf(list), QStringLiteral("..x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequestQueue)
+#include "tst_request_queue.moc"

@@ -1,0 +1,61 @@
+#include "lists/list_text.h"
+#include "lists/text_search.h"
+
+#include <QtTest>
+
+using namespace parvel;
+
+class TestTextSearch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void find_data() {
+        QTest::addColumn<QByteArray>("hay");
+        QTest::addColumn<QByteArray>("needle");
+        QTest::addColumn<int>("exact");  // in the hay as it is
+        QTest::addColumn<int>("folded"); // with the hay's ASCII letters in either case
+        const QByteArray pad(40, 'x');
+        QTest::newRow("short hay") << QByteArray("ab DivX") << QByteArray("divx") << -1 << 3;
+        QTest::newRow("at the start") << "divx" + pad << QByteArray("divx") << 0 << 0;
+        QTest::newRow("at the very end") << pad + "DIVX" << QByteArray("divx") << -1 << 40;
+        QTest::newRow("across a 16-byte block")
+            << QByteArray(14, '-') + "divx" + pad << QByteArray("divx") << 14 << 14;
+        QTest::newRow("one byte") << pad + "Q" << QByteArray("q") << -1 << 40;
+        QTest::newRow("needle longer than hay")
+            << QByteArray("abc") << QByteArray("abcd") << -1 << -1;
+        QTest::newRow("first and last match, middle not")
+            << pad + "dxxx" + pad + "dzzx" << QByteArray("dzzx") << 84 << 84;
+        QTest::newRow("no letter folding for symbols")
+            << pad + "@1" << QByteArray("`1") << -1 << -1;
+        QTest::newRow("brackets are no letters") << pad + "[1]" << QByteArray("{1}") << -1 << -1;
+        QTest::newRow("blank in the needle") << pad + "a PS2" << QByteArray(" ps2") << -1 << 41;
+        QTest::newRow("second of two candidates")
+            << pad + "ps3 ps2" << QByteArray("ps2") << 44 << 44;
+    }
+    void find() {
+        QFETCH(QByteArray, hay);
+        QFETCH(QByteArray, needle);
+        QFETCH(int, exact);
+        QFETCH(int, folded);
+        const NeedleFinder finder(needle);
+        QCOMPARE(finder.find(hay), qsizetype(exact));
+        QCOMPARE(finder.findFolded(hay), qsizetype(folded));
+        QCOMPARE(finder.find(list_text::toLower(hay)), qsizetype(folded));
+    }
+
+    void lowerCase_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("lower");
+        QTest::newRow("ascii over a word")
+            << QByteArray("AZaz@[`{09 MixedCASE") << QByteArray("azaz@[`{09 mixedcase");
+        QTest::newRow("utf-8") << QByteArray("\xc3\x89T\xc3\x89")
+                               << QByteArray("\xc3\xa9t\xc3\xa9");
+    }
+    void lowerCase() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, lower);
+        QCOMPARE(list_text::toLower(text), lower);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextSearch)
+#include "tst_text_search.moc"
