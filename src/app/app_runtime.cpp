@@ -114,7 +114,6 @@ void AppRuntime::wire() {
     connect(o.cmdLogClear, &QPushButton::clicked, this, &AppRuntime::cmdLogClear_Click);
     connect(&o, &OptionsPages::listForeColorChanged, this, &AppRuntime::serverListForeColor);
     connect(&o, &OptionsPages::listBackColorChanged, this, &AppRuntime::serverListBackColor);
-    connect(&o, &OptionsPages::listFontChosen, this, &AppRuntime::serverListFont);
     connect(&o, &OptionsPages::roomBackColorChanged, this,
             [this](const QColor& c) { main_.txtChannel->setBackgroundColor(c); });
 }

@@ -2,7 +2,6 @@
 
 #include "session/output_buffer.h"
 
-#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -77,8 +76,6 @@ public:
 Q_SIGNALS:
     void serverListForeColor(const QColor& c);
     void serverListBackColor(const QColor& c);
-    // The face or size chosen for the server list, at once; listFont() gives it any time.
-    void serverListFont(const QFont& font);
 
 private:
     void wire();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QObject>
 #include <QString>
 
@@ -110,9 +109,6 @@ public:
     // Fits the menu column and every page to the container's current size.
     void fitPages();
 
-    // The face and size chosen for the server list and the windows that share its look.
-    QFont listFont() const;
-
     // What a colour click does: asks for a colour; on confirm applies and stores it.
     void pickSwatchColor(QFrame* swatch);
 
@@ -126,8 +122,6 @@ Q_SIGNALS:
     void roomForeColorChanged(const QColor& c);
     void listFontFaceChosen(const QString& face);
     void listFontSizeChosen(int points);
-    // Either of the two above, as the whole font.
-    void listFontChosen(const QFont& font);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

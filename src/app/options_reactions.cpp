@@ -134,17 +134,6 @@ void OptionsPages::fitSoundRows() {
     }
 }
 
-QFont OptionsPages::listFont() const {
-    QFont font;
-    const QString face = cmbListManualFontFace->currentText();
-    if (!face.isEmpty())
-        font.setFamily(face);
-    const int points = cmbListManualFontSize->currentText().toInt();
-    if (points > 0)
-        font.setPointSize(points);
-    return font;
-}
-
 bool OptionsPages::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         for (size_t k = 0; k < lblOptionsMenu.size(); ++k) {
@@ -189,13 +178,11 @@ void OptionsPages::wireReactions() {
         if (i < 0)
             return;
         Q_EMIT listFontFaceChosen(cmbListManualFontFace->itemText(i));
-        Q_EMIT listFontChosen(listFont());
     });
     connect(cmbListManualFontSize, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0)
             return;
         Q_EMIT listFontSizeChosen(cmbListManualFontSize->itemText(i).toInt());
-        Q_EMIT listFontChosen(listFont());
     });
 }
 

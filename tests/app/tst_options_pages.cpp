@@ -386,20 +386,28 @@ private Q_SLOTS:
         }
     }
 
-    // Choosing a face or a size gives the server list the whole font at once.
+    // Choosing a face or a size in the boxes changes the server list's font at once.
     void listFontChoice() {
-        QWidget page;
+        QTemporaryDir home;
         ScriptedDialogs dialogs;
-        OptionsPages o(&page, dialogs);
-        o.cmbListManualFontFace->addItems({QStringLiteral("Face A"), QStringLiteral("Face B")});
-        o.cmbListManualFontFace->setCurrentIndex(0);
-        QSignalSpy chosen(&o, &OptionsPages::listFontChosen);
-        o.cmbListManualFontSize->setCurrentIndex(o.cmbListManualFontSize->findText("12"));
-        o.cmbListManualFontFace->setCurrentIndex(1);
-        QCOMPARE(chosen.size(), 2);
-        QCOMPARE(chosen[0][0].value<QFont>().pointSize(), 12);
-        QCOMPARE(chosen[1][0].value<QFont>().family(), QStringLiteral("Face B"));
-        QCOMPARE(chosen[1][0].value<QFont>().pointSize(), 12);
+        NoWindowReader reader;
+        RecordingSoundOutput sound;
+        Assembly app(home.path(), dialogs, reader, sound);
+        OptionsPages& o = app.runtime.options();
+        QWidget* list = app.window.lstServerList;
+        QVERIFY(list);
+        QComboBox* faces = o.cmbListManualFontFace;
+        int face = 0;
+        while (face < faces->count() && faces->itemText(face) == list->font().family())
+            ++face;
+        QVERIFY(face < faces->count()); // a face the list does not have yet
+        faces->setCurrentIndex(face);
+        QCOMPARE(list->font().family(), faces->itemText(face));
+        const int before = list->font().pointSize();
+        const int size = o.cmbListManualFontSize->findText(before == 14 ? "15" : "14");
+        o.cmbListManualFontSize->setCurrentIndex(size);
+        QCOMPARE(list->font().pointSize(), o.cmbListManualFontSize->itemText(size).toInt());
+        QCOMPARE(list->font().family(), faces->itemText(face));
     }
 
     void lastUpdateCheck() {
