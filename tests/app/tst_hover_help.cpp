@@ -7,8 +7,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -45,30 +43,7 @@ class TestHoverHelp : public QObject {
     std::unique_ptr<Assembly> app_;
     frmMain* w_ = nullptr;
 
-    // The List tab's own controls may be built by a later part of the program; stand-ins with
-    // their names show that help is found by name, whenever a control appears.
-    QWidget* control(const QString& name) {
-        if (QWidget* found = w_->findChild<QWidget*>(name))
-            return found;
-        static const QStringList buttons{"cmdLoadList", "cmdRequest", "cmdSelect", "cmdFind",
-                                         "cmdFilter"};
-        QWidget* made = nullptr;
-        if (buttons.contains(name)) {
-            made = new QPushButton(name, w_->picTab[2]);
-            made->setGeometry(4, 4 + 28 * int(buttons.indexOf(name)), 100, 24);
-        } else if (name == QLatin1String("txtListServer")) {
-            made = new QLineEdit(w_->picTab[2]);
-            made->setGeometry(4, 150, 100, 24);
-        } else if (name == QLatin1String("lstServerList")) {
-            made = new QListWidget(w_->picList);
-            made->setGeometry(0, 0, 200, 150);
-        } else {
-            return nullptr;
-        }
-        made->setObjectName(name);
-        made->show();
-        return made;
-    }
+    QWidget* control(const QString& name) { return w_->findChild<QWidget*>(name); }
 
     // Brings the control into view: its tab, and on the Options tab its page.
     void reveal(QWidget* c) {
