@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -130,23 +129,16 @@ bool HoverHelp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void installHoverHelp(frmMain& window) {
+    // The panel itself carries the "Options" header.
     QWidget* panel = window.picTab[3];
-    auto* header = new QGroupBox(QStringLiteral("Options"), panel);
-    auto* box = new QVBoxLayout(header);
-    box->setContentsMargins(4, 4, 4, 4);
-    window.lblQuickHelp = new QLabel(header);
+    window.lblQuickHelp = new QLabel(panel);
     window.lblQuickHelp->setObjectName(QStringLiteral("lblQuickHelp"));
     window.lblQuickHelp->setTextFormat(Qt::PlainText);
     window.lblQuickHelp->setWordWrap(true);
     window.lblQuickHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The longest texts must fit the narrow panel whole: a slightly smaller face.
-    QFont small = window.lblQuickHelp->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    window.lblQuickHelp->setFont(small);
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(6, 6, 6, 6);
     box->addWidget(window.lblQuickHelp, 1);
-    auto* outer = new QVBoxLayout(panel);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->addWidget(header);
     new HoverHelp(window);
 }
 
