@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -80,7 +81,8 @@ AppRuntime::AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().width() : 0;
     };
-    options_ = std::make_unique<OptionsPages>(main_.picOptions, dialogs_);
+    options_ = std::make_unique<OptionsPages>(main_.picOptions, dialogs_, main_.lstWho);
+    main_.fitOptionPages = [this] { options_->fitPages(); };
     screenNames_ =
         std::make_unique<ScreenNames>(options_->cmbScreenNamesNames, main_.cmbInfoAOLSN, nullptr);
     screenNames_->setFilePath(filePath(QStringLiteral("sns.ini")));
@@ -91,7 +93,10 @@ AppRuntime::AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
     wire();
 }
 
-AppRuntime::~AppRuntime() = default;
+AppRuntime::~AppRuntime() {
+    // The window may outlive the pages' controller; its layout must not reach for it then.
+    main_.fitOptionPages = nullptr;
+}
 
 QString AppRuntime::filePath(const QString& name) const {
     return programFile(folder_, name);

@@ -2,6 +2,7 @@
 
 #include "app/chat_view.h"
 #include "app/help_view.h"
+#include "app/hover_help.h"
 #include "servers/process_tick.h"
 #include "session/version.h"
 
@@ -52,6 +53,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     tmrProcess = named(new QTimer(this), "tmrProcess");
     tmrProcess->setInterval(10);
     wireChatViews();
+    installHoverHelp(*this);
     connect(tabMain, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
     connect(this, &frmMain::helpTabShown, webHelp, &HelpView::showHelp);
     onTabChanged(0);

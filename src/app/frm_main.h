@@ -87,12 +87,16 @@ public:
     QPushButton* cmdSend = nullptr;
     QLabel* barStatusPanel1 = nullptr;
     QLabel* barStatusPanel2 = nullptr;
+    // The Options tab's quick help (picTab[3]).
+    QLabel* lblQuickHelp = nullptr;
 
     QTimer* tmrProcess = nullptr;
 
     // Options the layout reads; the option pages fill these in.
     std::function<bool()> viewChannelOnList = [] { return false; };
     std::function<bool()> stayOnTop = [] { return false; };
+    // Fits the option pages to picOptions; part of every layout pass.
+    std::function<void()> fitOptionPages;
     // The List tab's screen-name box, which takes the Info box's text on every visit.
     QComboBox* cmbListAOLSN = nullptr;
 

@@ -57,6 +57,8 @@ void frmMain::applyLayout()
         if (lstServerList)
             lstServerList->setGeometry(toPixels(l.serverList));
     }
+    if (fitOptionPages)
+        fitOptionPages();
     webHelp->setGeometry(toPixels(l.webView));
     cmdSend->setGeometry(toPixels(l.cmdSend));
     cmbSend->setGeometry(toPixels(l.cmbSend));

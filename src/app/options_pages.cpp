@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace parvel {
@@ -55,6 +54,33 @@ QScrollBar* scrollBar(const char* name, int max, int small, int large, int value
     return s;
 }
 
+struct FontControls {
+    QLabel* faceLabel;
+    QComboBox* face;
+    QLabel* sizeLabel;
+    QComboBox* size;
+    QLabel* foreLabel;
+    QFrame* fore;
+    QLabel* backLabel;
+    QFrame* back;
+};
+
+// Face and size on one row, the two colours on the next: the pages stay short enough for
+// the designed window height.
+QLayout* fontGrid(const FontControls& c) {
+    auto* grid = new QGridLayout;
+    grid->addWidget(c.faceLabel, 0, 0);
+    grid->addWidget(c.face, 0, 1);
+    grid->addWidget(c.sizeLabel, 0, 2);
+    grid->addWidget(c.size, 0, 3);
+    grid->addWidget(c.foreLabel, 1, 0);
+    grid->addWidget(c.fore, 1, 1, Qt::AlignLeft);
+    grid->addWidget(c.backLabel, 1, 2);
+    grid->addWidget(c.back, 1, 3, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
 } // namespace
 
 const std::array<QString, OptionsPages::kCues>& OptionsPages::builtInSoundPaths() {
@@ -74,39 +100,50 @@ const QStringList& OptionsPages::dayChoices() {
     return days;
 }
 
-OptionsPages::OptionsPages(QWidget* container, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), dialogs_(dialogs) {
+OptionsPages::OptionsPages(QWidget* container, Dialogs& dialogs, const QWidget* whoList,
+                           QObject* parent)
+    : QObject(parent), container_(container), whoList_(whoList), dialogs_(dialogs) {
     buildMenu(container);
     fmeOptionsMenu = {buildRoomPage(), buildListPage(), buildMiscPage(), buildSoundPage(),
                       buildLogPage()};
-    const char* pageNames[] = {"fmeOptionsMenu_0", "fmeOptionsMenu_1", "fmeOptionsMenu_2",
-                               "fmeOptionsMenu_3", "fmeOptionsMenu_4"};
     for (size_t i = 0; i < fmeOptionsMenu.size(); ++i) {
-        fmeOptionsMenu[i]->setObjectName(QString::fromLatin1(pageNames[i]));
-        pageStack->addWidget(fmeOptionsMenu[i]);
+        fmeOptionsMenu[i]->setObjectName(QStringLiteral("fmeOptionsMenu_%1").arg(i));
+        fmeOptionsMenu[i]->setParent(container);
+        fmeOptionsMenu[i]->hide();
     }
     wireReactions();
+    fitPages();
     selectPage(0);
 }
 
 void OptionsPages::buildMenu(QWidget* container) {
-    auto* row = new QHBoxLayout(container);
-    picOptionsMenu = named(new QWidget, "picOptionsMenu");
+    picOptionsMenu = named(new QFrame(container), "picOptionsMenu");
+    picOptionsMenu->setFrameShape(QFrame::StyledPanel);
+    picOptionsMenu->setFrameShadow(QFrame::Sunken);
+    picOptionsMenu->setAutoFillBackground(true);
     auto* menu = new QVBoxLayout(picOptionsMenu);
-    menu->addWidget(new QLabel(QStringLiteral("Option Select")));
+    menu->setContentsMargins(2, 2, 2, 2);
+    menu->setSpacing(1);
+    auto* header = new QLabel(QStringLiteral("Option Select"));
+    header->setTextFormat(Qt::PlainText);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    header->setContentsMargins(2, 2, 2, 4);
+    menu->addWidget(header);
     const char* captions[] = {" Channel (room)", " List / Request / Finds", " Misc", " Sound",
                               " Log"};
     for (size_t i = 0; i < lblOptionsMenu.size(); ++i) {
         lblOptionsMenu[i] = named(new QLabel(QString::fromLatin1(captions[i])),
                                   QStringLiteral("lblOptionsMenu_%1").arg(i));
+        lblOptionsMenu[i]->setTextFormat(Qt::PlainText);
         lblOptionsMenu[i]->setAutoFillBackground(true);
+        lblOptionsMenu[i]->setContentsMargins(2, 2, 2, 2);
+        lblOptionsMenu[i]->setCursor(Qt::PointingHandCursor);
         lblOptionsMenu[i]->installEventFilter(this);
         menu->addWidget(lblOptionsMenu[i]);
     }
     menu->addStretch(1);
-    pageStack = named(new QStackedWidget, "fmeOptionsMenuStack");
-    row->addWidget(picOptionsMenu);
-    row->addWidget(pageStack, 1);
 }
 
 QFrame* OptionsPages::makeSwatch(const char* name, const QColor& color) {
@@ -158,7 +195,6 @@ QGroupBox* OptionsPages::buildRoomPage() {
 }
 
 QGroupBox* OptionsPages::buildListPage() {
-    auto* font = new QFormLayout;
     lblListManualFontFace = label("lblListManualFontFace", "Font");
     lblListManualFontSize = label("lblListManualFontSize", "Size");
     cmbListManualFontFace = named(new QComboBox, "cmbListManualFontFace");
@@ -167,10 +203,9 @@ QGroupBox* OptionsPages::buildListPage() {
     lblListBackcolor = label("lblListBackcolor", "Backcolor :");
     picListForecolor = makeSwatch("picListForecolor", Qt::black);
     picListBackcolor = makeSwatch("picListBackcolor", Qt::white);
-    font->addRow(lblListManualFontFace, cmbListManualFontFace);
-    font->addRow(lblListManualFontSize, cmbListManualFontSize);
-    font->addRow(lblListForecolor, picListForecolor);
-    font->addRow(lblListBackcolor, picListBackcolor);
+    QLayout* font = fontGrid({lblListManualFontFace, cmbListManualFontFace, lblListManualFontSize,
+                              cmbListManualFontSize, lblListForecolor, picListForecolor,
+                              lblListBackcolor, picListBackcolor});
 
     const char* captions[] = {"View channel on list tab", "Deselect selected after requested",
                               "Clear finds list on program exit", "Remove inactive finds after"};
@@ -183,7 +218,7 @@ QGroupBox* OptionsPages::buildListPage() {
 
     auto* delay = new QHBoxLayout;
     scrOptionsRequesting = scrollBar("scrOptionsRequesting", 5000, 50, 200, 200);
-    lblOptionsRequesting = label("lblOptionsRequesting", "200ms");
+    lblOptionsRequesting = label("lblOptionsRequesting", "");
     delay->addWidget(scrOptionsRequesting, 1);
     delay->addWidget(lblOptionsRequesting);
 
@@ -196,6 +231,7 @@ QGroupBox* OptionsPages::buildListPage() {
     finds->addWidget(chkOptionsList[3], 2, 0);
     finds->addWidget(cmbOptionsFinds, 2, 1);
     finds->addWidget(new QLabel(QStringLiteral("days")), 2, 2);
+    finds->setColumnStretch(3, 1); // controls keep their own widths on a wide page
 
     auto* page = new QVBoxLayout;
     page->addWidget(frame("Font(all)", font));
@@ -230,17 +266,20 @@ QGroupBox* OptionsPages::buildMiscPage() {
     update->addWidget(cmbOptionsAutoUpdate);
     update->addWidget(new QLabel(QStringLiteral("day(s)")));
     update->addWidget(cmdCheckForUpdate);
+    update->addStretch(1);
     auto* names = new QGridLayout;
     lblManageSN = label("lblManageSN", "Modify available screen names :");
     cmbScreenNamesNames = named(new QComboBox, "cmbScreenNamesNames");
     cmbScreenNamesNames->setEditable(true);
     cmbScreenNamesNames->setInsertPolicy(QComboBox::NoInsert);
+    cmbScreenNamesNames->setMinimumWidth(160); // room for a whole screen name
     cmdScreenNamesAdd = named(new QPushButton(QStringLiteral("Add")), "cmdScreenNamesAdd");
     cmdScreenNamesRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdScreenNamesRemove");
     names->addWidget(lblManageSN, 0, 0, 1, 3);
     names->addWidget(cmbScreenNamesNames, 1, 0);
     names->addWidget(cmdScreenNamesAdd, 1, 1);
     names->addWidget(cmdScreenNamesRemove, 1, 2);
+    names->setColumnStretch(3, 1);
     auto* page = new QVBoxLayout;
     page->addWidget(frame("General", general));
     page->addWidget(frame("Server Scanning", scanning));
@@ -251,11 +290,12 @@ QGroupBox* OptionsPages::buildMiscPage() {
 }
 
 QGroupBox* OptionsPages::buildSoundPage() {
-    auto* grid = new QGridLayout;
+    // The rows are placed by hand: their path boxes follow the page's width (fitSoundRows).
+    auto* page = new QGroupBox(QStringLiteral("Sound"));
     for (int i = 0; i < kCues; ++i) {
         const auto k = size_t(i);
-        chkOptionsSound[k] =
-            checkBox("chkOptionsSound", i, qPrintable(SoundCues::caption(i)), SoundCues::onWhenBuilt(i));
+        chkOptionsSound[k] = checkBox("chkOptionsSound", i, qPrintable(SoundCues::caption(i)),
+                                      SoundCues::onWhenBuilt(i));
         txtOptionsSound[k] = named(new QLineEdit(builtInSoundPaths()[k]),
                                    QStringLiteral("txtOptionsSound_%1").arg(i));
         // The design's symbol fonts are not on every system: plain symbols instead.
@@ -263,17 +303,14 @@ QGroupBox* OptionsPages::buildSoundPage() {
                                 QStringLiteral("cmdSoundPlay_%1").arg(i));
         cmdSoundOpen[k] = named(new QPushButton(QStringLiteral("\u2026")),
                                 QStringLiteral("cmdSoundOpen_%1").arg(i));
-        grid->addWidget(chkOptionsSound[k], 2 * i, 0, 1, 3);
-        grid->addWidget(txtOptionsSound[k], 2 * i + 1, 0);
-        grid->addWidget(cmdSoundPlay[k], 2 * i + 1, 1);
-        grid->addWidget(cmdSoundOpen[k], 2 * i + 1, 2);
+        for (QWidget* w : std::initializer_list<QWidget*>{chkOptionsSound[k], txtOptionsSound[k],
+                                                          cmdSoundPlay[k], cmdSoundOpen[k]})
+            w->setParent(page);
     }
-    grid->setRowStretch(2 * kCues, 1);
-    return frame("Sound", grid);
+    return page;
 }
 
 QGroupBox* OptionsPages::buildLogPage() {
-    auto* font = new QFormLayout;
     lblLogFont = label("lblLogFont", "Font");
     lblLogFontSize = label("lblLogFontSize", "Size");
     cmbLogFontFace = named(new QComboBox, "cmbLogFontFace");
@@ -282,13 +319,11 @@ QGroupBox* OptionsPages::buildLogPage() {
     lblLogBackcolor = label("lblLogBackcolor", "Backcolor :");
     picLogForecolor = makeSwatch("picLogForecolor", Qt::black);
     picLogBackcolor = makeSwatch("picLogBackcolor", Qt::white);
-    font->addRow(lblLogFont, cmbLogFontFace);
-    font->addRow(lblLogFontSize, cmbLogFontSize);
-    font->addRow(lblLogForecolor, picLogForecolor);
-    font->addRow(lblLogBackcolor, picLogBackcolor);
+    QLayout* font = fontGrid({lblLogFont, cmbLogFontFace, lblLogFontSize, cmbLogFontSize,
+                              lblLogForecolor, picLogForecolor, lblLogBackcolor, picLogBackcolor});
     auto* size = new QHBoxLayout;
     scrOptionsFileSize = scrollBar("scrOptionsFileSize", 500, 10, 100, 100);
-    lblOptionsFileSize = label("lblOptionsFileSize", "100");
+    lblOptionsFileSize = label("lblOptionsFileSize", "");
     size->addWidget(scrOptionsFileSize, 1);
     size->addWidget(lblOptionsFileSize);
     auto* logging = new QGridLayout;

@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
-class QStackedWidget;
 class QWidget;
 
 namespace parvel {
@@ -36,12 +35,13 @@ public:
     static const std::array<QString, kCues>& builtInSoundPaths();
     static const QStringList& dayChoices(); // "1", "2", "3", "5", "7", "10"
 
-    OptionsPages(QWidget* container, Dialogs& dialogs, QObject* parent = nullptr);
+    // whoList lends the menu entries its back and text colours.
+    OptionsPages(QWidget* container, Dialogs& dialogs, const QWidget* whoList = nullptr,
+                 QObject* parent = nullptr);
 
-    // Menu column and pages
-    QWidget* picOptionsMenu = nullptr;
+    // Menu column and pages, placed by hand inside the container.
+    QFrame* picOptionsMenu = nullptr;
     std::array<QLabel*, 5> lblOptionsMenu{};
-    QStackedWidget* pageStack = nullptr;
     std::array<QGroupBox*, 5> fmeOptionsMenu{};
 
     // Channel (room)
@@ -103,8 +103,11 @@ public:
     static QColor swatchColor(const QFrame* swatch);
     void setSwatchColor(QFrame* swatch, const QColor& color);
 
-    // Shows page i of the menu.
+    // Marks entry i of the menu and shows its page, hiding the others.
     void selectPage(int i);
+    int selectedPage() const { return selected_; }
+    // Fits the menu column and every page to the container's current size.
+    void fitPages();
 
     // What a colour click does: asks for a colour; on confirm applies and stores it.
     void pickSwatchColor(QFrame* swatch);
@@ -134,7 +137,12 @@ private:
     QFrame* makeSwatch(const char* name, const QColor& color);
     QComboBox* makeFontSizeBox(const char* name);
     QComboBox* makeDaysBox(const char* name, int index);
+    void placePage(QWidget* page) const;
+    void fitSoundRows();
 
+    QWidget* container_;
+    const QWidget* whoList_;
+    int selected_ = 0;
     Dialogs& dialogs_;
 };
 

@@ -1,5 +1,8 @@
 #include "app/options_pages.h"
 
+#include "app/main_layout.h"
+#include "app/options_layout.h"
+
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
@@ -9,8 +12,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
+
+#include <algorithm>
 
 namespace parvel {
 
@@ -61,17 +67,71 @@ void OptionsPages::pickSwatchColor(QFrame* swatch) {
 }
 
 void OptionsPages::selectPage(int i) {
-    for (size_t k = 0; k < lblOptionsMenu.size(); ++k) {
-        QLabel* entry = lblOptionsMenu[k];
+    const QPalette who = whoList_ ? whoList_->palette() : QPalette();
+    const QColor back = who.color(QPalette::Base);
+    const QColor text = who.color(QPalette::Text);
+    QPalette column = picOptionsMenu->palette();
+    column.setColor(QPalette::Window, back);
+    column.setColor(QPalette::WindowText, text);
+    picOptionsMenu->setPalette(column);
+    for (QLabel* entry : lblOptionsMenu) {
         QPalette pal = entry->palette();
-        const bool chosen = int(k) == i;
-        pal.setColor(QPalette::Window,
-                     chosen ? QColor(64, 64, 64) : QPalette().color(QPalette::Base));
-        pal.setColor(QPalette::WindowText,
-                     chosen ? QColor(Qt::white) : QPalette().color(QPalette::Text));
+        pal.setColor(QPalette::Window, back);
+        pal.setColor(QPalette::WindowText, text);
         entry->setPalette(pal);
     }
-    pageStack->setCurrentIndex(i);
+    for (QGroupBox* page : fmeOptionsMenu)
+        page->hide();
+    if (i < 0 || i >= int(fmeOptionsMenu.size()))
+        return;
+    selected_ = i;
+    QLabel* chosen = lblOptionsMenu[size_t(i)];
+    QPalette pal = chosen->palette();
+    pal.setColor(QPalette::Window, QColor(64, 64, 64));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    chosen->setPalette(pal);
+    QGroupBox* page = fmeOptionsMenu[size_t(i)];
+    placePage(page);
+    page->show();
+}
+
+void OptionsPages::placePage(QWidget* page) const {
+    const QRect menu = picOptionsMenu->geometry();
+    const int left = toTwips(menu.x()) + toTwips(menu.width()) + 120;
+    const int width = std::max(0, toTwips(container_->width()) - (left + 180));
+    page->setGeometry(toPixels(QRect(left, toTwips(menu.y()), width, toTwips(menu.height()))));
+}
+
+void OptionsPages::fitPages() {
+    const OptionPagesPlace place =
+        fitOptionPages(toTwips(container_->width()), toTwips(container_->height()));
+    picOptionsMenu->setGeometry(toPixels(place.menu));
+    for (QGroupBox* page : fmeOptionsMenu)
+        page->setGeometry(toPixels(place.page));
+    fitSoundRows();
+}
+
+void OptionsPages::fitSoundRows() {
+    QGroupBox* page = fmeOptionsMenu[3];
+    constexpr int boxLeft = 240;
+    constexpr int buttonWidth = 360;
+    const SoundRowPlace row = fitSoundRow(toTwips(page->width()), boxLeft, buttonWidth);
+    const int checkHeight = chkOptionsSound[0]->sizeHint().height();
+    const int boxHeight = txtOptionsSound[0]->sizeHint().height();
+    const int step = checkHeight + boxHeight + 6;
+    const int first = page->fontMetrics().height() + 8; // below the page's caption
+    for (size_t k = 0; k < size_t(kCues); ++k) {
+        const int top = first + int(k) * step;
+        chkOptionsSound[k]->setGeometry(toPixels(boxLeft), top,
+                                        std::max(0, page->width() - toPixels(boxLeft) - 4),
+                                        checkHeight);
+        txtOptionsSound[k]->setGeometry(toPixels(boxLeft), top + checkHeight,
+                                        toPixels(row.boxWidth), boxHeight);
+        cmdSoundPlay[k]->setGeometry(toPixels(row.playLeft), top + checkHeight,
+                                     toPixels(buttonWidth), boxHeight);
+        cmdSoundOpen[k]->setGeometry(toPixels(row.openLeft), top + checkHeight,
+                                     toPixels(buttonWidth), boxHeight);
+    }
 }
 
 bool OptionsPages::eventFilter(QObject* watched, QEvent* event) {
@@ -106,18 +166,23 @@ void OptionsPages::wireReactions() {
         scrOptionsFileSize->setEnabled(on);
         Q_EMIT keepRequestLogChanged(on);
     });
-    connect(scrOptionsRequesting, &QScrollBar::valueChanged, this, [this](int v) {
+    const auto showDelay = [this](int v) {
         lblOptionsRequesting->setText(QString::number(v) + QStringLiteral("ms"));
-    });
-    connect(scrOptionsFileSize, &QScrollBar::valueChanged, this,
-            [this](int v) { lblOptionsFileSize->setText(QString::number(v)); });
+    };
+    const auto showLogSize = [this](int v) { lblOptionsFileSize->setText(QString::number(v)); };
+    connect(scrOptionsRequesting, &QScrollBar::valueChanged, this, showDelay);
+    connect(scrOptionsFileSize, &QScrollBar::valueChanged, this, showLogSize);
+    showDelay(scrOptionsRequesting->value());
+    showLogSize(scrOptionsFileSize->value());
     connect(cmbListManualFontFace, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
-            Q_EMIT listFontFaceChosen(cmbListManualFontFace->itemText(i));
+        if (i < 0)
+            return;
+        Q_EMIT listFontFaceChosen(cmbListManualFontFace->itemText(i));
     });
     connect(cmbListManualFontSize, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
-            Q_EMIT listFontSizeChosen(cmbListManualFontSize->itemText(i).toInt());
+        if (i < 0)
+            return;
+        Q_EMIT listFontSizeChosen(cmbListManualFontSize->itemText(i).toInt());
     });
 }
 
