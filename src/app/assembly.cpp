@@ -75,7 +75,6 @@ void Assembly::wireLists(Dialogs& dialogs)
 
     ListPanelHooks hooks;
     hooks.focusSend = [this] { window.cmbSend->setFocus(); };
-    hooks.hoverHelp = [this](const QString& text) { window.barStatusPanel2->setText(text); };
     hooks.programFolder = [this] { return runtime.folder(); };
     hooks.lastFilter = [] { return Read_Setting(QStringLiteral("filters"), QStringLiteral("list"), QString()); };
     hooks.storeFilter = [](const QString& text) {
