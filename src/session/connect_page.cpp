@@ -35,7 +35,9 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
     connect(c_.cmdConnectAdd, &QPushButton::clicked, this, &ConnectPage::cmdConnectAdd_Click);
     connect(c_.cmdConnectRemove, &QPushButton::clicked, this,
             &ConnectPage::cmdConnectRemove_Click);
-    connect(c_.cmbConnectServer, &QComboBox::activated, this, &ConnectPage::onServerChosen);
+    // Any change of the chosen entry, also the stored one applied at start-up, shows its port.
+    connect(c_.cmbConnectServer, &QComboBox::currentIndexChanged, this,
+            &ConnectPage::onServerChosen);
     connect(c_.txtConnectPort, &QLineEdit::textChanged, this, &ConnectPage::onPortEdited);
     c_.txtConnectPort->installEventFilter(this);
     connect(&session_, &Session::connected, this, &ConnectPage::onConnected);

@@ -221,9 +221,8 @@ void TestConnectPage::addServer()
     QCOMPARE(p.server.count(), 1);
     QCOMPARE(p.server.itemText(0), host);
     QCOMPARE(p.server.itemData(0).toInt(), port);
-    // Choosing the entry shows its port.
+    // Choosing the entry, by hand or as the stored choice at start-up, shows its port.
     p.server.setCurrentIndex(0);
-    Q_EMIT p.server.activated(0);
     QCOMPARE(p.port.text(), QString::number(port));
 }
 
