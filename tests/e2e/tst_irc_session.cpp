@@ -4,6 +4,7 @@
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
 #include "lists/list_panel.h"
+#include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/ticks.h"
 #include "platform/dialogs.h"
@@ -254,7 +255,10 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
     QVERIFY2(second.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 109")), qPrintable(second));
     QCOMPARE(sentAt.size(), 2);
     QVERIFY(sentAt[1] - sentAt[0] >= 300); // the configured wait stands between them
-    QTest::qWait(400);
+    // Nothing more once the pass is over (it ends with the wait after the last request).
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->requestQueue().isRunning(), 5000);
+    bot.send(QStringLiteral("PING :mark"));
+    QVERIFY(!bot.waitFor(QStringLiteral(" PONG .*mark")).isEmpty());
     QVERIFY(bot.waitFor(QStringLiteral("PRIVMSG #lists :!"), 10).isEmpty());
 }
 
