@@ -113,6 +113,52 @@ bool ListLineReader::next(QByteArrayView* line) {
     }
 }
 
+void ListBlockReader::readMore() {
+    const qsizetype had = buffer_.size();
+    buffer_.resize(had + block_size_);
+    const qint64 got = device_.read(buffer_.data() + had, block_size_);
+    buffer_.resize(had + qMax<qint64>(got, 0));
+    if (got < 0)
+        failed_ = true;
+    if (got <= 0)
+        end_ = true;
+}
+
+bool ListBlockReader::next(QByteArrayView* block) {
+    buffer_.remove(0, used_);
+    used_ = 0;
+    qsizetype clean = buffer_.size(); // what is left of the last block holds no line end
+    while (!failed_) {
+        if (!end_)
+            readMore();
+        if (failed_)
+            break; // a line cut short by the error is not an item
+        if (drop_lf_ && !buffer_.isEmpty()) {
+            drop_lf_ = false;
+            if (buffer_.front() == '\n') {
+                buffer_.remove(0, 1);
+                clean = qMax<qsizetype>(clean - 1, 0);
+            }
+        }
+        const char* d = buffer_.constData();
+        qsizetype cut = buffer_.size();
+        while (cut > clean && d[cut - 1] != '\n' && d[cut - 1] != '\r')
+            --cut;
+        if (end_)
+            cut = buffer_.size();
+        if (cut > clean || (end_ && cut > 0)) {
+            used_ = cut;
+            drop_lf_ = d[cut - 1] == '\r';
+            *block = QByteArrayView(d, cut);
+            return true;
+        }
+        if (end_)
+            return false;
+        clean = buffer_.size();
+    }
+    return false;
+}
+
 namespace list_line {
 
 bool isHeader(QByteArrayView line) {

@@ -84,4 +84,54 @@ template <bool Folded> qsizetype NeedleFinder::search(QByteArrayView hay) const 
     return -1;
 }
 
+qsizetype findLineEnd(QByteArrayView text) {
+    const char* h = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i vCr = _mm_set1_epi8('\r');
+    const __m128i vLf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, vCr), _mm_cmpeq_epi8(a, vLf))));
+        if (mask)
+            return i + std::countr_zero(mask);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (h[i] == '\r' || h[i] == '\n')
+            return i;
+    }
+    return n;
+}
+
+qsizetype findNonAscii(QByteArrayView text) {
+    const char* h = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= n; i += 64) {
+        // Four loads OR-ed first: a clean stretch costs one test per 64 bytes.
+        const auto* v = reinterpret_cast<const __m128i*>(h + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                         _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any))
+            break;
+    }
+    for (; i + 16 <= n; i += 16) {
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i))));
+        if (mask)
+            return i + std::countr_zero(mask);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(h[i]) > 0x7F)
+            return i;
+    }
+    return n;
+}
+
 } // namespace parvel
