@@ -53,21 +53,31 @@ template <bool Folded> qsizetype NeedleFinder::search(QByteArrayView hay) const 
     const char last = needle_[k - 1];
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // A letter compared after OR-ing 0x20 matches both its cases and nothing else.
-    const bool foldFirst = Folded && isLowerLetter(first);
-    const bool foldLast = Folded && isLowerLetter(last);
+    // A letter compared after OR-ing 0x20 matches both its cases and nothing else; OR-ing
+    // zero leaves the bytes of a symbol as they are.
     const __m128i vFirst = _mm_set1_epi8(first);
     const __m128i vLast = _mm_set1_epi8(last);
-    const __m128i vCase = _mm_set1_epi8(0x20);
+    const __m128i caseFirst = _mm_set1_epi8(Folded && isLowerLetter(first) ? 0x20 : 0);
+    const __m128i caseLast = _mm_set1_epi8(Folded && isLowerLetter(last) ? 0x20 : 0);
+    auto candidates = [&](qsizetype at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at + k - 1));
+        return unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, caseFirst), vFirst),
+                                            _mm_cmpeq_epi8(_mm_or_si128(b, caseLast), vLast))));
+    };
+    // Thirty-two places a round: one branch for both halves.
+    for (; i + 32 + k - 1 <= n; i += 32) {
+        quint32 mask = candidates(i) | (quint32(candidates(i + 16)) << 16);
+        while (mask) {
+            const qsizetype at = i + std::countr_zero(mask);
+            if (sameAt<Folded>(h + at, needle_))
+                return at;
+            mask &= mask - 1;
+        }
+    }
     for (; i + 16 + k - 1 <= n; i += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
-        if (foldFirst)
-            a = _mm_or_si128(a, vCase);
-        if (foldLast)
-            b = _mm_or_si128(b, vCase);
-        unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vFirst), _mm_cmpeq_epi8(b, vLast))));
+        unsigned mask = candidates(i);
         while (mask) {
             const qsizetype at = i + std::countr_zero(mask);
             if (sameAt<Folded>(h + at, needle_))
