@@ -98,6 +98,7 @@ QByteArrayView ListData::title(qsizetype row) const {
 }
 
 QByteArrayView ListData::lowerTitle(qsizetype row) const {
+    makeLower();
     return slice(lower_, lowerStarts(), row);
 }
 
