@@ -46,6 +46,27 @@ QByteArrayView trimBlanks(QByteArrayView s) {
     return s.sliced(b, e - b);
 }
 
+bool hasByte(QByteArrayView s, char c) {
+    return !s.isEmpty() && std::memchr(s.data(), c, size_t(s.size())) != nullptr;
+}
+
+// Where the next "<br>" from position from starts, or the size of s. Called for every item, so
+// it steps from '<' to '<' rather than set up a general search.
+qsizetype findBreak(QByteArrayView s, qsizetype from) {
+    const char* d = s.data();
+    const qsizetype n = s.size();
+    while (from + 4 <= n) {
+        const void* lt = std::memchr(d + from, '<', size_t(n - 3 - from));
+        if (!lt)
+            break;
+        const qsizetype at = static_cast<const char*>(lt) - d;
+        if (std::memcmp(d + at, "<br>", 4) == 0)
+            return at;
+        from = at + 1;
+    }
+    return n;
+}
+
 } // namespace
 
 bool ListLineReader::readMore() {
@@ -218,12 +239,14 @@ std::optional<QString> handle(QByteArrayView line) {
 }
 
 bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
-    const qsizetype cut = line.indexOf(separator);
-    const QByteArrayView field0 = cut < 0 ? line : line.first(cut);
+    // The first field is short: a plain loop finds its end sooner than a library search.
+    const qsizetype cut = std::find(line.begin(), line.end(), separator) - line.begin();
+    const QByteArrayView field0 = line.first(cut);
     auto strip = [](char c) { return c == '.' || c == ')' || c == '(' || c == '[' || c == ']'; };
     mail = field0;
     if (std::any_of(field0.begin(), field0.end(), strip)) {
-        mail_buffer_.resize(field0.size());
+        if (mail_buffer_.size() < field0.size())
+            mail_buffer_.resize(field0.size());
         char* out = mail_buffer_.data();
         for (const char c : field0) {
             if (!strip(c))
@@ -235,18 +258,18 @@ bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
         return false;
     // Joining the fields from 1 with blanks is the rest of the line with each separator made a
     // blank; trimming follows, then "<br>" goes, so a blank before it survives.
-    title = cut < 0 ? QByteArrayView() : line.sliced(cut + 1);
-    if (separator != ' ' && title.contains(separator)) {
+    title = cut == line.size() ? QByteArrayView() : line.sliced(cut + 1);
+    if (separator != ' ' && hasByte(title, separator)) {
         joined_.truncate(0);
         joined_.append(title.data(), title.size());
         joined_.replace(separator, ' ');
         title = joined_;
     }
     title = trimBlanks(title);
-    if (title.contains('<') && title.contains(QByteArrayView("<br>"))) {
+    if (findBreak(title, 0) < title.size()) {
         without_br_.truncate(0);
         qsizetype from = 0;
-        for (qsizetype at; (at = title.indexOf(QByteArrayView("<br>"), from)) >= 0; from = at + 4)
+        for (qsizetype at; (at = findBreak(title, from)) < title.size(); from = at + 4)
             without_br_.append(title.data() + from, at - from);
         without_br_.append(title.data() + from, title.size() - from);
         title = without_br_;

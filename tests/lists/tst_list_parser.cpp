@@ -75,6 +75,9 @@ private Q_SLOTS:
             << QByteArray("[12] Some  Title") << false << "12|Some  Title";
         QTest::newRow("blank before br survives")
             << QByteArray("(3) Title <br>") << false << "3|Title ";
+        QTest::newRow("every br, near misses kept")
+            << QByteArray("4 <b<br>a<br<br>>x<br") << false << "4|<ba<br>x<br";
+        QTest::newRow("br makes the title empty") << QByteArray("4 <br><br>") << false << "4|";
         QTest::newRow("upper-case BR is no number") << QByteArray("12<BR>") << false << "";
         QTest::newRow("point removed, not read") << QByteArray("1.5 Title") << false << "15|Title";
         QTest::newRow("number alone") << QByteArray("7") << false << "7|";
