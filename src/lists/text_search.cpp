@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PARVEL_WIDE_SEARCH 1
+#endif
 
 namespace parvel {
 
@@ -31,6 +35,43 @@ template <bool Folded> bool sameAt(const char* hay, const QByteArray& needle) {
     }
 }
 
+#if defined(PARVEL_WIDE_SEARCH)
+// The thirty-two-place round of the search on processors that have AVX2. Stops with *pos at
+// the first place it did not test, for the narrower rounds to go on from there.
+template <bool Folded>
+__attribute__((target("avx2"))) qsizetype searchWide(const char* h, qsizetype n,
+                                                     const QByteArray& needle, qsizetype* pos) {
+    const qsizetype k = needle.size();
+    const char first = needle[0];
+    const char last = needle[k - 1];
+    const __m256i vFirst = _mm256_set1_epi8(first);
+    const __m256i vLast = _mm256_set1_epi8(last);
+    const __m256i caseFirst = _mm256_set1_epi8(Folded && isLowerLetter(first) ? 0x20 : 0);
+    const __m256i caseLast = _mm256_set1_epi8(Folded && isLowerLetter(last) ? 0x20 : 0);
+    qsizetype i = *pos;
+    for (; i + 32 + k - 1 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + k - 1));
+        quint32 mask = quint32(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, caseFirst), vFirst),
+                             _mm256_cmpeq_epi8(_mm256_or_si256(b, caseLast), vLast))));
+        while (mask) {
+            const qsizetype at = i + std::countr_zero(mask);
+            if (sameAt<Folded>(h + at, needle))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    *pos = i;
+    return -1;
+}
+
+bool hasWideSearch() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 } // namespace
 
 NeedleFinder::NeedleFinder(QByteArray lowerNeedle) : needle_(std::move(lowerNeedle)) {}
@@ -52,6 +93,13 @@ template <bool Folded> qsizetype NeedleFinder::search(QByteArrayView hay) const 
     const char first = needle_[0];
     const char last = needle_[k - 1];
     qsizetype i = 0;
+#if defined(PARVEL_WIDE_SEARCH)
+    if (hasWideSearch()) {
+        const qsizetype at = searchWide<Folded>(h, n, needle_, &i);
+        if (at >= 0)
+            return at;
+    }
+#endif
 #if defined(__SSE2__)
     // A letter compared after OR-ing 0x20 matches both its cases and nothing else; OR-ing
     // zero leaves the bytes of a symbol as they are.
