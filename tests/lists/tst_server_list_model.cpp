@@ -112,7 +112,8 @@ private Q_SLOTS:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         ListData data = listOf(before);
-        QCOMPARE(data.lowerTitle(0).toByteArray(), list_text::toLower(before[0].toUtf8())); // made now
+        QCOMPARE(data.lowerTitle(0).toByteArray(),
+                 list_text::toLower(before[0].toUtf8())); // made now
         for (const QString& t : after)
             data.append("9", t.toUtf8());
         const QStringList all = before + after;
