@@ -33,32 +33,56 @@ bool ListData::append(QByteArrayView mail, QByteArrayView title) {
 bool ListData::append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii) {
     if (qsizetype(mails_.size()) + mail.size() > kArenaLimit ||
         qsizetype(titles_.size()) + title.size() > kArenaLimit ||
-        qsizetype(lower_.size()) + 3 * title.size() > kArenaLimit)
+        lower_size_ + 3 * title.size() > kArenaLimit)
         return false;
+    // Only the length of the lower case is needed now; an ASCII title keeps its own.
+    lower_size_ += titleIsAscii ? title.size() : list_text::toLower(title).size();
     mails_.append(mail.data(), size_t(mail.size()));
     mail_start_.push_back(quint32(mails_.size()));
     titles_.append(title.data(), size_t(title.size()));
     title_start_.push_back(quint32(titles_.size()));
-    if (titleIsAscii) {
-        const size_t at = lower_.size();
-        lower_.resize(at + size_t(title.size()));
-        list_text::appendLowerAscii(title, lower_.data() + at);
-    } else {
-        const QByteArray lower = list_text::toLower(title);
-        if (lower_start_.empty() && lower.size() != title.size())
-            lower_start_.assign(title_start_.begin(), title_start_.end() - 1);
-        lower_.append(lower.constData(), size_t(lower.size()));
-    }
-    if (!lower_start_.empty())
-        lower_start_.push_back(quint32(lower_.size()));
+    all_ascii_ = all_ascii_ && titleIsAscii;
     return true;
+}
+
+void ListData::makeLower() const {
+    if (lower_rows_ == size())
+        return;
+    if (all_ascii_) {
+        lower_.resize(titles_.size());
+        const qsizetype from = title_start_[size_t(lower_rows_)];
+        list_text::appendLowerAscii(
+            QByteArrayView(titles_.data() + from, qsizetype(titles_.size()) - from),
+            lower_.data() + from);
+        lower_rows_ = size();
+        return;
+    }
+    for (; lower_rows_ < size(); ++lower_rows_) {
+        const QByteArrayView t = title(lower_rows_);
+        if (list_text::isAscii(t)) {
+            const size_t at = lower_.size();
+            lower_.resize(at + size_t(t.size()));
+            list_text::appendLowerAscii(t, lower_.data() + at);
+        } else {
+            const QByteArray lower = list_text::toLower(t);
+            if (lower_start_.empty() && lower.size() != t.size())
+                lower_start_.assign(title_start_.begin(), title_start_.begin() + lower_rows_ + 1);
+            lower_.append(lower.constData(), size_t(lower.size()));
+        }
+        if (!lower_start_.empty())
+            lower_start_.push_back(quint32(lower_.size()));
+    }
+}
+
+QByteArrayView ListData::lowerArena() const {
+    makeLower();
+    return {lower_.data(), qsizetype(lower_.size())};
 }
 
 void ListData::reserveForFile(qsizetype bytes) {
     // Only pages that get written count against memory, so reserving generously is cheap.
     const qsizetype capped = qMin(bytes, kArenaLimit);
     titles_.reserve(size_t(capped));
-    lower_.reserve(size_t(capped));
     mails_.reserve(size_t(capped / 4));
     const size_t rows = size_t(capped / 16 + 16);
     mail_start_.reserve(rows + 1);
@@ -74,6 +98,7 @@ QByteArrayView ListData::title(qsizetype row) const {
 }
 
 QByteArrayView ListData::lowerTitle(qsizetype row) const {
+    makeLower();
     return slice(lower_, lowerStarts(), row);
 }
 

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace parvel {
@@ -37,31 +38,116 @@ QString trimBlanks(const QString& text) {
     return text.mid(b, e - b);
 }
 
-// The finders of the terms, lower-cased; an empty one for a term that tests nothing.
+// The finders of the terms, lower-cased; an empty one for a term that tests nothing. No line
+// holds a line end, so neither does a term that can match.
 std::vector<NeedleFinder> findersOf(const QList<FilterTerm>& terms) {
     std::vector<NeedleFinder> finders;
     for (const FilterTerm& term : terms) {
         QByteArray needle;
         if (!withoutBlanks(term.text).isEmpty())
             needle = list_text::toLower(trimBlanks(term.text).toUtf8());
+        if (needle.contains('\r') || needle.contains('\n'))
+            needle.clear();
         finders.emplace_back(needle);
     }
     return finders;
 }
 
-// Index of the first term the line holds in any letter case, or -1.
-int firstMatch(const std::vector<NeedleFinder>& finders, QByteArrayView line, bool ascii,
-               QByteArray* lower) {
-    // An ASCII line is searched as it is; any other is decoded and lower-cased first.
-    if (!ascii)
-        list_line::lowerLine(line, lower);
-    for (size_t t = 0; t < finders.size(); ++t) {
-        const NeedleFinder& f = finders[t];
-        if (!f.isEmpty() && (ascii ? f.findFolded(line) : f.find(*lower)) >= 0)
-            return int(t);
+// Tests the lines of a block against the terms. Each term and the non-ASCII test search the
+// block as a whole, and a hit is kept until the line it lies in comes up, so a block is run
+// through once per term whatever the length of its lines.
+class BlockMatcher {
+public:
+    explicit BlockMatcher(const QList<FilterTerm>& terms) : finders_(findersOf(terms)) {
+        next_hit_.resize(finders_.size());
     }
-    return -1;
-}
+
+    void start(QByteArrayView block) {
+        block_ = block;
+        std::fill(next_hit_.begin(), next_hit_.end(), -1);
+        next_wide_ = -1;
+    }
+
+    bool isAscii(qsizetype b, qsizetype e) {
+        if (next_wide_ < b)
+            next_wide_ = b + findNonAscii(block_.sliced(b));
+        return next_wide_ >= e;
+    }
+
+    // Index of the first term the ASCII line [b, e) holds in any letter case, or -1.
+    int firstMatch(qsizetype b, qsizetype e) {
+        for (size_t t = 0; t < finders_.size(); ++t) {
+            const NeedleFinder& f = finders_[t];
+            if (f.isEmpty())
+                continue;
+            qsizetype& hit = next_hit_[t];
+            if (hit < b) {
+                const qsizetype at = f.findFolded(block_.sliced(b));
+                hit = at < 0 ? block_.size() : b + at;
+            }
+            // The needle holds no line end, so a hit starting in the line ends in it too.
+            if (hit < e)
+                return int(t);
+        }
+        return -1;
+    }
+
+    // The same for a line of any bytes, which is decoded and lower-cased first.
+    int firstMatchDecoded(QByteArrayView line, QByteArray* lower) const {
+        list_line::lowerLine(line, lower);
+        for (size_t t = 0; t < finders_.size(); ++t) {
+            const NeedleFinder& f = finders_[t];
+            if (!f.isEmpty() && f.find(*lower) >= 0)
+                return int(t);
+        }
+        return -1;
+    }
+
+private:
+    std::vector<NeedleFinder> finders_;
+    QByteArrayView block_;
+    std::vector<qsizetype> next_hit_; // first hit at or past the line last tested, or -1
+    qsizetype next_wide_ = -1;        // first byte above 0x7F likewise
+};
+
+// Gathers the kept lines, blanks for separators and CR LF after each, and writes them out in
+// large pieces.
+class KeptLines {
+public:
+    KeptLines(QIODevice& out, char separator) : out_(out), separator_(separator) {
+        buffer_.resize(kBlock);
+    }
+    ~KeptLines() { flush(); }
+    void setSeparator(char separator) { separator_ = separator; }
+
+    void add(QByteArrayView line) {
+        const qsizetype need = line.size() + 2;
+        if (used_ + need > buffer_.size()) {
+            flush();
+            if (need > buffer_.size())
+                buffer_.resize(need);
+        }
+        char* at = buffer_.data() + used_;
+        std::memcpy(at, line.data(), size_t(line.size()));
+        if (separator_ != ' ')
+            std::replace(at, at + line.size(), separator_, ' ');
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        used_ += need;
+    }
+
+    void flush() {
+        if (used_ > 0)
+            out_.write(buffer_.constData(), used_);
+        used_ = 0;
+    }
+
+private:
+    QIODevice& out_;
+    char separator_;
+    QByteArray buffer_;
+    qsizetype used_ = 0;
+};
 
 struct Pass {
     ListData data;
@@ -71,39 +157,45 @@ struct Pass {
 Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
     Pass pass;
     pass.data.reserveForFile(in.size());
-    const std::vector<NeedleFinder> finders = findersOf(terms);
-    ListLineReader reader(in);
-    QByteArrayView line;
-    QByteArray lower, kept;
+    BlockMatcher matcher(terms);
+    ListBlockReader reader(in);
+    KeptLines kept(out, ' ');
+    QByteArray lower;
     list_line::ItemParser items;
     char separator = ' ';
-    int count = 0;
-    while (reader.next(&line)) {
-        if (++count == 1 && list_line::isHeader(line))
-            separator = '\t';
-        if (line.isEmpty())
-            continue;
-        const bool ascii = list_text::isAscii(line);
-        const int hit = firstMatch(finders, line, ascii, &lower);
-        if (hit >= 0) {
-            ++terms[hit].removed;
-            continue;
-        }
-        if (!items.parse(line, separator, ascii))
-            continue;
-        if (!pass.data.append(items.mail, items.title, items.titleIsAscii))
-            break;
-        const qsizetype at = kept.size();
-        kept.append(line.data(), line.size());
-        if (separator != ' ')
-            std::replace(kept.begin() + at, kept.end(), separator, ' ');
-        kept.append("\r\n");
-        if (kept.size() >= kBlock) {
-            out.write(kept);
-            kept.truncate(0);
+    bool firstLine = true;
+    bool full = false;
+    QByteArrayView block;
+    while (!full && reader.next(&block)) {
+        matcher.start(block);
+        const char* d = block.data();
+        const qsizetype n = block.size();
+        for (qsizetype b = 0, next = 0; b < n; b = next) {
+            const qsizetype e = b + findLineEnd(block.sliced(b));
+            const QByteArrayView line(d + b, e - b);
+            next = e + 1 + (e + 1 < n && d[e] == '\r' && d[e + 1] == '\n');
+            if (firstLine && list_line::isHeader(line))
+                kept.setSeparator(separator = '\t');
+            firstLine = false;
+            if (line.isEmpty())
+                continue;
+            const bool ascii = matcher.isAscii(b, e);
+            const int hit =
+                ascii ? matcher.firstMatch(b, e) : matcher.firstMatchDecoded(line, &lower);
+            if (hit >= 0) {
+                ++terms[hit].removed;
+                continue;
+            }
+            if (!items.parse(line, separator, ascii))
+                continue;
+            if (!pass.data.append(items.mail, items.title, items.titleIsAscii)) {
+                full = true;
+                break;
+            }
+            kept.add(line);
         }
     }
-    out.write(kept);
+    kept.flush();
     pass.readError = reader.failed();
     return pass;
 }

@@ -46,6 +46,27 @@ QByteArrayView trimBlanks(QByteArrayView s) {
     return s.sliced(b, e - b);
 }
 
+bool hasByte(QByteArrayView s, char c) {
+    return !s.isEmpty() && std::memchr(s.data(), c, size_t(s.size())) != nullptr;
+}
+
+// Where the next "<br>" from position from starts, or the size of s. Called for every item, so
+// it steps from '<' to '<' rather than set up a general search.
+qsizetype findBreak(QByteArrayView s, qsizetype from) {
+    const char* d = s.data();
+    const qsizetype n = s.size();
+    while (from + 4 <= n) {
+        const void* lt = std::memchr(d + from, '<', size_t(n - 3 - from));
+        if (!lt)
+            break;
+        const qsizetype at = static_cast<const char*>(lt) - d;
+        if (std::memcmp(d + at, "<br>", 4) == 0)
+            return at;
+        from = at + 1;
+    }
+    return n;
+}
+
 } // namespace
 
 bool ListLineReader::readMore() {
@@ -113,6 +134,52 @@ bool ListLineReader::next(QByteArrayView* line) {
     }
 }
 
+void ListBlockReader::readMore() {
+    const qsizetype had = buffer_.size();
+    buffer_.resize(had + block_size_);
+    const qint64 got = device_.read(buffer_.data() + had, block_size_);
+    buffer_.resize(had + qMax<qint64>(got, 0));
+    if (got < 0)
+        failed_ = true;
+    if (got <= 0)
+        end_ = true;
+}
+
+bool ListBlockReader::next(QByteArrayView* block) {
+    buffer_.remove(0, used_);
+    used_ = 0;
+    qsizetype clean = buffer_.size(); // what is left of the last block holds no line end
+    while (!failed_) {
+        if (!end_)
+            readMore();
+        if (failed_)
+            break; // a line cut short by the error is not an item
+        if (drop_lf_ && !buffer_.isEmpty()) {
+            drop_lf_ = false;
+            if (buffer_.front() == '\n') {
+                buffer_.remove(0, 1);
+                clean = qMax<qsizetype>(clean - 1, 0);
+            }
+        }
+        const char* d = buffer_.constData();
+        qsizetype cut = buffer_.size();
+        while (cut > clean && d[cut - 1] != '\n' && d[cut - 1] != '\r')
+            --cut;
+        if (end_)
+            cut = buffer_.size();
+        if (cut > clean || (end_ && cut > 0)) {
+            used_ = cut;
+            drop_lf_ = d[cut - 1] == '\r';
+            *block = QByteArrayView(d, cut);
+            return true;
+        }
+        if (end_)
+            return false;
+        clean = buffer_.size();
+    }
+    return false;
+}
+
 namespace list_line {
 
 bool isHeader(QByteArrayView line) {
@@ -172,12 +239,14 @@ std::optional<QString> handle(QByteArrayView line) {
 }
 
 bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
-    const qsizetype cut = line.indexOf(separator);
-    const QByteArrayView field0 = cut < 0 ? line : line.first(cut);
+    // The first field is short: a plain loop finds its end sooner than a library search.
+    const qsizetype cut = std::find(line.begin(), line.end(), separator) - line.begin();
+    const QByteArrayView field0 = line.first(cut);
     auto strip = [](char c) { return c == '.' || c == ')' || c == '(' || c == '[' || c == ']'; };
     mail = field0;
     if (std::any_of(field0.begin(), field0.end(), strip)) {
-        mail_buffer_.resize(field0.size());
+        if (mail_buffer_.size() < field0.size())
+            mail_buffer_.resize(field0.size());
         char* out = mail_buffer_.data();
         for (const char c : field0) {
             if (!strip(c))
@@ -189,18 +258,18 @@ bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
         return false;
     // Joining the fields from 1 with blanks is the rest of the line with each separator made a
     // blank; trimming follows, then "<br>" goes, so a blank before it survives.
-    title = cut < 0 ? QByteArrayView() : line.sliced(cut + 1);
-    if (separator != ' ' && title.contains(separator)) {
+    title = cut == line.size() ? QByteArrayView() : line.sliced(cut + 1);
+    if (separator != ' ' && hasByte(title, separator)) {
         joined_.truncate(0);
         joined_.append(title.data(), title.size());
         joined_.replace(separator, ' ');
         title = joined_;
     }
     title = trimBlanks(title);
-    if (title.contains('<') && title.contains(QByteArrayView("<br>"))) {
+    if (findBreak(title, 0) < title.size()) {
         without_br_.truncate(0);
         qsizetype from = 0;
-        for (qsizetype at; (at = title.indexOf(QByteArrayView("<br>"), from)) >= 0; from = at + 4)
+        for (qsizetype at; (at = findBreak(title, from)) < title.size(); from = at + 4)
             without_br_.append(title.data() + from, at - from);
         without_br_.append(title.data() + from, title.size() - from);
         title = without_br_;

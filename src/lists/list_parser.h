@@ -36,6 +36,29 @@ private:
     qsizetype next_lf_ = -1;
 };
 
+// Reads a list file a block of whole lines at a time, for passes that look at many lines at
+// once. A block ends just after a line end, or at the end of the file; an LF that completes a
+// CR LF cut by the block edge is dropped. A view stays valid until the next call.
+class ListBlockReader {
+public:
+    explicit ListBlockReader(QIODevice& device, qsizetype blockSize = 1 << 20)
+        : device_(device), block_size_(blockSize) {}
+    bool next(QByteArrayView* block);
+    // True when reading stopped on an error rather than at the end of the file.
+    bool failed() const { return failed_; }
+
+private:
+    void readMore();
+
+    QIODevice& device_;
+    qsizetype block_size_;
+    QByteArray buffer_;
+    qsizetype used_ = 0; // bytes of buffer_ handed out by the last call
+    bool end_ = false;
+    bool failed_ = false;
+    bool drop_lf_ = false; // the last block ended with a CR
+};
+
 // One list line's grammar, on raw bytes.
 namespace list_line {
 

@@ -131,13 +131,15 @@ void ServerListModel::refreshCounter() {
 QList<int> ServerListModel::rowsWithLowerTitle(QByteArrayView needle) const {
     QList<int> rows;
     const NeedleFinder finder(needle.toByteArray());
-    const QByteArrayView hay = data_.lowerArena();
     if (finder.isEmpty() || data_.isEmpty())
         return rows;
+    const bool folded = data_.titlesAreAscii();
+    const QByteArrayView hay = folded ? data_.titleArena() : data_.lowerArena();
     qsizetype from = 0;
     qsizetype row = 0;
     while (from < hay.size()) {
-        const qsizetype hit = finder.find(hay.sliced(from));
+        const QByteArrayView rest = hay.sliced(from);
+        const qsizetype hit = folded ? finder.findFolded(rest) : finder.find(rest);
         if (hit < 0)
             break;
         const qsizetype at = from + hit;

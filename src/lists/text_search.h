@@ -24,4 +24,9 @@ private:
     QByteArray needle_;
 };
 
+// Position of the first CR or LF in text, or its size when it has none.
+qsizetype findLineEnd(QByteArrayView text);
+// Position of the first byte above 0x7F in text, or its size when it has none.
+qsizetype findNonAscii(QByteArrayView text);
+
 } // namespace parvel

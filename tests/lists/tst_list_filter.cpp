@@ -126,6 +126,36 @@ private Q_SLOTS:
                  QStringLiteral("Mail Title [0/%1]").arg(items.size()));
     }
 
+    void fileOfManyBlocks() {
+        // Some 3 MiB of mixed line ends, so hits, non-ASCII lines and CR LF pairs fall on the
+        // edges of the blocks the file is read in.
+        QByteArray file, output;
+        int ps2 = 0, svcd = 0, kept = 0;
+        const char* ends[] = {"\r\n", "\n", "\r"};
+        for (int i = 1; i <= 120000; ++i) {
+            QByteArray line = QByteArray::number(i) + " Title " + QByteArray(i % 29, 'x');
+            if (i % 13 == 0)
+                line += " Caf\xc9";
+            if (i % 7 == 0)
+                line += " PS2", ++ps2;
+            if (i % 11 == 0)
+                line += " sVcD", svcd += i % 7 != 0;
+            if (i % 7 != 0 && i % 11 != 0)
+                output += line + "\r\n", ++kept;
+            file += line + ends[i % 3];
+        }
+        QVERIFY(file.size() > 3 << 20);
+        QTemporaryDir home;
+        ServerListModel list;
+        list.setListFilePath(writeFile(home.filePath(QStringLiteral("list.txt")), file));
+        const FilterResult r = Filter_ListFile(list, QStringLiteral("ps2,svcd"), home.path());
+        QCOMPARE(r.outcome, FilterResult::Outcome::Done);
+        QCOMPARE(countsOf(r), (QList<int>{ps2, svcd}));
+        QCOMPARE(list.size(), kept);
+        QVERIFY(readFile(r.outputPath) == output);
+        QCOMPARE(list.title(10), QStringLiteral("Title xxxxxxxxxxxxx Caf\u00c9")); // line 13
+    }
+
     void filtersChain() {
         QTemporaryDir home;
         ServerListModel list;

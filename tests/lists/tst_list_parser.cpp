@@ -27,6 +27,32 @@ QStringList load(const QByteArray& file, qint64 chunk = 1 << 20, ListLoadResult*
     return itemsOf(data);
 }
 
+// The lines of a file as the blocks hand them out, each block cut at CR, LF and CR LF; a
+// block that does not end at a line end (only the last may) is marked with "<cut>".
+QList<QByteArray> blockLines(const QByteArray& file, qint64 chunk, qsizetype blockSize,
+                             bool* failed = nullptr, qint64 failAfter = -1) {
+    ChunkDevice device(file, chunk, failAfter);
+    ListBlockReader reader(device, blockSize);
+    QList<QByteArray> lines;
+    QByteArrayView block;
+    while (reader.next(&block)) {
+        qsizetype b = 0;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            if (block[i] != '\r' && block[i] != '\n')
+                continue;
+            lines << block.sliced(b, i - b).toByteArray();
+            if (block[i] == '\r' && i + 1 < block.size() && block[i + 1] == '\n')
+                ++i;
+            b = i + 1;
+        }
+        if (b < block.size())
+            lines << block.sliced(b).toByteArray() + "<cut>";
+    }
+    if (failed)
+        *failed = reader.failed();
+    return lines;
+}
+
 QByteArray fillerLines(int n) {
     QByteArray out;
     for (int i = 0; i < n; ++i)
@@ -49,6 +75,9 @@ private Q_SLOTS:
             << QByteArray("[12] Some  Title") << false << "12|Some  Title";
         QTest::newRow("blank before br survives")
             << QByteArray("(3) Title <br>") << false << "3|Title ";
+        QTest::newRow("every br, near misses kept")
+            << QByteArray("4 <b<br>a<br<br>>x<br") << false << "4|<ba<br>x<br";
+        QTest::newRow("br makes the title empty") << QByteArray("4 <br><br>") << false << "4|";
         QTest::newRow("upper-case BR is no number") << QByteArray("12<BR>") << false << "";
         QTest::newRow("point removed, not read") << QByteArray("1.5 Title") << false << "15|Title";
         QTest::newRow("number alone") << QByteArray("7") << false << "7|";
@@ -142,6 +171,43 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(int, chunk);
         QCOMPARE(load(file, chunk), (QStringList{"1|a", "2|b", "3|c"}));
+    }
+
+    void blocksOfWholeLines_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        const QList<QByteArray> three{"1 a", "22 bb", "333 ccc"};
+        QTest::newRow("crlf") << QByteArray("1 a\r\n22 bb\r\n333 ccc\r\n") << three;
+        QTest::newRow("lf") << QByteArray("1 a\n22 bb\n333 ccc\n") << three;
+        QTest::newRow("cr") << QByteArray("1 a\r22 bb\r333 ccc\r") << three;
+        QTest::newRow("mixed, no end on the last")
+            << QByteArray("1 a\r\n22 bb\r333 ccc")
+            << QList<QByteArray>{"1 a", "22 bb", "333 ccc<cut>"};
+        QTest::newRow("empty lines")
+            << QByteArray("\r\n\r\n1 a\n\n\r\r\n") << QList<QByteArray>{"", "", "1 a", "", "", ""};
+        QTest::newRow("line longer than a block") << QByteArray(40, 'x') + "\r\n1 a\r\n"
+                                                  << QList<QByteArray>{QByteArray(40, 'x'), "1 a"};
+    }
+    void blocksOfWholeLines() {
+        // Every way of cutting the file must give the same lines; a CR LF cut between two
+        // reads or two blocks is still one line end.
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QByteArray>, lines);
+        for (const qint64 chunk : {1, 2, 3, 5, 4096}) {
+            for (const qsizetype block : {1, 4, 7, 1 << 20}) {
+                QCOMPARE(blockLines(file, chunk, block), lines);
+            }
+        }
+    }
+
+    void blocksStopAtAReadError() {
+        // The error comes with "2 b" read but not its line end: that line is not handed out.
+        bool failed = false;
+        const QByteArray file = "1 a\r\n2 b\r\n3 c\r\n";
+        QCOMPARE(blockLines(file, 4, 4, &failed, 8), QList<QByteArray>{"1 a"});
+        QVERIFY(failed);
+        QCOMPARE(blockLines(file, 4, 4, &failed).size(), 3);
+        QVERIFY(!failed);
     }
 
     void crLfKeepsLineCount() {

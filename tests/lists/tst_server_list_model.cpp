@@ -97,6 +97,35 @@ private Q_SLOTS:
         list.replaceAll(listOf(titles));
         QCOMPARE(list.rowsWithLowerTitle(list_text::toLower(needle.toUtf8())), rows);
     }
+
+    void titlesAddedAfterASearch_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("ascii, then ascii") << QStringList{"AB", "Cd"} << QStringList{"EF", ""};
+        QTest::newRow("ascii, then another length")
+            << QStringList{"AB"} << QStringList{QStringLiteral("\u212A AB"), "CD"};
+        QTest::newRow("another length, then ascii")
+            << QStringList{QStringLiteral("\u212A"), "X"} << QStringList{"YZ", "W"};
+    }
+    void titlesAddedAfterASearch() {
+        // The lower-cased titles made for the first search must take in the rows added since.
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        ListData data = listOf(before);
+        QCOMPARE(data.lowerTitle(0).toByteArray(),
+                 list_text::toLower(before[0].toUtf8())); // made now
+        for (const QString& t : after)
+            data.append("9", t.toUtf8());
+        const QStringList all = before + after;
+        QCOMPARE(data.size(), all.size());
+        QByteArray arena;
+        for (qsizetype r = 0; r < data.size(); ++r) {
+            const QByteArray lower = list_text::toLower(all[r].toUtf8());
+            QCOMPARE(data.lowerTitle(r).toByteArray(), lower);
+            arena += lower;
+        }
+        QCOMPARE(data.lowerArena().toByteArray(), arena);
+    }
 };
 
 QTEST_MAIN(TestServerListModel)

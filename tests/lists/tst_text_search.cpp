@@ -30,6 +30,11 @@ private Q_SLOTS:
         QTest::newRow("blank in the needle") << pad + "a PS2" << QByteArray(" ps2") << -1 << 41;
         QTest::newRow("second of two candidates")
             << pad + "ps3 ps2" << QByteArray("ps2") << 44 << 44;
+        QTest::newRow("second half of a 32-byte round")
+            << QByteArray(21, '-') + "svcD" + pad << QByteArray("svcd") << -1 << 21;
+        QTest::newRow("candidates in both halves, hit in the second")
+            << QByteArray("sxxd") + QByteArray(16, '-') + "SVCD" + pad << QByteArray("svcd") << -1
+            << 20;
     }
     void find() {
         QFETCH(QByteArray, hay);
@@ -40,6 +45,28 @@ private Q_SLOTS:
         QCOMPARE(finder.find(hay), qsizetype(exact));
         QCOMPARE(finder.findFolded(hay), qsizetype(folded));
         QCOMPARE(finder.find(list_text::toLower(hay)), qsizetype(folded));
+    }
+
+    void scans_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("lineEnd");
+        QTest::addColumn<int>("nonAscii");
+        const QByteArray pad(70, 'x');
+        QTest::newRow("none") << pad << 70 << 70;
+        QTest::newRow("empty") << QByteArray() << 0 << 0;
+        QTest::newRow("short, scalar only") << QByteArray("ab\ncd\xe9") << 2 << 5;
+        QTest::newRow("cr before lf") << pad.left(20) + "\r\n" + pad << 20 << 92;
+        QTest::newRow("lf alone past a 16-byte block") << pad.left(17) + "\n" << 17 << 18;
+        QTest::newRow("high byte in the last of 64") << pad.left(63) + "\x80" + pad << 134 << 63;
+        QTest::newRow("high byte in the tail") << pad + "\xff\r" << 71 << 70;
+        QTest::newRow("both at the start") << QByteArray("\xc3\r") + pad << 1 << 0;
+    }
+    void scans() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, lineEnd);
+        QFETCH(int, nonAscii);
+        QCOMPARE(findLineEnd(text), qsizetype(lineEnd));
+        QCOMPARE(findNonAscii(text), qsizetype(nonAscii));
     }
 
     void lowerCase_data() {
