@@ -43,7 +43,7 @@ QString LineAssembler::feed(const QByteArray& bytes)
     }
     held_.remove(0, start);
     if (held_.size() > kMaxHeld) {
-        // Keep the newest bytes, but never end on a lone CR whose LF is still to come.
+        // A peer that never ends its line: keep only the newest bytes of it.
         held_ = held_.right(kMaxHeld);
     }
     return out;
