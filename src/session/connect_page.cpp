@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "session/text_rules.h"
 #include "platform/ticks.h"
+#include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/version.h"
@@ -18,12 +19,10 @@ namespace parvel {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Parvel");
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
 
-QString c(int n) { return QChar(3) + QString::number(n); }
 
 } // namespace
 
@@ -53,11 +52,11 @@ QString ConnectPage::farewellLine(const QString& room, const QString& address)
     for (int i = 0; i < 9; ++i) {
         const qsizetype from = n * i / 9;
         const qsizetype to = n * (i + 1) / 9;
-        coloured += c(colours[i]) + address.mid(from, to - from);
+        coloured += colour(colours[i]) + address.mid(from, to - from);
     }
-    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :") + c(6) + QChar(2) +
-           QLatin1Char('[') + c(10) + baseCaption() + QStringLiteral(" server helper") + c(6) +
-           QStringLiteral("] ") + c(9) + QStringLiteral("The best help you can get. ") + coloured +
+    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :") + colour(6) + QChar(2) +
+           QLatin1Char('[') + colour(10) + baseCaption() + QStringLiteral(" server helper") + colour(6) +
+           QStringLiteral("] ") + colour(9) + QStringLiteral("The best help you can get. ") + coloured +
            kCrLf;
 }
 
@@ -90,7 +89,7 @@ void ConnectPage::connectToServer()
     session_.openConnection(host, quint16(c_.txtConnectPort->text().trimmed().toUInt()));
     c_.statusPanel->setText(QStringLiteral("Status - Connecting..."));
     session_.setState(ConnectionState::Connecting);
-    buffer_.Buffer_Line(kCrLf + c(3) + QStringLiteral("* Connecting to ") + host, 1);
+    buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Connecting to ") + host, 1);
     focusInput();
 }
 
@@ -103,7 +102,7 @@ void ConnectPage::disconnectFromServer()
         c_.statusPanel->setText(QStringLiteral("Status - Disconnected..."));
         c_.cmdConnect->setEnabled(true);
         setControlsEnabled(true);
-        buffer_.Buffer_Line(kCrLf + c(3) + QStringLiteral("* Disconnected..."), 1);
+        buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Disconnected..."), 1);
     } else {
         if (!session_.CurrentRoom.isEmpty())
             session_.Send_Line(farewellLine(session_.CurrentRoom, websiteAddress));
@@ -133,7 +132,7 @@ void ConnectPage::onSocketError(const QString& description)
         writeStatusDirect(kCrLf + QStringLiteral("* ERROR : ") + description + kCrLf,
                           QColor(255, 0, 0));
     session_.setState(ConnectionState::Disconnected);
-    buffer_.Buffer_Line(kCrLf + c(4) + QStringLiteral("Disconnected..."), 7);
+    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("Disconnected..."), 7);
     session_.closeSocket();
     resetToDisconnected();
 }

@@ -1,6 +1,7 @@
 #include "session/parser.h"
 
 #include "platform/ticks.h"
+#include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/who_list.h"
@@ -11,9 +12,7 @@ namespace parvel {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
-QString c(int n) { return QChar(3) + QString::number(n); }
 
 bool isNumber(const QString& word)
 {
@@ -75,7 +74,7 @@ QString ServerParser::banner(const QString& text)
     // Halves round to the even neighbour (the default floating-point rounding).
     const int n = int(std::nearbyint(40.0 - double(text.size()) / 2.0));
     const QString dashes = n >= 1 ? QString(n, QLatin1Char('-')) : QString();
-    return kCrLf + c(15) + dashes + c(14) + text + c(15) + dashes;
+    return kCrLf + colour(15) + dashes + colour(14) + text + colour(15) + dashes;
 }
 
 bool ServerParser::registering() const { return session_.state() == ConnectionState::Connecting; }
@@ -124,13 +123,13 @@ void ServerParser::onPing(const Line& l)
     QString token = l.t.wordsFrom(1);
     if (token.startsWith(QLatin1Char(':')))
         token.remove(0, 1);
-    out(kCrLf + c(13) + QLatin1Char('[') + c(10) + QStringLiteral("SERVER PING") + c(13) +
+    out(kCrLf + colour(13) + QLatin1Char('[') + colour(10) + QStringLiteral("SERVER PING") + colour(13) +
             QLatin1Char(']'),
         1);
     session_.Send_Line(QStringLiteral("PONG :") + token + kCrLf);
 }
 
-void ServerParser::onAuth(const Line& l) { out(kCrLf + c(3) + l.t.field(1), 1); }
+void ServerParser::onAuth(const Line& l) { out(kCrLf + colour(3) + l.t.field(1), 1); }
 
 void ServerParser::onJoin(const Line& l)
 {
@@ -138,8 +137,8 @@ void ServerParser::onJoin(const Line& l)
         onOwnJoin(l);
         return;
     }
-    out(kCrLf + c(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + c(9) +
-            QStringLiteral("has joined ") + c(3) + l.t.field(2).toLower(),
+    out(kCrLf + colour(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + colour(9) +
+            QStringLiteral("has joined ") + colour(3) + l.t.field(2).toLower(),
         8);
     who_.Add_Who(l.nick);
 }
@@ -149,7 +148,7 @@ void ServerParser::onOwnJoin(const Line& l)
     const QString room = l.t.field(2);
     if (!session_.CurrentRoom.isEmpty()) {
         session_.Send_Line(QStringLiteral("PART ") + session_.CurrentRoom + kCrLf);
-        out(kCrLf + c(4) + QStringLiteral("* Parted ") + session_.CurrentRoom, 2);
+        out(kCrLf + colour(4) + QStringLiteral("* Parted ") + session_.CurrentRoom, 2);
         who_.clear();
     }
     Q_EMIT ownJoined(room);
@@ -157,12 +156,12 @@ void ServerParser::onOwnJoin(const Line& l)
     if (l.opt.clearHandlesOnJoin)
         Q_EMIT serverHandlesCleared();
     out(banner(room), 1);
-    out(kCrLf + c(3) + QStringLiteral("* Now talking in ") + room, 2);
+    out(kCrLf + colour(3) + QStringLiteral("* Now talking in ") + room, 2);
 }
 
 void ServerParser::onClosing(const Line&)
 {
-    out(kCrLf + c(4) + QStringLiteral("Disconnected..."), 7);
+    out(kCrLf + colour(4) + QStringLiteral("Disconnected..."), 7);
     session_.setState(ConnectionState::Disconnected);
     Q_EMIT linkClosed();
 }
@@ -171,7 +170,7 @@ void ServerParser::onKick(const Line& l)
 {
     const QString victim = l.t.word(3);
     if (QString::compare(victim, l.myNick, Qt::CaseInsensitive) != 0) {
-        out(kCrLf + c(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" says \"") +
+        out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" says \"") +
                 l.t.field(2) + QStringLiteral("\", then kicks ") + victim +
                 QStringLiteral(" from the channel."),
             2);
@@ -181,7 +180,7 @@ void ServerParser::onKick(const Line& l)
     who_.clear();
     Q_EMIT kicked();
     session_.CurrentRoom.clear();
-    out(kCrLf + c(11) + QStringLiteral("* You were banned by ") + l.nick + QStringLiteral(": '") +
+    out(kCrLf + colour(11) + QStringLiteral("* You were banned by ") + l.nick + QStringLiteral(": '") +
             l.t.field(2) + QLatin1Char('\''),
         2);
 }
@@ -189,7 +188,7 @@ void ServerParser::onKick(const Line& l)
 void ServerParser::onNick(const Line& l)
 {
     const QString newNick = l.t.field(2);
-    out(kCrLf + c(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" is now known as ") +
+    out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" is now known as ") +
             newNick + QLatin1Char('.'),
         2);
     who_.Remove_Who(l.nick);
@@ -199,7 +198,7 @@ void ServerParser::onNick(const Line& l)
 void ServerParser::onNotice(const Line& l)
 {
     const int kind = l.opt.noticesToStatus || registering() ? 1 : 4;
-    out(kCrLf + timestamp() + c(5) + QLatin1Char('-') + l.nick + QStringLiteral("- ") +
+    out(kCrLf + timestamp() + colour(5) + QLatin1Char('-') + l.nick + QStringLiteral("- ") +
             l.t.restFromField(2),
         kind);
 }
@@ -208,8 +207,8 @@ void ServerParser::onPart(const Line& l)
 {
     if (l.nick == l.myNick)
         return;
-    out(kCrLf + c(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + c(9) +
-            QStringLiteral("has left ") + c(3) + l.t.field(2).toLower(),
+    out(kCrLf + colour(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + colour(9) +
+            QStringLiteral("has left ") + colour(3) + l.t.field(2).toLower(),
         9);
     who_.Remove_Who(l.nick);
 }
@@ -219,8 +218,8 @@ void ServerParser::onPrivmsg(const Line& l)
     const QString rest = l.t.restFromField(2);
     if (QString::compare(l.t.word(2), l.myNick, Qt::CaseInsensitive) == 0) {
         const int kind = l.opt.messagesToStatus || registering() ? 1 : 3;
-        out(kCrLf + timestamp() + c(11) + l.nick + QStringLiteral(" tells you, ") + c(15) +
-                QLatin1Char('\'') + c(11) + rest + c(15) + QLatin1Char('\'') + kCrLf + c(11) +
+        out(kCrLf + timestamp() + colour(11) + l.nick + QStringLiteral(" tells you, ") + colour(15) +
+                QLatin1Char('\'') + colour(11) + rest + colour(15) + QLatin1Char('\'') + kCrLf + colour(11) +
                 QStringLiteral("(To reply type /msg ") + l.nick + QStringLiteral(" text)"),
             kind);
         return;
@@ -228,15 +227,15 @@ void ServerParser::onPrivmsg(const Line& l)
     if (l.t.word(3).toLower() == QStringLiteral(":\x01" "action")) {
         QString action = l.t.wordsFrom(4);
         action.remove(QChar(1));
-        out(kCrLf + c(14) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + action, 2);
+        out(kCrLf + colour(14) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + action, 2);
         return;
     }
-    out(kCrLf + timestamp() + c(1) + QLatin1Char('<') + l.nick + QStringLiteral("> ") + rest, 2);
+    out(kCrLf + timestamp() + colour(1) + QLatin1Char('<') + l.nick + QStringLiteral("> ") + rest, 2);
 }
 
 void ServerParser::onQuit(const Line& l)
 {
-    out(kCrLf + c(12) + QStringLiteral("* ") + l.nick + QStringLiteral(" has quit."), 2);
+    out(kCrLf + colour(12) + QStringLiteral("* ") + l.nick + QStringLiteral(" has quit."), 2);
     who_.Remove_Who(l.nick);
 }
 
@@ -253,7 +252,7 @@ void ServerParser::onUnknown(const Line& l)
     if (registering())
         out(kCrLf + QStringLiteral("-   ") + l.text, 1);
     else
-        out(kCrLf + c(12) + QStringLiteral("NOT PARSED : ") + l.text, 1);
+        out(kCrLf + colour(12) + QStringLiteral("NOT PARSED : ") + l.text, 1);
 }
 
 } // namespace parvel

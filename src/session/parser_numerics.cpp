@@ -2,20 +2,13 @@
 #include "session/parser.h"
 
 #include "platform/ticks.h"
+#include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/text_rules.h"
 #include "session/who_list.h"
 
 namespace parvel {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString c(int n) { return QChar(3) + QString::number(n); }
-
-} // namespace
 
 void ServerParser::onWelcome(const Line& l)
 {
@@ -33,7 +26,7 @@ void ServerParser::onField2(const Line& l) { out(kCrLf + l.t.field(2), 1); }
 
 void ServerParser::onTopic(const Line& l)
 {
-    out(kCrLf + c(3) + QStringLiteral("* Topic is '") + l.t.restFromField(2) + c(3) +
+    out(kCrLf + colour(3) + QStringLiteral("* Topic is '") + l.t.restFromField(2) + colour(3) +
             QLatin1Char('\''),
         2);
 }
@@ -42,7 +35,7 @@ void ServerParser::onNames(const Line& l)
 {
     who_.Add_Names(l.text, NamesDone);
     NamesDone = false;
-    out(kCrLf + c(4) + l.t.field(2), 1);
+    out(kCrLf + colour(4) + l.t.field(2), 1);
 }
 
 void ServerParser::onEndOfNames(const Line& l)
@@ -55,7 +48,7 @@ void ServerParser::onEndOfMotd(const Line& l)
 {
     session_.setState(ConnectionState::Registered);
     out(kCrLf + l.t.restFromField(2), 1);
-    out(kCrLf + c(9) +
+    out(kCrLf + colour(9) +
             QStringLiteral("You are now connected. To enter a channel locate the channel listbox "
                            "on the right and double click a room name."),
         1);
@@ -64,12 +57,12 @@ void ServerParser::onEndOfMotd(const Line& l)
 void ServerParser::onNoMotd(const Line& l)
 {
     session_.setState(ConnectionState::Registered);
-    out(kCrLf + c(4) + l.t.restFromField(2), 1);
+    out(kCrLf + colour(4) + l.t.restFromField(2), 1);
 }
 
 void ServerParser::onNickInUse(const Line& l)
 {
-    out(kCrLf + c(4) + l.t.restFromField(2), 1);
+    out(kCrLf + colour(4) + l.t.restFromField(2), 1);
     QString alternate = alternateNick();
     QString nick;
     if (!isBlank(alternate) && !session_.AltNickTried) {
@@ -84,23 +77,23 @@ void ServerParser::onNickInUse(const Line& l)
 
 void ServerParser::onNickUnavailable(const Line&)
 {
-    out(kCrLf + c(4) + QStringLiteral("Nick/channel is temporarily unavailable"), 0);
+    out(kCrLf + colour(4) + QStringLiteral("Nick/channel is temporarily unavailable"), 0);
 }
 
 void ServerParser::onBanned(const Line& l)
 {
-    out(kCrLf + c(4) + l.t.restFromField(2), 1);
+    out(kCrLf + colour(4) + l.t.restFromField(2), 1);
     Q_EMIT banned();
 }
 
 void ServerParser::onRoomFull(const Line& l)
 {
-    out(kCrLf + c(4) + l.t.word(3) + QStringLiteral(" - Can't join, room is full."), 0);
+    out(kCrLf + colour(4) + l.t.word(3) + QStringLiteral(" - Can't join, room is full."), 0);
 }
 
 void ServerParser::onBannedFromRoom(const Line& l)
 {
-    out(kCrLf + c(4) + l.t.word(3) + QStringLiteral(" - Can't join, you are banned from this room."),
+    out(kCrLf + colour(4) + l.t.word(3) + QStringLiteral(" - Can't join, you are banned from this room."),
         0);
 }
 

@@ -1,6 +1,7 @@
 #include "session/user_commands.h"
 
 #include "platform/dialogs.h"
+#include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/text_rules.h"
@@ -11,14 +12,6 @@
 #include <QPushButton>
 
 namespace parvel {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString c(int n) { return QChar(3) + QString::number(n); }
-
-} // namespace
 
 UserCommands::UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& session,
                            OutputBuffer& buffer, Dialogs& dialogs, QObject* parent)
@@ -74,16 +67,16 @@ void UserCommands::cmdSend_Click()
 void UserCommands::tell(const QStringList& words)
 {
     if (words.size() < 3) {
-        buffer_.Buffer_Line(kCrLf + timestamp() + c(2) +
+        buffer_.Buffer_Line(kCrLf + timestamp() + colour(2) +
                                 QStringLiteral("Not enough parameters for tell."),
                             0);
         return;
     }
     const QString text = words.mid(2).join(QLatin1Char(' '));
     session_.Send_Line(QStringLiteral("PRIVMSG ") + words[1] + QStringLiteral(" :") + text + kCrLf);
-    buffer_.Buffer_Line(kCrLf + timestamp() + c(11) + QStringLiteral("You tell ") + words[1] +
-                            QStringLiteral(", ") + c(15) + QLatin1Char('\'') + c(11) + text +
-                            c(15) + QLatin1Char('\''),
+    buffer_.Buffer_Line(kCrLf + timestamp() + colour(11) + QStringLiteral("You tell ") + words[1] +
+                            QStringLiteral(", ") + colour(15) + QLatin1Char('\'') + colour(11) + text +
+                            colour(15) + QLatin1Char('\''),
                         0);
 }
 
@@ -109,7 +102,7 @@ void UserCommands::chat(const QString& line)
                        line + kCrLf);
     const int tab = currentTab();
     const int kind = tab == 0 ? 1 : (tab == 1 || tab == 2) ? 2 : 0;
-    buffer_.Buffer_Line(kCrLf + timestamp() + c(1) + QLatin1Char('<') + session_.CurrentNick +
+    buffer_.Buffer_Line(kCrLf + timestamp() + colour(1) + QLatin1Char('<') + session_.CurrentNick +
                             QStringLiteral("> ") + line,
                         kind);
 }
