@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace parvel {
+
+class Dialogs;
+
+// The message shown when a file of the program folder could not be stored whole; the file on
+// disk is then the one from before the attempt.
+QString writeFailureText(const QString& path);
+
+// Tells the user, in a critical message box titled "Parvel", which file could not be written.
+void reportWriteFailure(Dialogs& dialogs, const QString& path);
+
+} // namespace parvel
