@@ -135,7 +135,7 @@ struct Tab {
         h.logging = [] { return false; };
         h.logRequest = [](auto&&...) {};
         h.echoPrefix = [] { return QStringLiteral("\r\n"); };
-        h.bufferLine = [](const QString&, int) {};
+        h.bufferLine = [](const QString&, LineKind) {};
         h.sendLine = [](const QString&) {};
         return h;
     }

@@ -57,7 +57,7 @@ void Assembly::wireLists(Dialogs& dialogs)
     Session& session = irc->session;
     RequestHooks requests;
     requests.isRegistered = [&session] { return session.isRegistered(); };
-    requests.room = [&session] { return session.CurrentRoom; };
+    requests.room = [&session] { return session.currentRoom(); };
     requests.infoScreenName = [this] { return window.cmbInfoAOLSN->currentText(); };
     requests.delayMs = [&o] { return qint64(o.scrOptionsRequesting->value()); };
     requests.deselect = [&o] { return OptionsPages::isChecked(o.chkOptionsList[1]); };
@@ -68,9 +68,11 @@ void Assembly::wireLists(Dialogs& dialogs)
     };
     requests.echoPrefix = [this, &o, &session] {
         return ownRoomLine(Chat_Timestamp(OptionsPages::isChecked(o.chkOptionsRoom[0])),
-                           session.CurrentNick, QString());
+                           session.currentNick(), QString());
     };
-    requests.bufferLine = [this](const QString& text, int kind) { irc->buffer.Buffer_Line(text, kind); };
+    requests.bufferLine = [this](const QString& text, LineKind kind) {
+        irc->buffer.Buffer_Line(text, kind);
+    };
     requests.sendLine = [&session](const QString& line) { session.Send_Line(line); };
 
     ListPanelHooks hooks;

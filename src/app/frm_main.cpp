@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -96,7 +97,7 @@ void frmMain::buildRightColumn()
     lblWhoshere->setTextFormat(Qt::PlainText);
     (new QHBoxLayout(picWhosHere))->addWidget(lblWhoshere);
     picWhosHere->layout()->setContentsMargins(2, 0, 2, 0);
-    lstWho = named(new QListWidget(central), "lstWho");
+    lstWho = named(new QListView(central), "lstWho");
 
     picChannels = named(new QWidget(central), "picChannels");
     auto* header = new QHBoxLayout;

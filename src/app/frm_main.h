@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -45,7 +46,7 @@ public:
     // Right column
     QWidget* picWhosHere = nullptr;
     QLabel* lblWhoshere = nullptr;
-    QListWidget* lstWho = nullptr;
+    QListView* lstWho = nullptr; // shows IrcWiring::who
     QWidget* picChannels = nullptr;
     QLabel* lblChannels = nullptr;
     QLabel* lblJoin = nullptr;

@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -36,7 +36,7 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(w
     parser.timestamp = [this] { return Chat_Timestamp(timestamps); };
     parser.alternateNick = [this] { return w_.txtAlternateNick->text(); };
     connect(&session, &Session::received, this,
-            [this](const QString& chunk) { parser.Parse_Response(chunk, session.CurrentNick); });
+            [this](const QString& chunk) { parser.Parse_Response(chunk, session.currentNick()); });
     connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
     connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
     connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);
@@ -46,7 +46,9 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(w
         w_.tabMain->setTabText(1, room);
     });
     connect(&parser, &ServerParser::kicked, this, [this] { w_.tabMain->setTabText(1, QString()); });
-    connect(&who, &WhoList::changed, this, &IrcWiring::showWhoList);
+    w_.lstWho->setModel(&who);
+    w_.lblWhoshere->setText(who.caption());
+    connect(&who, &WhoList::captionChanged, w_.lblWhoshere, &QLabel::setText);
     connect(&session, &Session::stateChanged, this, [this](ConnectionState s) {
         if (s == ConnectionState::Registered && !joinOnRegister_.isEmpty())
             session.Send_Line(QStringLiteral("JOIN ") + std::exchange(joinOnRegister_, {}) +
@@ -77,15 +79,8 @@ void IrcWiring::wireInput(Dialogs& dialogs)
 
 std::optional<int> IrcWiring::displayTick()
 {
-    return displayOldest(buffer, parser.Parsing, w_.txtStatus->document(),
+    return displayOldest(buffer, parser.parsing(), w_.txtStatus->document(),
                          w_.txtChannel->document(), roomColors);
-}
-
-void IrcWiring::showWhoList()
-{
-    w_.lstWho->clear();
-    w_.lstWho->addItems(who.entries());
-    w_.lblWhoshere->setText(who.caption());
 }
 
 void IrcWiring::openUrl(const IrcUrl& url)
@@ -108,7 +103,7 @@ void IrcWiring::openUrl(const IrcUrl& url)
     if (!url.nick.isEmpty())
         w_.txtConnectNick->setText(url.nick);
     joinOnRegister_ = url.channel;
-    if (w_.cmdConnect->text() == QLatin1String("Connect"))
+    if (!connectPage_->offersDisconnect())
         connectPage_->cmdConnect_Click();
 }
 

@@ -47,7 +47,6 @@ public:
     void openUrl(const IrcUrl& url);
 
 private:
-    void showWhoList();
     void wireInput(Dialogs& dialogs);
 
     frmMain& w_;

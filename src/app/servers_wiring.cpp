@@ -38,7 +38,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     p.lblRTBSizePeak = c_.lblRTBSizePeak;
     p.title = [&w] { return w.windowTitle(); };
     p.setTitle = [&w](const QString& t) { w.setWindowTitle(t); };
-    p.parsing = [&irc] { return irc.parser.Parsing; };
+    p.parsing = [&irc] { return irc.parser.parsing(); };
     p.scanEnabled = [this] { return !c_.scanEnabled || c_.scanEnabled(); };
     if (scan_)
         p.scan = [this](const QString& line) { scan_->scanLine(line); };

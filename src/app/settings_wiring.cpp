@@ -7,6 +7,7 @@
 #include "platform/window_on_top.h"
 #include "servers/request_log.h"
 #include "servers/screen_names.h"
+#include "session/connect_page.h"
 #include "session/user_commands.h"
 
 #include <QCheckBox>
@@ -29,7 +30,11 @@ void wireSettings(AppRuntime& runtime, IrcWiring& irc) {
         irc.session.closeSocket();
         irc.session.setState(ConnectionState::Disconnected);
     };
-    runtime.currentRoom = [&irc] { return irc.session.CurrentRoom; };
+    runtime.disconnect = [&irc] {
+        if (irc.connectPage().offersDisconnect())
+            irc.connectPage().cmdConnect_Click();
+    };
+    runtime.currentRoom = [&irc] { return irc.session.currentRoom(); };
 
     follow(o.chkOptionsMisc[3], irc.options.noticesToStatus, &irc);
     follow(o.chkOptionsMisc[4], irc.options.messagesToStatus, &irc);

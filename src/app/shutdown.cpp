@@ -26,8 +26,8 @@ void AppRuntime::Shutdown_MainWindow() {
         return;
     shutDown_ = true;
     main_.hide();
-    if (main_.cmdConnect->text() == QLatin1String("Disconnect"))
-        main_.cmdConnect->click();
+    if (disconnect)
+        disconnect();
     std::optional<SettingsBatch> batch(std::in_place);
     Write_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"),
                   main_.txtConnectNick->text());

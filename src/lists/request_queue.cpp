@@ -92,8 +92,7 @@ bool RequestQueue::sendOne(const QString& mails, int row) {
     const QString screenName = hooks_.listScreenName();
     if (hooks_.logging())
         hooks_.logRequest(handle, hooks_.infoScreenName(), kWindowName, mails, list_.title(row));
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails),
-                      int(LineKind::Room));
+    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
     hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
     const qint64 delay = hooks_.delayMs();
     if (delay > 0) {
@@ -166,8 +165,7 @@ void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
         return;
     }
     const QString mails = list_.mailNumber(row);
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails),
-                      int(LineKind::Room));
+    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
     hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/line_kind.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,7 +28,7 @@ struct RequestHooks {
         logRequest;
     // The start of the program's own chat line: CR LF, the timestamp, colour 1, "<" nick "> ".
     std::function<QString()> echoPrefix;
-    std::function<void(const QString&, int)> bufferLine;
+    std::function<void(const QString&, LineKind)> bufferLine;
     std::function<void(const QString&)> sendLine;
 };
 

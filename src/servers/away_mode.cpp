@@ -133,7 +133,7 @@ void AwayMode::endAway() {
 void AwayMode::onAdvertTick() {
     ++minutes_;
     if (minutes_ == 1) {
-        if (!session_.CurrentRoom.isEmpty() && session_.isRegistered())
+        if (!session_.currentRoom().isEmpty() && session_.isRegistered())
             postAdvert();
         else
             endAway();
@@ -146,8 +146,8 @@ void AwayMode::postAdvert() {
     ++adverts_;
     for (const QString& line : {advertLine1(), advertLine2(homePage_)}) {
         const QString stamp = timestamp_ ? timestamp_() : QString();
-        buffer_.Buffer_Line(ownRoomLine(stamp, session_.CurrentNick, line), LineKind::Room);
-        session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.CurrentRoom +
+        buffer_.Buffer_Line(ownRoomLine(stamp, session_.currentNick(), line), LineKind::Room);
+        session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.currentRoom() +
                            QStringLiteral(" :") + line + QStringLiteral("\r\n"));
     }
     if (c_.lblSentAd)

@@ -85,9 +85,9 @@ bool CommandMenu::passes(int checks) {
 void CommandMenu::say(const QString& handle, const QString& tail) {
     const QString text = QStringLiteral("!") + handle + tail;
     buffer_.Buffer_Line(
-        ownRoomLine(timestamp_ ? timestamp_() : QString(), session_.CurrentNick, text),
+        ownRoomLine(timestamp_ ? timestamp_() : QString(), session_.currentNick(), text),
         LineKind::Room);
-    session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.CurrentRoom + QStringLiteral(" :") +
+    session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.currentRoom() + QStringLiteral(" :") +
                        text + QStringLiteral("\r\n"));
 }
 

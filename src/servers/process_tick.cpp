@@ -119,14 +119,14 @@ void ProcessTick::showConnectedTime() {
     if (!p_.session || !p_.session->isRegistered() || !p_.title || !p_.setTitle)
         return;
     // Halves go to the even neighbour, as the default rounding mode does.
-    const double elapsed = double(p_.now() - p_.session->ConnectTicks) / 1000.0;
+    const double elapsed = double(p_.now() - p_.session->connectTicks()) / 1000.0;
     const double rounded = std::nearbyint(elapsed);
     const qint32 seconds = qint32(std::clamp(rounded, 0.0, 2147483647.0));
     const QString d = Format_Duration(seconds, QStringLiteral("alt_dhms"), false);
     const QString title = p_.title();
     if (title.split(QLatin1Char(':')).size() >= 3 && shownDuration(title) == d)
         return;
-    p_.setTitle(connectedTitle(p_.session->CurrentNick, d));
+    p_.setTitle(connectedTitle(p_.session->currentNick(), d));
 }
 
 void ProcessTick::Trim_RoomView() {

@@ -46,8 +46,8 @@ bool ServerScan::scanLine(const QString& line) {
         const QString tail = QStringLiteral("!") + h + QStringLiteral(" send ") + opt.screenName +
                              QStringLiteral(" accesscode");
         const QString stamp = timestamp_ ? timestamp_() : QString();
-        buffer_.Buffer_Line(ownRoomLine(stamp, session_.CurrentNick, tail), LineKind::Room);
-        session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.CurrentRoom +
+        buffer_.Buffer_Line(ownRoomLine(stamp, session_.currentNick(), tail), LineKind::Room);
+        session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.currentRoom() +
                            QStringLiteral(" :") + tail + QStringLiteral("\r\n"));
     }
     return true;

@@ -41,6 +41,8 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
     c_.txtConnectPort->installEventFilter(this);
     connect(&session_, &Session::connected, this, &ConnectPage::onConnected);
     connect(&session_, &Session::socketError, this, &ConnectPage::onSocketError);
+    connect(&session_, &Session::stateChanged, this, &ConnectPage::showSwitch);
+    showSwitch();
 }
 
 QString ConnectPage::farewellLine(const QString& room, const QString& address)
@@ -60,12 +62,28 @@ QString ConnectPage::farewellLine(const QString& room, const QString& address)
            kCrLf;
 }
 
+bool ConnectPage::offersDisconnect() const
+{
+    return session_.state() != ConnectionState::Disconnected && !released_;
+}
+
+void ConnectPage::showSwitch()
+{
+    c_.cmdConnect->setText(offersDisconnect() ? kDisconnect : kConnect);
+}
+
+void ConnectPage::setReleased(bool released)
+{
+    released_ = released;
+    showSwitch();
+}
+
 void ConnectPage::cmdConnect_Click()
 {
-    if (c_.cmdConnect->text() == kConnect)
-        connectToServer();
-    else
+    if (offersDisconnect())
         disconnectFromServer();
+    else
+        connectToServer();
 }
 
 void ConnectPage::connectToServer()
@@ -82,30 +100,32 @@ void ConnectPage::connectToServer()
         focusInput();
         return;
     }
-    c_.cmdConnect->setText(kDisconnect);
-    session_.AltNickTried = false;
+    setReleased(false);
+    session_.setAltNickTried(false);
     setControlsEnabled(false);
     const QString host = c_.cmbConnectServer->currentText();
     session_.openConnection(host, quint16(c_.txtConnectPort->text().trimmed().toUInt()));
     c_.statusPanel->setText(QStringLiteral("Status - Connecting..."));
     session_.setState(ConnectionState::Connecting);
-    buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Connecting to ") + host, 1);
+    buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Connecting to ") + host,
+                        LineKind::Status);
     focusInput();
 }
 
 void ConnectPage::disconnectFromServer()
 {
-    c_.cmdConnect->setText(kConnect);
+    setReleased(true);
     if (session_.state() == ConnectionState::Connecting) {
         session_.setState(ConnectionState::Disconnected);
         session_.closeSocket();
         c_.statusPanel->setText(QStringLiteral("Status - Disconnected..."));
         c_.cmdConnect->setEnabled(true);
         setControlsEnabled(true);
-        buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Disconnected..."), 1);
+        buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Disconnected..."),
+                            LineKind::Status);
     } else {
-        if (!session_.CurrentRoom.isEmpty())
-            session_.Send_Line(farewellLine(session_.CurrentRoom, websiteAddress));
+        if (!session_.currentRoom().isEmpty())
+            session_.Send_Line(farewellLine(session_.currentRoom(), websiteAddress));
         Pause(1000);
         session_.Send_Line(QStringLiteral("QUIT") + kCrLf);
         // The server's closing line or a socket error puts the page back.
@@ -132,14 +152,15 @@ void ConnectPage::onSocketError(const QString& description)
         writeStatusDirect(kCrLf + QStringLiteral("* ERROR : ") + description + kCrLf,
                           QColor(255, 0, 0));
     session_.setState(ConnectionState::Disconnected);
-    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("Disconnected..."), 7);
+    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("Disconnected..."),
+                        LineKind::Disconnected);
     session_.closeSocket();
     resetToDisconnected();
 }
 
 void ConnectPage::onWelcomed(const QString& nick)
 {
-    c_.cmdConnect->setText(kDisconnect);
+    setReleased(false);
     c_.cmdConnect->setEnabled(true);
     c_.statusPanel->setText(QStringLiteral("Status - Connected"));
     c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") + nick +
@@ -150,13 +171,13 @@ void ConnectPage::onLinkClosed() { resetToDisconnected(); }
 
 void ConnectPage::onBanned()
 {
-    c_.cmdConnect->setText(kConnect);
+    setReleased(true);
     c_.cmdConnect->setEnabled(true);
 }
 
 void ConnectPage::resetToDisconnected()
 {
-    c_.cmdConnect->setText(kConnect);
+    showSwitch();
     c_.cmdConnect->setEnabled(true);
     c_.statusPanel->setText(QStringLiteral("Status - Disconnected"));
     c_.window->setWindowTitle(baseCaption());

@@ -46,6 +46,11 @@ public:
     // Writes straight into the status window, ahead of the queue.
     std::function<void(const QString&, const QColor&)> writeStatusDirect;
 
+    // What cmdConnect does when clicked; its caption only shows this. A link that is up
+    // offers to disconnect, unless the user has already let it go (the farewell and QUIT are
+    // on their way) or the server turned us away (numeric 465).
+    bool offersDisconnect() const;
+
     void cmdConnect_Click();
     void cmdConnectAdd_Click();
     void cmdConnectRemove_Click();
@@ -68,6 +73,8 @@ private:
     void onSocketError(const QString& description);
     void onServerChosen(int index);
     void onPortEdited(const QString& text);
+    void showSwitch();
+    void setReleased(bool released);
     void setControlsEnabled(bool enabled);
     void resetToDisconnected();
     void focusInput();
@@ -76,6 +83,7 @@ private:
     Session& session_;
     OutputBuffer& buffer_;
     Dialogs& dialogs_;
+    bool released_ = false;
     QString rememberedPort_;
     bool portRemembered_ = false;
 };

@@ -2,28 +2,28 @@
 
 namespace parvel {
 
-KindRoute routeForKind(int kind)
+KindRoute routeForKind(LineKind kind)
 {
     switch (kind) {
-    case 0:
+    case LineKind::StatusAndRoom:
         return {true, true, -1};
-    case 1:
+    case LineKind::Status:
         return {true, false, -1};
-    case 2:
+    case LineKind::Room:
         return {false, true, -1};
-    case 3:
+    case LineKind::RoomMessage:
         return {false, true, 3};
-    case 4:
+    case LineKind::RoomNotice:
         return {false, true, 2};
-    case 5:
+    case LineKind::ServerFound:
         return {false, true, 4};
-    case 6:
+    case LineKind::StatusConnect:
         return {true, false, 5};
-    case 7:
+    case LineKind::Disconnected:
         return {true, true, 6};
-    case 8:
+    case LineKind::Join:
         return {false, true, 0};
-    case 9:
+    case LineKind::Part:
         return {false, true, 1};
     default:
         return {};

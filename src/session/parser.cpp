@@ -79,17 +79,19 @@ QString ServerParser::banner(const QString& text)
 
 bool ServerParser::registering() const { return session_.state() == ConnectionState::Connecting; }
 
-void ServerParser::out(const QString& text, int kind) { buffer_.Buffer_Line(text, kind); }
+void ServerParser::out(const QString& text, LineKind kind) {
+    buffer_.Buffer_Line(text, kind);
+}
 
 void ServerParser::Parse_Response(const QString& strData, const QString& strNickName)
 {
-    Parsing = true;
+    parsing_ = true;
     const ParserOptions opt = options();
     QStringList pieces = strData.split(kCrLf);
     pieces.removeLast();
     for (const QString& piece : pieces)
         parseLine(piece, strNickName, opt);
-    Parsing = false;
+    parsing_ = false;
 }
 
 void ServerParser::parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt)
@@ -101,7 +103,7 @@ void ServerParser::parseLine(const QString& raw, const QString& myNick, const Pa
     const qsizetype before = buffer_.pending();
 
     if (l.t.words.size() < 2) {
-        out(kCrLf + QStringLiteral("ERROR : ") + text, 1);
+        out(kCrLf + QStringLiteral("ERROR : ") + text, LineKind::Status);
     } else if (isPing(l.t)) {
         onPing(l);
     } else if (const Handler h = commands_.value(l.t.word(1).toLower())) {
@@ -113,7 +115,7 @@ void ServerParser::parseLine(const QString& raw, const QString& myNick, const Pa
     }
     // Every line leaves one entry, so lines and display ticks stay in step.
     if (buffer_.pending() == before)
-        out(QString(), 0);
+        out(QString(), LineKind::StatusAndRoom);
 }
 
 void ServerParser::onPing(const Line& l)
@@ -123,13 +125,15 @@ void ServerParser::onPing(const Line& l)
     QString token = l.t.wordsFrom(1);
     if (token.startsWith(QLatin1Char(':')))
         token.remove(0, 1);
-    out(kCrLf + colour(13) + QLatin1Char('[') + colour(10) + QStringLiteral("SERVER PING") + colour(13) +
-            QLatin1Char(']'),
-        1);
+    out(kCrLf + colour(13) + QLatin1Char('[') + colour(10) + QStringLiteral("SERVER PING") +
+            colour(13) + QLatin1Char(']'),
+        LineKind::Status);
     session_.Send_Line(QStringLiteral("PONG :") + token + kCrLf);
 }
 
-void ServerParser::onAuth(const Line& l) { out(kCrLf + colour(3) + l.t.field(1), 1); }
+void ServerParser::onAuth(const Line& l) {
+    out(kCrLf + colour(3) + l.t.field(1), LineKind::Status);
+}
 
 void ServerParser::onJoin(const Line& l)
 {
@@ -139,29 +143,30 @@ void ServerParser::onJoin(const Line& l)
     }
     out(kCrLf + colour(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + colour(9) +
             QStringLiteral("has joined ") + colour(3) + l.t.field(2).toLower(),
-        8);
+        LineKind::Join);
     who_.Add_Who(l.nick);
 }
 
 void ServerParser::onOwnJoin(const Line& l)
 {
     const QString room = l.t.field(2);
-    if (!session_.CurrentRoom.isEmpty()) {
-        session_.Send_Line(QStringLiteral("PART ") + session_.CurrentRoom + kCrLf);
-        out(kCrLf + colour(4) + QStringLiteral("* Parted ") + session_.CurrentRoom, 2);
+    if (!session_.currentRoom().isEmpty()) {
+        session_.Send_Line(QStringLiteral("PART ") + session_.currentRoom() + kCrLf);
+        out(kCrLf + colour(4) + QStringLiteral("* Parted ") + session_.currentRoom(),
+            LineKind::Room);
         who_.clear();
     }
     Q_EMIT ownJoined(room);
-    session_.CurrentRoom = room;
+    session_.setCurrentRoom(room);
     if (l.opt.clearHandlesOnJoin)
         Q_EMIT serverHandlesCleared();
-    out(banner(room), 1);
-    out(kCrLf + colour(3) + QStringLiteral("* Now talking in ") + room, 2);
+    out(banner(room), LineKind::Status);
+    out(kCrLf + colour(3) + QStringLiteral("* Now talking in ") + room, LineKind::Room);
 }
 
 void ServerParser::onClosing(const Line&)
 {
-    out(kCrLf + colour(4) + QStringLiteral("Disconnected..."), 7);
+    out(kCrLf + colour(4) + QStringLiteral("Disconnected..."), LineKind::Disconnected);
     session_.setState(ConnectionState::Disconnected);
     Q_EMIT linkClosed();
 }
@@ -173,16 +178,16 @@ void ServerParser::onKick(const Line& l)
         out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" says \"") +
                 l.t.field(2) + QStringLiteral("\", then kicks ") + victim +
                 QStringLiteral(" from the channel."),
-            2);
+            LineKind::Room);
         who_.Remove_Who(victim);
         return;
     }
     who_.clear();
     Q_EMIT kicked();
-    session_.CurrentRoom.clear();
-    out(kCrLf + colour(11) + QStringLiteral("* You were banned by ") + l.nick + QStringLiteral(": '") +
-            l.t.field(2) + QLatin1Char('\''),
-        2);
+    session_.setCurrentRoom(QString());
+    out(kCrLf + colour(11) + QStringLiteral("* You were banned by ") + l.nick +
+            QStringLiteral(": '") + l.t.field(2) + QLatin1Char('\''),
+        LineKind::Room);
 }
 
 void ServerParser::onNick(const Line& l)
@@ -190,14 +195,15 @@ void ServerParser::onNick(const Line& l)
     const QString newNick = l.t.field(2);
     out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" is now known as ") +
             newNick + QLatin1Char('.'),
-        2);
+        LineKind::Room);
     who_.Remove_Who(l.nick);
     who_.Add_Who(newNick);
 }
 
 void ServerParser::onNotice(const Line& l)
 {
-    const int kind = l.opt.noticesToStatus || registering() ? 1 : 4;
+    const LineKind kind =
+        l.opt.noticesToStatus || registering() ? LineKind::Status : LineKind::RoomNotice;
     out(kCrLf + timestamp() + colour(5) + QLatin1Char('-') + l.nick + QStringLiteral("- ") +
             l.t.restFromField(2),
         kind);
@@ -209,7 +215,7 @@ void ServerParser::onPart(const Line& l)
         return;
     out(kCrLf + colour(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + colour(9) +
             QStringLiteral("has left ") + colour(3) + l.t.field(2).toLower(),
-        9);
+        LineKind::Part);
     who_.Remove_Who(l.nick);
 }
 
@@ -217,7 +223,8 @@ void ServerParser::onPrivmsg(const Line& l)
 {
     const QString rest = l.t.restFromField(2);
     if (QString::compare(l.t.word(2), l.myNick, Qt::CaseInsensitive) == 0) {
-        const int kind = l.opt.messagesToStatus || registering() ? 1 : 3;
+        const LineKind kind =
+            l.opt.messagesToStatus || registering() ? LineKind::Status : LineKind::RoomMessage;
         out(kCrLf + timestamp() + colour(11) + l.nick + QStringLiteral(" tells you, ") + colour(15) +
                 QLatin1Char('\'') + colour(11) + rest + colour(15) + QLatin1Char('\'') + kCrLf + colour(11) +
                 QStringLiteral("(To reply type /msg ") + l.nick + QStringLiteral(" text)"),
@@ -227,15 +234,18 @@ void ServerParser::onPrivmsg(const Line& l)
     if (l.t.word(3).toLower() == QStringLiteral(":\x01" "action")) {
         QString action = l.t.wordsFrom(4);
         action.remove(QChar(1));
-        out(kCrLf + colour(14) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + action, 2);
+        out(kCrLf + colour(14) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + action,
+            LineKind::Room);
         return;
     }
-    out(kCrLf + timestamp() + colour(1) + QLatin1Char('<') + l.nick + QStringLiteral("> ") + rest, 2);
+    out(kCrLf + timestamp() + colour(1) + QLatin1Char('<') + l.nick + QStringLiteral("> ") + rest,
+        LineKind::Room);
 }
 
 void ServerParser::onQuit(const Line& l)
 {
-    out(kCrLf + colour(12) + QStringLiteral("* ") + l.nick + QStringLiteral(" has quit."), 2);
+    out(kCrLf + colour(12) + QStringLiteral("* ") + l.nick + QStringLiteral(" has quit."),
+        LineKind::Room);
     who_.Remove_Who(l.nick);
 }
 
@@ -244,15 +254,15 @@ void ServerParser::onNumeric(const Line& l)
     if (const Handler h = numerics_.value(l.t.word(1)))
         (this->*h)(l);
     else
-        out(kCrLf + QStringLiteral("IS NUMERIC : ") + l.text, 1);
+        out(kCrLf + QStringLiteral("IS NUMERIC : ") + l.text, LineKind::Status);
 }
 
 void ServerParser::onUnknown(const Line& l)
 {
     if (registering())
-        out(kCrLf + QStringLiteral("-   ") + l.text, 1);
+        out(kCrLf + QStringLiteral("-   ") + l.text, LineKind::Status);
     else
-        out(kCrLf + colour(12) + QStringLiteral("NOT PARSED : ") + l.text, 1);
+        out(kCrLf + colour(12) + QStringLiteral("NOT PARSED : ") + l.text, LineKind::Status);
 }
 
 } // namespace parvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/line_kind.h"
 #include "session/tokens.h"
 
 #include <QHash>
@@ -33,8 +34,8 @@ public:
     // line (the receive path keeps such pieces until they are complete).
     void Parse_Response(const QString& strData, const QString& strNickName);
 
-    bool Parsing = false;
-    bool NamesDone = false;
+    // Parsing: true while Parse_Response runs; the display tick waits meanwhile.
+    bool parsing() const { return parsing_; }
 
     std::function<ParserOptions()> options = [] { return ParserOptions{}; };
     std::function<QString()> timestamp = [] { return QString(); };
@@ -63,7 +64,7 @@ private:
     using Handler = void (ServerParser::*)(const Line&);
 
     void parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt);
-    void out(const QString& text, int kind);
+    void out(const QString& text, LineKind kind);
     bool registering() const;
 
     void onPing(const Line& l);
@@ -96,6 +97,9 @@ private:
     void onRoomFull(const Line& l);
     void onBannedFromRoom(const Line& l);
 
+    bool parsing_ = false;
+    // NamesDone: the last names list has ended, so the next names reply starts afresh.
+    bool namesDone_ = false;
     Session& session_;
     OutputBuffer& buffer_;
     WhoList& who_;

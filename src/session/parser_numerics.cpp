@@ -12,61 +12,67 @@ namespace parvel {
 
 void ServerParser::onWelcome(const Line& l)
 {
-    session_.ConnectTicks = Tick_Count();
-    session_.CurrentNick = l.t.word(2);
-    Q_EMIT welcomed(session_.CurrentNick);
-    out(kCrLf + l.t.restFromField(2), 6);
+    session_.setConnectTicks(Tick_Count());
+    session_.setCurrentNick(l.t.word(2));
+    Q_EMIT welcomed(session_.currentNick());
+    out(kCrLf + l.t.restFromField(2), LineKind::StatusConnect);
 }
 
-void ServerParser::onRestOfField2(const Line& l) { out(kCrLf + l.t.restFromField(2), 1); }
+void ServerParser::onRestOfField2(const Line& l) {
+    out(kCrLf + l.t.restFromField(2), LineKind::Status);
+}
 
-void ServerParser::onWordsFrom3(const Line& l) { out(kCrLf + l.t.wordsFrom(3), 1); }
+void ServerParser::onWordsFrom3(const Line& l) {
+    out(kCrLf + l.t.wordsFrom(3), LineKind::Status);
+}
 
-void ServerParser::onField2(const Line& l) { out(kCrLf + l.t.field(2), 1); }
+void ServerParser::onField2(const Line& l) {
+    out(kCrLf + l.t.field(2), LineKind::Status);
+}
 
 void ServerParser::onTopic(const Line& l)
 {
     out(kCrLf + colour(3) + QStringLiteral("* Topic is '") + l.t.restFromField(2) + colour(3) +
             QLatin1Char('\''),
-        2);
+        LineKind::Room);
 }
 
 void ServerParser::onNames(const Line& l)
 {
-    who_.Add_Names(l.text, NamesDone);
-    NamesDone = false;
-    out(kCrLf + colour(4) + l.t.field(2), 1);
+    who_.Add_Names(l.text, namesDone_);
+    namesDone_ = false;
+    out(kCrLf + colour(4) + l.t.field(2), LineKind::Status);
 }
 
 void ServerParser::onEndOfNames(const Line& l)
 {
-    NamesDone = true;
-    out(banner(l.t.field(2)), 1);
+    namesDone_ = true;
+    out(banner(l.t.field(2)), LineKind::Status);
 }
 
 void ServerParser::onEndOfMotd(const Line& l)
 {
     session_.setState(ConnectionState::Registered);
-    out(kCrLf + l.t.restFromField(2), 1);
+    out(kCrLf + l.t.restFromField(2), LineKind::Status);
     out(kCrLf + colour(9) +
             QStringLiteral("You are now connected. To enter a channel locate the channel listbox "
                            "on the right and double click a room name."),
-        1);
+        LineKind::Status);
 }
 
 void ServerParser::onNoMotd(const Line& l)
 {
     session_.setState(ConnectionState::Registered);
-    out(kCrLf + colour(4) + l.t.restFromField(2), 1);
+    out(kCrLf + colour(4) + l.t.restFromField(2), LineKind::Status);
 }
 
 void ServerParser::onNickInUse(const Line& l)
 {
-    out(kCrLf + colour(4) + l.t.restFromField(2), 1);
+    out(kCrLf + colour(4) + l.t.restFromField(2), LineKind::Status);
     QString alternate = alternateNick();
     QString nick;
-    if (!isBlank(alternate) && !session_.AltNickTried) {
-        session_.AltNickTried = true;
+    if (!isBlank(alternate) && !session_.altNickTried()) {
+        session_.setAltNickTried(true);
         nick = alternate;
     } else {
         nick = QStringLiteral("Parvel") + QString::number(Random_Between(1, 999));
@@ -77,24 +83,27 @@ void ServerParser::onNickInUse(const Line& l)
 
 void ServerParser::onNickUnavailable(const Line&)
 {
-    out(kCrLf + colour(4) + QStringLiteral("Nick/channel is temporarily unavailable"), 0);
+    out(kCrLf + colour(4) + QStringLiteral("Nick/channel is temporarily unavailable"),
+        LineKind::StatusAndRoom);
 }
 
 void ServerParser::onBanned(const Line& l)
 {
-    out(kCrLf + colour(4) + l.t.restFromField(2), 1);
+    out(kCrLf + colour(4) + l.t.restFromField(2), LineKind::Status);
     Q_EMIT banned();
 }
 
 void ServerParser::onRoomFull(const Line& l)
 {
-    out(kCrLf + colour(4) + l.t.word(3) + QStringLiteral(" - Can't join, room is full."), 0);
+    out(kCrLf + colour(4) + l.t.word(3) + QStringLiteral(" - Can't join, room is full."),
+        LineKind::StatusAndRoom);
 }
 
 void ServerParser::onBannedFromRoom(const Line& l)
 {
-    out(kCrLf + colour(4) + l.t.word(3) + QStringLiteral(" - Can't join, you are banned from this room."),
-        0);
+    out(kCrLf + colour(4) + l.t.word(3) +
+            QStringLiteral(" - Can't join, you are banned from this room."),
+        LineKind::StatusAndRoom);
 }
 
 } // namespace parvel

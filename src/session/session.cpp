@@ -20,6 +20,22 @@ void Session::setState(ConnectionState s)
     Q_EMIT stateChanged(s);
 }
 
+void Session::setCurrentNick(const QString& nick)
+{
+    if (currentNick_ == nick)
+        return;
+    currentNick_ = nick;
+    Q_EMIT nickChanged(nick);
+}
+
+void Session::setCurrentRoom(const QString& room)
+{
+    if (currentRoom_ == room)
+        return;
+    currentRoom_ = room;
+    Q_EMIT roomChanged(room);
+}
+
 QByteArray Session::wireLine(const QString& text)
 {
     QString clean = text;

@@ -18,14 +18,23 @@ class Session : public QObject {
 public:
     explicit Session(QObject* parent = nullptr);
 
+    // ConnectionState: disconnected, connecting (registration not finished) or registered.
     ConnectionState state() const { return state_; }
     bool isRegistered() const { return state_ == ConnectionState::Registered; }
     void setState(ConnectionState s);
 
-    QString CurrentNick;
-    QString CurrentRoom;
-    qint64 ConnectTicks = 0;
-    bool AltNickTried = false;
+    // CurrentNick: the nick the server confirmed in its welcome; later NICK lines leave it.
+    const QString& currentNick() const { return currentNick_; }
+    void setCurrentNick(const QString& nick);
+    // CurrentRoom: the channel we are in, empty when none.
+    const QString& currentRoom() const { return currentRoom_; }
+    void setCurrentRoom(const QString& room);
+    // ConnectTicks: the millisecond tick count at the welcome; the connected time counts from it.
+    qint64 connectTicks() const { return connectTicks_; }
+    void setConnectTicks(qint64 ticks) { connectTicks_ = ticks; }
+    // AltNickTried: the alternate nick has been offered once since the last connect.
+    bool altNickTried() const { return altNickTried_; }
+    void setAltNickTried(bool tried) { altNickTried_ = tried; }
 
     // The only way out to the server. CR, LF and NUL inside the text are dropped so that no
     // handle, screen name or pasted text can end the line early and smuggle a second command;
@@ -41,6 +50,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged(parvel::ConnectionState state);
+    void nickChanged(const QString& nick);
+    void roomChanged(const QString& room);
     void connected();
     // Whole received lines, each decoded, joined with CR LF and ending in CR LF.
     void received(const QString& chunk);
@@ -52,6 +63,10 @@ private:
 
     QTcpSocket* socket_;
     ConnectionState state_ = ConnectionState::Disconnected;
+    QString currentNick_;
+    QString currentRoom_;
+    qint64 connectTicks_ = 0;
+    bool altNickTried_ = false;
     LineAssembler assembler_;
 };
 

@@ -45,7 +45,7 @@ void UserCommands::cmdSend_Click()
             QStringLiteral("Parvel"), Dialogs::Icon::Information);
         return;
     }
-    if (session_.CurrentRoom.isEmpty())
+    if (session_.currentRoom().isEmpty())
         return;
     const QString line = cmbSend_->currentText();
     if (isBlank(line))
@@ -69,15 +69,15 @@ void UserCommands::tell(const QStringList& words)
     if (words.size() < 3) {
         buffer_.Buffer_Line(kCrLf + timestamp() + colour(2) +
                                 QStringLiteral("Not enough parameters for tell."),
-                            0);
+                            LineKind::StatusAndRoom);
         return;
     }
     const QString text = words.mid(2).join(QLatin1Char(' '));
     session_.Send_Line(QStringLiteral("PRIVMSG ") + words[1] + QStringLiteral(" :") + text + kCrLf);
     buffer_.Buffer_Line(kCrLf + timestamp() + colour(11) + QStringLiteral("You tell ") + words[1] +
-                            QStringLiteral(", ") + colour(15) + QLatin1Char('\'') + colour(11) + text +
-                            colour(15) + QLatin1Char('\''),
-                        0);
+                            QStringLiteral(", ") + colour(15) + QLatin1Char('\'') + colour(11) +
+                            text + colour(15) + QLatin1Char('\''),
+                        LineKind::StatusAndRoom);
 }
 
 void UserCommands::join(const QStringList& words)
@@ -98,12 +98,15 @@ void UserCommands::chat(const QString& line)
 {
     if (keepRequestLog())
         logTypedRequest(line);
-    session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.CurrentRoom + QStringLiteral(" :") +
+    session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.currentRoom() + QStringLiteral(" :") +
                        line + kCrLf);
     const int tab = currentTab();
-    const int kind = tab == 0 ? 1 : (tab == 1 || tab == 2) ? 2 : 0;
-    buffer_.Buffer_Line(kCrLf + timestamp() + colour(1) + QLatin1Char('<') + session_.CurrentNick +
-                            QStringLiteral("> ") + line,
+    // The Status tab shows the status window, the room and List tabs the room window.
+    const LineKind kind = tab == 0               ? LineKind::Status
+                          : tab == 1 || tab == 2 ? LineKind::Room
+                                                 : LineKind::StatusAndRoom;
+    buffer_.Buffer_Line(kCrLf + timestamp() + colour(1) + QLatin1Char('<') +
+                            session_.currentNick() + QStringLiteral("> ") + line,
                         kind);
 }
 

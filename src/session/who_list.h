@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QObject>
+#include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
 
 namespace parvel {
 
-// The people in the current room, kept sorted without regard to case, with the caption of
-// its header. The caption is rewritten only by the three updates, not when the list is
-// emptied on leaving a room.
-class WhoList : public QObject {
+// Who's here: the people in the current room, kept sorted without regard to case, with the
+// caption of its header. lstWho shows the rows and lblWhoshere the caption. The caption is
+// rewritten only by the three updates, not when the list is emptied on leaving a room.
+class WhoList : public QAbstractListModel {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     const QStringList& entries() const { return entries_; }
     const QString& caption() const { return caption_; }
@@ -28,7 +31,7 @@ public:
     static bool matches(const QString& entry, const QString& nick);
 
 Q_SIGNALS:
-    void changed();
+    void captionChanged(const QString& caption);
 
 private:
     void insertSorted(const QString& nick);

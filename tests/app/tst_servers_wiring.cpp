@@ -50,10 +50,10 @@ private Q_SLOTS:
         c.idleLogPath = dir.filePath(QStringLiteral("idle.log"));
         ServersWiring servers(w, irc, dialogs, sound, c);
 
-        irc.session.CurrentNick = QStringLiteral("me");
-        irc.session.CurrentRoom = QStringLiteral("#room");
+        irc.session.setCurrentNick(QStringLiteral("me"));
+        irc.session.setCurrentRoom(QStringLiteral("#room"));
         irc.session.setState(ConnectionState::Registered);
-        irc.session.ConnectTicks = Tick_Count() - 3000;
+        irc.session.setConnectTicks(Tick_Count() - 3000);
         QSignalSpy sent(&irc.session, &Session::lineSent);
         irc.buffer.Buffer_Line(QStringLiteral("\r\n<joe> !Mailer send bob 1"), LineKind::Room);
         w.tmrProcess->start();

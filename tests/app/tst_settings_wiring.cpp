@@ -59,7 +59,7 @@ private Q_SLOTS:
         AppRuntime runtime(w, dir.path(), dialogs, reader);
         wireSettings(runtime, irc);
         runtime.Build_MainWindow();
-        irc.session.CurrentRoom = QStringLiteral("#mails");
+        irc.session.setCurrentRoom(QStringLiteral("#mails"));
         QVERIFY(irc.userCommands().keepRequestLog());
         irc.userCommands().logTypedRequest(QStringLiteral("!Mailer send bob 12"));
         runtime.options().chkOptionsLogging[0]->setChecked(false);

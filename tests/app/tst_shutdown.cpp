@@ -1,9 +1,12 @@
 #include "app/app_runtime.h"
+#include "app/assembly.h"
 #include "app/frm_main.h"
+#include "app/irc_wiring.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "servers/frm_request_log.h"
 #include "servers/request_log.h"
@@ -19,6 +22,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -70,22 +75,43 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(file("temp/keep.dat")));
     }
 
+    // Built the way the program gets there: a server that welcomes us and echoes our join.
     void closingWhileConnectedDisconnectsFirst() {
-        Running app(folder());
-        app.main.cmdConnect->setText(QStringLiteral("Disconnect"));
-        bool iniExistedAtDisconnect = true;
-        QString nickAtDisconnect;
-        app.main.txtConnectNick->setText(QStringLiteral("during"));
-        QObject::connect(app.main.cmdConnect, &QPushButton::clicked, [&] {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        ScriptedDialogs dialogs;
+        NoWindowReader reader;
+        RecordingSoundOutput sound;
+        Assembly app(folder(), dialogs, reader, sound);
+        app.window.txtConnectNick->setText(QStringLiteral("during"));
+        app.irc->openUrl(
+            {QStringLiteral("127.0.0.1"), server.serverPort(), QStringLiteral("#room"), {}});
+        QVERIFY(server.waitForNewConnection(5000));
+        QTcpSocket* peer = server.nextPendingConnection();
+        QByteArray received;
+        const auto answer = [&](const char* line, const QByteArray& reply) {
+            QTRY_VERIFY_WITH_TIMEOUT((received += peer->readAll()).contains(line), 5000);
+            peer->write(reply);
+        };
+        answer("USER ", ":srv 001 during :Welcome\r\n:srv 376 during :End\r\n");
+        answer("JOIN #room\r\n", ":during!u@h JOIN :#room\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(app.irc->session.currentRoom(), QStringLiteral("#room"), 5000);
+
+        bool iniExistedAtDisconnect = false;
+        QString nickAtDisconnect = QStringLiteral("not disconnected");
+        QObject::connect(&app.irc->session, &Session::lineSent, [&](const QByteArray& line) {
+            if (!line.startsWith("PRIVMSG #room :"))
+                return;
             nickAtDisconnect =
                 Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString());
             iniExistedAtDisconnect = QFile::exists(file("parvel.ini"));
         });
-        app.main.close();
+        app.window.close();
         QVERIFY(iniExistedAtDisconnect);
         QCOMPARE(nickAtDisconnect, QString()); // nothing of this close written yet
         QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()),
                  QStringLiteral("during"));
+        QTRY_VERIFY_WITH_TIMEOUT((received += peer->readAll()).contains("PRIVMSG #room :"), 5000);
     }
 
     // "Show Log" opens the modal window; a request made meanwhile lands in the file after it.

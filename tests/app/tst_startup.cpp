@@ -95,7 +95,7 @@ private Q_SLOTS:
         const OutputBuffer& buf = app.runtime.outputBuffer();
         QCOMPARE(buf.pending(), 1);
         QVERIFY(buf.at(0).text.startsWith(QStringLiteral("\r\n\r\n\u00036RANDOM TIP : ")));
-        QCOMPARE(buf.at(0).kind, int(LineKind::Status));
+        QCOMPARE(buf.at(0).kind, LineKind::Status);
     }
 
     void activationRunsTheUpdateHook() {

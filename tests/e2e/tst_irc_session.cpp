@@ -131,7 +131,7 @@ void TestIrcSession::registersJoinsChatsAndAnswersPing()
     QVERIFY(window_->windowTitle().startsWith(QStringLiteral("Parvel v0.6.15 [NICK : parvel] [CONNECTED : ")));
 
     // The channel of the address is joined once registered.
-    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#room"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#room"), 10000);
     QCOMPARE(window_->tabMain->tabText(1), QStringLiteral("#room"));
     QTRY_VERIFY(window_->lblWhoshere->text() == QStringLiteral("Who's here (2)"));
     QVERIFY(peer.waitFor(QStringLiteral(":parvel!\\S+ JOIN :?#room")).size() > 0);
@@ -154,9 +154,9 @@ void TestIrcSession::fallsBackToTheAlternateNick()
     QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("taken")));
     connectProgram(QStringLiteral("taken"), QStringLiteral("spare"));
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Registered, 10000);
-    QCOMPARE(irc_->session.CurrentNick, QStringLiteral("spare"));
+    QCOMPARE(irc_->session.currentNick(), QStringLiteral("spare"));
     QVERIFY(sent_.contains(QStringLiteral("NICK spare\r\n")));
-    QVERIFY(irc_->session.AltNickTried);
+    QVERIFY(irc_->session.altNickTried());
 }
 
 void TestIrcSession::kickClearsTheRoom()
@@ -167,13 +167,13 @@ void TestIrcSession::kickClearsTheRoom()
     QVERIFY(!op.waitFor(QStringLiteral(" 366 op #kicks ")).isEmpty());
     window_->txtConnectNick->setText(QStringLiteral("victim"));
     irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#kicks"), {}});
-    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#kicks"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#kicks"), 10000);
     QVERIFY(!op.waitFor(QStringLiteral("JOIN :?#kicks")).isEmpty());
-    QTRY_COMPARE(window_->lstWho->count(), 2);
+    QTRY_COMPARE(window_->lstWho->model()->rowCount(), 2);
 
     op.send(QStringLiteral("KICK #kicks victim :out you go"));
-    QTRY_VERIFY_WITH_TIMEOUT(irc_->session.CurrentRoom.isEmpty(), 10000);
-    QCOMPARE(window_->lstWho->count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(irc_->session.currentRoom().isEmpty(), 10000);
+    QCOMPARE(window_->lstWho->model()->rowCount(), 0);
     QCOMPARE(window_->tabMain->tabText(1), QString());
     QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("* You were banned by op: 'out you go'")));
 
@@ -220,7 +220,7 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
     window_->txtConnectNick->setText(QStringLiteral("getter"));
     irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#lists"), {}});
     QVERIFY(!bot.waitFor(QStringLiteral("JOIN :?#lists")).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.CurrentRoom, QStringLiteral("#lists"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#lists"), 10000);
 
     // A saved list: the handle line among the first lines, then numbered items (LF endings).
     const QString path = home_->filePath(QStringLiteral("listbot.txt"));

@@ -50,7 +50,7 @@ struct Fixture {
         h.logging = [] { return false; };
         h.logRequest = [](auto&&...) {};
         h.echoPrefix = [] { return QStringLiteral("\r\n"); };
-        h.bufferLine = [](const QString&, int) {};
+        h.bufferLine = [](const QString&, LineKind) {};
         h.sendLine = [this](const QString& line) { sent << line; };
         return h;
     }

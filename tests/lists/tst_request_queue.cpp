@@ -71,8 +71,8 @@ struct Fake {
             return QStringLiteral("\r\n\x03"
                                   "1<me> ");
         };
-        h.bufferLine = [this](const QString& text, int kind) {
-            events << QStringLiteral("echo %1|").arg(kind) + text;
+        h.bufferLine = [this](const QString& text, LineKind kind) {
+            events << QStringLiteral("echo %1|").arg(int(kind)) + text;
         };
         h.sendLine = [this](const QString& line) {
             events << QStringLiteral("send|") + line;

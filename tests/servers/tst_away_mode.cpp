@@ -37,8 +37,8 @@ struct Fixture {
     int minute = 0;
 
     Fixture() {
-        session.CurrentNick = QStringLiteral("me");
-        session.CurrentRoom = QStringLiteral("#room");
+        session.setCurrentNick(QStringLiteral("me"));
+        session.setCurrentRoom(QStringLiteral("#room"));
         session.setState(ConnectionState::Registered);
         away = std::make_unique<AwayMode>(
             AwayMode::Controls{&idle, &sentAd, nullptr}, session, buffer,
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(f.buffer.at(1).text, "\r\n[t] \x03"
                                       "1<me> " +
                                           kLine2);
-        QCOMPARE(f.buffer.at(1).kind, 2);
+        QCOMPARE(f.buffer.at(1).kind, LineKind::Room);
         QVERIFY(f.away->timer()->isActive());
     }
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
         f.idle.click();
         f.ticks(1);
         if (leaveRoom)
-            f.session.CurrentRoom.clear();
+            f.session.setCurrentRoom(QString());
         else
             f.session.setState(ConnectionState::Disconnected);
         f.ticks(29); // minute 30: nothing due yet
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(!f.away->timer()->isActive());
         QCOMPARE(f.sent.size(), 2);
         // A new away period starts afresh and appends to the same log.
-        f.session.CurrentRoom = QStringLiteral("#room");
+        f.session.setCurrentRoom(QStringLiteral("#room"));
         f.session.setState(ConnectionState::Registered);
         f.idle.click();
         QCOMPARE(f.away->minuteCounter(), 0);

@@ -30,8 +30,8 @@ struct Fixture {
 
     Fixture() {
         servers->setEditable(true);
-        session.CurrentNick = QStringLiteral("me");
-        session.CurrentRoom = QStringLiteral("#room");
+        session.setCurrentNick(QStringLiteral("me"));
+        session.setCurrentRoom(QStringLiteral("#room"));
         session.setState(ConnectionState::Registered);
         QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
             // Each echo is queued before its line goes out.
@@ -53,7 +53,7 @@ struct Fixture {
     QStringList echoes() const {
         QStringList all;
         for (qsizetype i = 0; i < buffer.pending(); ++i)
-            all << buffer.at(i).text + QStringLiteral("|%1").arg(buffer.at(i).kind);
+            all << buffer.at(i).text + QStringLiteral("|%1").arg(int(buffer.at(i).kind));
         return all;
     }
 };

@@ -152,8 +152,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Fixture f;
         f.session.setState(ConnectionState::Registered);
-        f.session.CurrentNick = QStringLiteral("bob");
-        f.session.ConnectTicks = 10000;
+        f.session.setCurrentNick(QStringLiteral("bob"));
+        f.session.setConnectTicks(10000);
         for (qint64 t : times) {
             f.now = 10000 + t;
             f.tick->tick();

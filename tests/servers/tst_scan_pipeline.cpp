@@ -26,8 +26,8 @@ private Q_SLOTS:
     void serverFoundThroughTheTick() {
         OutputBuffer buffer;
         Session session;
-        session.CurrentNick = QStringLiteral("me");
-        session.CurrentRoom = QStringLiteral("#room");
+        session.setCurrentNick(QStringLiteral("me"));
+        session.setCurrentRoom(QStringLiteral("#room"));
         QSignalSpy sent(&session, &Session::lineSent);
         QTextDocument status, room;
         DocumentLines roomLines(&room);

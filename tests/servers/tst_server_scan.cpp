@@ -30,13 +30,13 @@ struct Fixture {
 
     Fixture() {
         handles.connectButtons(&addButton, &removeButton);
-        session.CurrentNick = QStringLiteral("me");
-        session.CurrentRoom = QStringLiteral("#room");
+        session.setCurrentNick(QStringLiteral("me"));
+        session.setCurrentRoom(QStringLiteral("#room"));
     }
     QStringList bufferTexts() const {
         QStringList all;
         for (qsizetype i = 0; i < buffer.pending(); ++i)
-            all << buffer.at(i).text + QLatin1Char('|') + QString::number(buffer.at(i).kind);
+            all << buffer.at(i).text + QLatin1Char('|') + QString::number(int(buffer.at(i).kind));
         return all;
     }
     QStringList sentLines() const {

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void connectChecks();
     void connectRegisterAndAbort();
     void disconnectWhenRegistered();
+    void switchFollowsTheLink_data();
+    void switchFollowsTheLink();
     void socketError();
     void addServer_data();
     void addServer();
@@ -136,9 +138,8 @@ void TestConnectPage::disconnectWhenRegistered()
 {
     for (const QString& room : {QString(), QStringLiteral("#room")}) {
         Page p;
-        p.connect.setText(QStringLiteral("Disconnect"));
         p.session.setState(ConnectionState::Registered);
-        p.session.CurrentRoom = room;
+        p.session.setCurrentRoom(room);
         QElapsedTimer waited;
         waited.start();
         p.connect.click();
@@ -148,14 +149,80 @@ void TestConnectPage::disconnectWhenRegistered()
         if (!room.isEmpty())
             QVERIFY(p.sent.first().startsWith(QStringLiteral("PRIVMSG #room :")));
         QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
+        QVERIFY(!p.page->offersDisconnect());
+    }
+}
+
+void TestConnectPage::switchFollowsTheLink_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("offersDisconnect");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("nothing yet") << QStringList{} << false << "Connect";
+    QTest::newRow("connecting") << QStringList{"connecting"} << true << "Disconnect";
+    QTest::newRow("welcomed while connecting")
+        << QStringList{"connecting", "welcomed"} << true << "Disconnect";
+    QTest::newRow("registered") << QStringList{"connecting", "registered"} << true << "Disconnect";
+    QTest::newRow("turned away by the server")
+        << QStringList{"connecting", "banned"} << false << "Connect";
+    QTest::newRow("the link dropped elsewhere")
+        << QStringList{"registered", "disconnected"} << false << "Connect";
+    QTest::newRow("the server closed the link")
+        << QStringList{"registered", "closed"} << false << "Connect";
+    // A caption written by anyone else changes neither what a click does nor what is shown
+    // once the link moves on.
+    QTest::newRow("a caption does not connect")
+        << QStringList{"registered", "caption Connect"} << true << "Connect";
+    QTest::newRow("a caption does not disconnect")
+        << QStringList{"caption Disconnect"} << false << "Disconnect";
+    QTest::newRow("the next change of the link shows the truth again")
+        << QStringList{"caption Disconnect", "connecting", "disconnected"} << false << "Connect";
+}
+
+void TestConnectPage::switchFollowsTheLink() {
+    QFETCH(QStringList, events);
+    QFETCH(bool, offersDisconnect);
+    QFETCH(QString, caption);
+    Page p;
+    for (const QString& e : events) {
+        if (e == QLatin1String("connecting"))
+            p.session.setState(ConnectionState::Connecting);
+        else if (e == QLatin1String("registered"))
+            p.session.setState(ConnectionState::Registered);
+        else if (e == QLatin1String("disconnected"))
+            p.session.setState(ConnectionState::Disconnected);
+        else if (e == QLatin1String("welcomed"))
+            p.page->onWelcomed(QStringLiteral("me"));
+        else if (e == QLatin1String("banned"))
+            p.page->onBanned();
+        else if (e == QLatin1String("closed")) {
+            p.session.setState(ConnectionState::Disconnected);
+            p.page->onLinkClosed();
+        } else if (e.startsWith(QLatin1String("caption ")))
+            p.connect.setText(e.mid(8));
+    }
+    QCOMPARE(p.page->offersDisconnect(), offersDisconnect);
+    QCOMPARE(p.connect.text(), caption);
+
+    // The click does what the page offers: with no nick typed a connect stops at its first
+    // check and sends nothing; an abort while connecting closes at once.
+    const ConnectionState before = p.session.state();
+    p.connect.click();
+    if (offersDisconnect) {
+        QVERIFY(p.dialogs.asked.isEmpty());
+        if (before == ConnectionState::Registered)
+            QCOMPARE(p.sent.last(), QStringLiteral("QUIT\r\n"));
+        else
+            QCOMPARE(p.session.state(), ConnectionState::Disconnected);
+    } else {
+        QCOMPARE(p.dialogs.texts(), QStringList{"Please enter your desired Nick."});
+        QVERIFY(p.sent.isEmpty());
     }
 }
 
 void TestConnectPage::socketError()
 {
     Page p;
-    p.buffer.Buffer_Line(QStringLiteral("\r\nolder line"), 1);
-    p.connect.setText(QStringLiteral("Disconnect"));
+    p.buffer.Buffer_Line(QStringLiteral("\r\nolder line"), LineKind::Status);
     p.session.setState(ConnectionState::Registered);
     p.window.setWindowTitle(QStringLiteral("Parvel v0.6.15 [NICK : me]"));
     const quint16 closed = [] {
@@ -172,7 +239,7 @@ void TestConnectPage::socketError()
     QCOMPARE(p.session.state(), ConnectionState::Disconnected);
     QCOMPARE(p.buffer.at(0).text, QStringLiteral("\r\nolder line"));
     QCOMPARE(p.lastBuffered(), "\r\n" + c(4) + "Disconnected...");
-    QCOMPARE(p.buffer.at(p.buffer.pending() - 1).kind, 7);
+    QCOMPARE(p.buffer.at(p.buffer.pending() - 1).kind, LineKind::Disconnected);
     QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
     QCOMPARE(p.panel.text(), QStringLiteral("Status - Disconnected"));
     QCOMPARE(p.window.windowTitle(), QStringLiteral("Parvel v0.6.15"));

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(int, cue);
         buffer_.Buffer_Line(QStringLiteral("\r\n\x03"
                                            "4line"),
-                            kind);
+                            LineKind(kind));
         QCOMPARE(tick(), std::optional<int>(cue));
         const QString shown = QStringLiteral("\n[line]#ff0000");
         QCOMPARE(documentRuns(&status_), inStatus ? shown : QString());
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QStringList order;
         connect(&status_, &QTextDocument::contentsChanged, this, [&] { order << "status"; });
         connect(&room_, &QTextDocument::contentsChanged, this, [&] { order << "room"; });
-        buffer_.Buffer_Line(QStringLiteral("\r\nboth"), kind);
+        buffer_.Buffer_Line(QStringLiteral("\r\nboth"), LineKind(kind));
         tick();
         disconnect(&status_, nullptr, this, nullptr);
         disconnect(&room_, nullptr, this, nullptr);
@@ -79,7 +79,7 @@ private Q_SLOTS:
     }
 
     void nothingLeavesWhileParsing() {
-        buffer_.Buffer_Line(QStringLiteral("\r\nwaiting"), 2);
+        buffer_.Buffer_Line(QStringLiteral("\r\nwaiting"), LineKind::Room);
         QCOMPARE(tick(true), std::nullopt);
         QCOMPARE(buffer_.pending(), 1);
         QVERIFY(room_.isEmpty());
@@ -106,8 +106,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, kind);
         QFETCH(int, cue);
-        buffer_.Buffer_Line(text, kind);
-        buffer_.Buffer_Line(QStringLiteral("\r\nnext"), 2);
+        buffer_.Buffer_Line(text, LineKind(kind));
+        buffer_.Buffer_Line(QStringLiteral("\r\nnext"), LineKind::Room);
         QCOMPARE(tick(), std::optional<int>(cue));
         QCOMPARE(buffer_.pending(), 1);
         QVERIFY(status_.toPlainText().trimmed().isEmpty());
@@ -117,9 +117,9 @@ private Q_SLOTS:
     }
 
     void oneLinePerCallOldestFirst() {
-        buffer_.Buffer_Line(QStringLiteral("\r\nfirst"), 2);
-        buffer_.Buffer_Line(QStringLiteral("\r\nsecond"), 2);
-        buffer_.Buffer_Line(QStringLiteral("\r\nthird"), 1);
+        buffer_.Buffer_Line(QStringLiteral("\r\nfirst"), LineKind::Room);
+        buffer_.Buffer_Line(QStringLiteral("\r\nsecond"), LineKind::Room);
+        buffer_.Buffer_Line(QStringLiteral("\r\nthird"), LineKind::Status);
         tick();
         QCOMPARE(room_.toPlainText(), QStringLiteral("\nfirst"));
         QCOMPARE(buffer_.pending(), 2);
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void boldAndUnderlineAreDropped() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        buffer_.Buffer_Line(text, 2);
+        buffer_.Buffer_Line(text, LineKind::Room);
         tick();
         QCOMPARE(documentRuns(&room_), expected);
     }
@@ -158,7 +158,7 @@ private Q_SLOTS:
     void statusFallbackJudgedByRoomColours() {
         buffer_.Buffer_Line(QStringLiteral("\r\n\x03"
                                            "1dark"),
-                            1);
+                            LineKind::Status);
         tick(false, RoomColors{QColor(0, 0, 0), QColor(255, 255, 0)});
         QCOMPARE(documentRuns(&status_), QStringLiteral("\n[dark]#ffff00"));
     }

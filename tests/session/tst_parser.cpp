@@ -52,7 +52,8 @@ struct Rig {
     {
         QStringList all;
         for (qsizetype i = 0; i < buffer.pending(); ++i)
-            all << QString::number(buffer.at(i).kind) + QLatin1Char(' ') + shown(buffer.at(i).text);
+            all << QString::number(int(buffer.at(i).kind)) + QLatin1Char(' ') +
+                       shown(buffer.at(i).text);
         return all;
     }
 };
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void whoList_data();
     void whoList();
     void namesStartAfreshAfterEndOfNames();
+    void sessionSignals_data();
+    void sessionSignals();
 };
 
 void TestParser::dispatch_data()
@@ -194,7 +197,7 @@ void TestParser::dispatch()
     rig.feed(chunk);
     QCOMPARE(rig.entries(), entries);
     QCOMPARE(rig.sent, sent);
-    QVERIFY(!rig.parser.Parsing);
+    QVERIFY(!rig.parser.parsing());
 }
 
 void TestParser::ownJoinAndKick()
@@ -207,13 +210,13 @@ void TestParser::ownJoinAndKick()
     QSignalSpy kicked(&rig.parser, &ServerParser::kicked);
 
     rig.feed(":me!u@h JOIN :#first|:srv 353 me = #first :@op +v me|");
-    QCOMPARE(rig.session.CurrentRoom, QStringLiteral("#first"));
+    QCOMPARE(rig.session.currentRoom(), QStringLiteral("#first"));
     QCOMPARE(rig.sent, QStringList());
     QCOMPARE(rig.who.entries(), (QStringList{"+v", "@op", "me"}));
 
     rig.feed(":me!u@h JOIN :#second|");
     QCOMPARE(rig.sent, QStringList{"PART #first|"});
-    QCOMPARE(rig.session.CurrentRoom, QStringLiteral("#second"));
+    QCOMPARE(rig.session.currentRoom(), QStringLiteral("#second"));
     QVERIFY(rig.who.entries().isEmpty());
     QCOMPARE(joined.count(), 2);
     QCOMPARE(joined.last().at(0).toString(), QStringLiteral("#second"));
@@ -228,7 +231,7 @@ void TestParser::ownJoinAndKick()
     const QString caption = rig.who.caption();
     rig.feed(":op!u@h KICK #second ME :bye|");
     QCOMPARE(kicked.count(), 1);
-    QVERIFY(rig.session.CurrentRoom.isEmpty());
+    QVERIFY(rig.session.currentRoom().isEmpty());
     QVERIFY(rig.who.entries().isEmpty());
     QCOMPARE(rig.who.caption(), caption);
     QCOMPARE(rig.entries().last(), QStringLiteral("2 |^11* You were banned by op: 'bye'"));
@@ -262,7 +265,7 @@ void TestParser::nickFallback()
     QSignalSpy chosen(&rig.parser, &ServerParser::alternateNickChosen);
     rig.feed(":srv 433 * me :Nickname already in use|");
     QCOMPARE(rig.sent, QStringList{"NICK other|"});
-    QVERIFY(rig.session.AltNickTried);
+    QVERIFY(rig.session.altNickTried());
     QCOMPARE(chosen.count(), 0);
 
     rig.feed(":srv 433 * other :Nickname already in use|");
@@ -290,8 +293,8 @@ void TestParser::welcomeAndClosing()
     QSignalSpy closed(&rig.parser, &ServerParser::linkClosed);
     QSignalSpy banned(&rig.parser, &ServerParser::banned);
     rig.feed(":srv 001 Me2 :Welcome to the net|");
-    QCOMPARE(rig.session.CurrentNick, QStringLiteral("Me2"));
-    QVERIFY(rig.session.ConnectTicks >= 0);
+    QCOMPARE(rig.session.currentNick(), QStringLiteral("Me2"));
+    QVERIFY(rig.session.connectTicks() >= 0);
     QCOMPARE(welcomed.count(), 1);
     QCOMPARE(rig.entries(), QStringList{"6 |Welcome to the net"});
     QCOMPARE(rig.session.state(), ConnectionState::Connecting);
@@ -358,6 +361,41 @@ void TestParser::namesStartAfreshAfterEndOfNames()
     QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (4)"));
     rig.feed(":s 366 me #r :End of NAMES list|:s 353 me = #r :e|");
     QCOMPARE(rig.who.entries(), QStringList{"e"});
+}
+
+void TestParser::sessionSignals_data() {
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("the welcome names us once")
+        << ":srv 001 me :Welcome|:srv 001 me :Welcome again|" << QStringList{"nick me"};
+    QTest::newRow("a NICK line leaves our nick alone")
+        << ":srv 001 me :Welcome|:me!u@h NICK :other|" << QStringList{"nick me"};
+    QTest::newRow("end of MOTD registers; no MOTD after it is no news")
+        << ":srv 376 me :End|:srv 422 me :No MOTD|" << QStringList{"state 2"};
+    QTest::newRow("our joins move the room without emptying it between")
+        << ":me!u@h JOIN :#a|:me!u@h JOIN :#b|" << QStringList{"room #a", "room #b"};
+    QTest::newRow("someone else joining or being kicked keeps the room")
+        << ":me!u@h JOIN :#a|:bob!u@h JOIN :#a|:op!u@h KICK #a bob :x|" << QStringList{"room #a"};
+    QTest::newRow("being kicked empties the room")
+        << ":me!u@h JOIN :#a|:op!u@h KICK #a Me :x|" << QStringList{"room #a", "room "};
+    QTest::newRow("the closing line ends the link but keeps the room")
+        << ":me!u@h JOIN :#a|ERROR :Closing link|" << QStringList{"room #a", "state 0"};
+}
+
+void TestParser::sessionSignals() {
+    QFETCH(QString, chunk);
+    QFETCH(QStringList, heard);
+    Rig rig;
+    rig.session.setState(ConnectionState::Connecting);
+    QStringList got;
+    connect(&rig.session, &Session::nickChanged, this,
+            [&](const QString& n) { got << QStringLiteral("nick ") + n; });
+    connect(&rig.session, &Session::roomChanged, this,
+            [&](const QString& r) { got << QStringLiteral("room ") + r; });
+    connect(&rig.session, &Session::stateChanged, this,
+            [&](ConnectionState s) { got << QStringLiteral("state %1").arg(int(s)); });
+    rig.feed(chunk);
+    QCOMPARE(got, heard);
 }
 
 QTEST_GUILESS_MAIN(TestParser)

@@ -46,8 +46,8 @@ struct Input {
         };
         list.joinOnAdd = [this] { return joinOnAdd; };
         session.setState(ConnectionState::Registered);
-        session.CurrentRoom = QStringLiteral("#room");
-        session.CurrentNick = QStringLiteral("me");
+        session.setCurrentRoom(QStringLiteral("#room"));
+        session.setCurrentNick(QStringLiteral("me"));
     }
     void type(const QString& line)
     {
@@ -58,7 +58,8 @@ struct Input {
     {
         QStringList all;
         for (qsizetype i = 0; i < buffer.pending(); ++i)
-            all << QString::number(buffer.at(i).kind) + QLatin1Char(' ') + shown(buffer.at(i).text);
+            all << QString::number(int(buffer.at(i).kind)) + QLatin1Char(' ') +
+                       shown(buffer.at(i).text);
         return all;
     }
 };
@@ -149,9 +150,9 @@ void TestUserCommands::refusedWhenNotConnectedOrInNoRoom()
     QCOMPARE(in.dialogs.texts(),
              QStringList{"You must first connect to a server before sending text to a room."});
     in.session.setState(ConnectionState::Registered);
-    in.session.CurrentRoom.clear();
+    in.session.setCurrentRoom(QString());
     in.type(QStringLiteral("/j #x")); // in no room even the slash commands are ignored
-    in.session.CurrentRoom = QStringLiteral("#room");
+    in.session.setCurrentRoom(QStringLiteral("#room"));
     in.type(QStringLiteral("   "));
     QVERIFY(in.sent.isEmpty());
     QCOMPARE(in.box.count(), 0);

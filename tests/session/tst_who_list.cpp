@@ -1,0 +1,144 @@
+#include "session/who_list.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+// A who's-here model with everything a view would hear from it written down in order:
+// "insert R", "remove R", "reset" and "caption TEXT".
+struct Watched {
+    WhoList who;
+    QAbstractItemModelTester tester{&who, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QStringList heard;
+
+    Watched() {
+        QObject::connect(&who, &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex&, int first, int last) {
+                             heard << QStringLiteral("insert %1").arg(first) +
+                                          (last != first ? QStringLiteral("-%1").arg(last)
+                                                         : QString());
+                         });
+        QObject::connect(&who, &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex&, int first, int) {
+                             heard << QStringLiteral("remove %1").arg(first);
+                         });
+        QObject::connect(&who, &QAbstractItemModel::modelReset,
+                         [this] { heard << QStringLiteral("reset"); });
+        QObject::connect(&who, &WhoList::captionChanged,
+                         [this](const QString& c) { heard << QStringLiteral("caption ") + c; });
+    }
+
+    // "+nick" Add_Who, "-nick" Remove_Who, "names LINE" / "fresh names LINE" Add_Names without
+    // and with namesDone, "clear".
+    void run(const QString& action) {
+        if (action.startsWith(QLatin1Char('+')))
+            who.Add_Who(action.mid(1));
+        else if (action.startsWith(QLatin1Char('-')))
+            who.Remove_Who(action.mid(1));
+        else if (action.startsWith(QLatin1String("names ")))
+            who.Add_Names(action.mid(6), false);
+        else if (action.startsWith(QLatin1String("fresh names ")))
+            who.Add_Names(action.mid(12), true);
+        else if (action == QLatin1String("clear"))
+            who.clear();
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
+    }
+
+    // The rows as a view reads them.
+    QStringList rows() const {
+        QStringList out;
+        for (int r = 0; r < who.rowCount(); ++r)
+            out << who.data(who.index(r)).toString();
+        return out;
+    }
+};
+
+} // namespace
+
+class TestWhoList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void actions_data();
+    void actions();
+};
+
+void TestWhoList::actions_data() {
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("heard");
+
+    const QStringList none;
+    QTest::newRow("a new list shows the header's own caption")
+        << none << none << none << "Who's Here (0)" << none;
+    QTest::newRow("joins take their place without regard to case")
+        << none << QStringList{"+alice", "+Carl", "+Bob"} << QStringList{"alice", "Bob", "Carl"}
+        << "Who's here (3)"
+        << QStringList{"insert 0", "caption Who's here (1)", "insert 1", "caption Who's here (2)",
+                       "insert 1", "caption Who's here (3)"};
+    QTest::newRow("a mode sign sorts before letters")
+        << QStringList{"+amy"} << QStringList{"+@op", "++voice"}
+        << QStringList{"+voice", "@op", "amy"} << "Who's here (3)"
+        << QStringList{"insert 0", "caption Who's here (2)", "insert 0", "caption Who's here (3)"};
+    QTest::newRow("the same nick twice is kept twice, the newer below")
+        << QStringList{"+bob", "+zed"} << QStringList{"+Bob"} << QStringList{"bob", "Bob", "zed"}
+        << "Who's here (3)" << QStringList{"insert 1", "caption Who's here (3)"};
+    QTest::newRow("a part removes the entry that carries a mode sign, ignoring case")
+        << QStringList{"+@Op", "+bob"} << QStringList{"-op"} << QStringList{"bob"}
+        << "Who's here (1)" << QStringList{"remove 0", "caption Who's here (1)"};
+    QTest::newRow("only the first matching entry from the top goes")
+        << QStringList{"+bob", "+@bob", "+bob"} << QStringList{"-BOB"} << QStringList{"bob", "bob"}
+        << "Who's here (2)" << QStringList{"remove 0", "caption Who's here (2)"};
+    QTest::newRow("removing someone absent changes no row and a same caption says nothing")
+        << QStringList{"+bob"} << QStringList{"-zed"} << QStringList{"bob"} << "Who's here (1)"
+        << none;
+    QTest::newRow("removing someone absent still rewrites the first caption")
+        << none << QStringList{"-zed"} << none << "Who's here (0)"
+        << QStringList{"caption Who's here (0)"};
+    QTest::newRow("a nick change is a remove then an add")
+        << QStringList{"+amy", "+bob"} << QStringList{"-amy", "+zoe"} << QStringList{"bob", "zoe"}
+        << "Who's here (2)"
+        << QStringList{"remove 0", "caption Who's here (1)", "insert 1", "caption Who's here (2)"};
+    QTest::newRow("names from word 5 on, empty words skipped, one caption")
+        << none << QStringList{"names :s 353 me = #r :@op  v +x"} << QStringList{"+x", "@op", "v"}
+        << "Who's here (3)"
+        << QStringList{"insert 0", "insert 1", "insert 0", "caption Who's here (3)"};
+    QTest::newRow("names add to the list until the end of names")
+        << QStringList{"+bob"} << QStringList{"names :s 353 me = #r :amy"}
+        << QStringList{"amy", "bob"} << "Who's here (2)"
+        << QStringList{"insert 0", "caption Who's here (2)"};
+    QTest::newRow("names after the end of names start afresh")
+        << QStringList{"+bob"} << QStringList{"fresh names :s 353 me = #r :amy"}
+        << QStringList{"amy"} << "Who's here (1)" << QStringList{"reset", "insert 0"};
+    QTest::newRow("leaving the room empties the list and keeps the caption")
+        << QStringList{"+amy", "+bob"} << QStringList{"clear"} << none << "Who's here (2)"
+        << QStringList{"reset"};
+    QTest::newRow("emptying an empty list says nothing")
+        << none << QStringList{"clear"} << none << "Who's Here (0)" << none;
+}
+
+void TestWhoList::actions() {
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, heard);
+    Watched w;
+    for (const QString& a : setup)
+        w.run(a);
+    w.heard.clear();
+    for (const QString& a : actions)
+        w.run(a);
+    QCOMPARE(w.rows(), rows);
+    QCOMPARE(w.who.entries(), rows);
+    QCOMPARE(w.who.caption(), caption);
+    QCOMPARE(w.heard, heard);
+}
+
+QTEST_GUILESS_MAIN(TestWhoList)
+#include "tst_who_list.moc"
