@@ -374,6 +374,8 @@ void TestParser::sessionSignals_data() {
         << ":srv 376 me :End|:srv 422 me :No MOTD|" << QStringList{"state 2"};
     QTest::newRow("our joins move the room without emptying it between")
         << ":me!u@h JOIN :#a|:me!u@h JOIN :#b|" << QStringList{"room #a", "room #b"};
+    QTest::newRow("joining the room we are in is no change")
+        << ":me!u@h JOIN :#a|:me!u@h JOIN :#a|" << QStringList{"room #a"};
     QTest::newRow("someone else joining or being kicked keeps the room")
         << ":me!u@h JOIN :#a|:bob!u@h JOIN :#a|:op!u@h KICK #a bob :x|" << QStringList{"room #a"};
     QTest::newRow("being kicked empties the room")
