@@ -44,14 +44,6 @@ void ChatView::setBackgroundColor(const QColor& color) {
     setPalette(p);
 }
 
-int ChatView::lineCount() const {
-    return documentLineCount(document());
-}
-
-void ChatView::removeLines(int first, int count) {
-    removeDocumentLines(document(), first, count);
-}
-
 void ChatView::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
     if (role_ == Role::Status)

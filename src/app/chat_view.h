@@ -30,10 +30,6 @@ public:
     QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
 
-    // Lines are document blocks.
-    int lineCount() const;
-    void removeLines(int first, int count);
-
 Q_SIGNALS:
     void mouseButtonPressed();
     void mouseButtonReleased();

@@ -36,7 +36,6 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     p.room = roomLines_.get();
     p.lblBufferSizePeak = c_.lblBufferSizePeak;
     p.lblRTBSizePeak = c_.lblRTBSizePeak;
-    p.title = [&w] { return w.windowTitle(); };
     p.setTitle = [&w](const QString& t) { w.setWindowTitle(t); };
     p.parsing = [&irc] { return irc.parser.parsing(); };
     p.scanEnabled = [this] { return !c_.scanEnabled || c_.scanEnabled(); };

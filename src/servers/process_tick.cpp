@@ -3,14 +3,12 @@
 #include "platform/ticks.h"
 #include "servers/format_duration.h"
 #include "servers/room_echo.h"
+#include "session/color_render.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/version.h"
 
 #include <QLabel>
-#include <QStringList>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cmath>
@@ -23,10 +21,8 @@ constexpr int kTrimAt = 101;
 constexpr int kKeepFirst = 3;
 constexpr int kDrop = 17;
 
-// A caption "current/peak"; a peak that is not a number counts as 0.
-qint64 peakOf(const QString& caption) {
-    const QStringList parts = caption.split(QLatin1Char('/'));
-    return parts.size() < 2 ? 0 : parts.at(1).trimmed().toLongLong();
+QString counterCaption(qint64 current, qint64 peak) {
+    return QStringLiteral("%1/%2").arg(current).arg(peak);
 }
 
 QLabel* plainLabel(const QString& caption, const char* name, QWidget* parent) {
@@ -39,18 +35,11 @@ QLabel* plainLabel(const QString& caption, const char* name, QWidget* parent) {
 } // namespace
 
 int DocumentLines::lineCount() const {
-    return doc_->blockCount();
+    return documentLineCount(doc_);
 }
 
 void DocumentLines::removeLines(int first, int count) {
-    const QTextBlock from = doc_->findBlockByNumber(first);
-    const QTextBlock to = doc_->findBlockByNumber(first + count);
-    if (!from.isValid() || !to.isValid())
-        return;
-    QTextCursor c(doc_);
-    c.setPosition(from.position());
-    c.setPosition(to.position(), QTextCursor::KeepAnchor);
-    c.removeSelectedText();
+    removeDocumentLines(doc_, first, count);
 }
 
 qsizetype DocumentLines::textLength() const {
@@ -88,26 +77,19 @@ void ProcessTick::tick() {
 }
 
 void ProcessTick::countBuffer() {
-    if (!p_.lblBufferSizePeak)
-        return;
     const qint64 pending = p_.buffer->pending();
-    const qint64 peak = std::max(peakOf(p_.lblBufferSizePeak->text()), pending);
-    p_.lblBufferSizePeak->setText(QStringLiteral("%1/%2").arg(pending).arg(peak));
+    bufferPeak_ = std::max(bufferPeak_, pending);
+    if (p_.lblBufferSizePeak)
+        p_.lblBufferSizePeak->setText(counterCaption(pending, bufferPeak_));
 }
 
 void ProcessTick::countRoom() {
-    if (!p_.lblRTBSizePeak || !p_.room)
+    if (!p_.room)
         return;
     const qint64 length = p_.room->textLength();
-    const qint64 peak = std::max(peakOf(p_.lblRTBSizePeak->text()), length);
-    p_.lblRTBSizePeak->setText(QStringLiteral("%1/%2").arg(length).arg(peak));
-}
-
-QString ProcessTick::shownDuration(const QString& title) {
-    const QStringList pieces = title.split(QLatin1Char(':'));
-    if (pieces.size() < 3)
-        return QString();
-    return pieces.mid(2).join(QLatin1Char(':')).chopped(1).trimmed();
+    roomPeak_ = std::max(roomPeak_, length);
+    if (p_.lblRTBSizePeak)
+        p_.lblRTBSizePeak->setText(counterCaption(length, roomPeak_));
 }
 
 QString ProcessTick::connectedTitle(const QString& nick, const QString& duration) {
@@ -116,17 +98,25 @@ QString ProcessTick::connectedTitle(const QString& nick, const QString& duration
 }
 
 void ProcessTick::showConnectedTime() {
-    if (!p_.session || !p_.session->isRegistered() || !p_.title || !p_.setTitle)
+    if (!p_.session || !p_.session->isRegistered()) {
+        // The caption goes back to its plain form on disconnect; the next registration
+        // must show its time on its first tick.
+        shown_.reset();
         return;
+    }
+    if (!p_.setTitle)
+        return;
+    const qint64 since = p_.session->connectTicks();
     // Halves go to the even neighbour, as the default rounding mode does.
-    const double elapsed = double(p_.now() - p_.session->connectTicks()) / 1000.0;
+    const double elapsed = double(p_.now() - since) / 1000.0;
     const double rounded = std::nearbyint(elapsed);
     const qint32 seconds = qint32(std::clamp(rounded, 0.0, 2147483647.0));
-    const QString d = Format_Duration(seconds, QStringLiteral("alt_dhms"), false);
-    const QString title = p_.title();
-    if (title.split(QLatin1Char(':')).size() >= 3 && shownDuration(title) == d)
+    // A new registration (numeric 001 rewrote the caption) always counts as a change.
+    if (shown_ && shown_->since == since && shown_->seconds == seconds)
         return;
-    p_.setTitle(connectedTitle(p_.session->currentNick(), d));
+    shown_ = Shown{since, seconds};
+    p_.setTitle(connectedTitle(p_.session->currentNick(),
+                               Format_Duration(seconds, QStringLiteral("alt_dhms"), false)));
 }
 
 void ProcessTick::Trim_RoomView() {

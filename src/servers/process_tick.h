@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QTextDocument;
@@ -54,7 +55,6 @@ public:
         RoomLines* room = nullptr;
         QLabel* lblBufferSizePeak = nullptr;
         QLabel* lblRTBSizePeak = nullptr;
-        std::function<QString()> title;
         std::function<void(const QString&)> setTitle;
         std::function<bool()> parsing;
         std::function<bool()> scanEnabled; // "Scan chat for servers"
@@ -72,16 +72,32 @@ public:
     void tick();
     void Trim_RoomView();
 
-    // The duration a title shows after "[CONNECTED : ", or empty when it has none.
-    static QString shownDuration(const QString& title);
     static QString connectedTitle(const QString& nick, const QString& duration);
+
+    // The highest pending-line count and room-text length seen; the labels only show them.
+    qint64 bufferPeak() const { return bufferPeak_; }
+    qint64 roomPeak() const { return roomPeak_; }
+    // The connected time the title shows, in seconds; none before it first shows one in the
+    // current registration.
+    std::optional<qint32> shownSeconds() const {
+        return shown_ ? std::optional(shown_->seconds) : std::nullopt;
+    }
 
 private:
     void countBuffer();
     void countRoom();
     void showConnectedTime();
 
+    // What the title shows, for the registration that began at since (ConnectTicks).
+    struct Shown {
+        qint64 since = 0;
+        qint32 seconds = 0;
+    };
+
     Parts p_;
+    qint64 bufferPeak_ = 0;
+    qint64 roomPeak_ = 0;
+    std::optional<Shown> shown_;
 };
 
 } // namespace parvel

@@ -36,7 +36,6 @@ struct Fixture {
         p.room = &room;
         p.lblBufferSizePeak = &bufferLabel;
         p.lblRTBSizePeak = &roomLabel;
-        p.title = [this] { return title; };
         p.setTitle = [this](const QString& t) {
             title = t;
             ++titleWrites;
@@ -127,12 +126,18 @@ private Q_SLOTS:
         QCOMPARE(room, (QStringList{"10/10", "5/10", "5/10", "5/10", "5/10"}));
     }
 
-    void unreadablePeakCountsAsZero() {
+    void peaksAreTheTicksOwn() {
+        // Whatever a label happens to show, the peak comes from what the tick has counted.
         Fixture f;
-        f.bufferLabel.setText(QStringLiteral("7/x"));
+        f.bufferLabel.setText(QStringLiteral("7/99"));
+        f.roomLabel.setText(QStringLiteral("x"));
         f.buffer.Buffer_Line(QStringLiteral("\r\na"), LineKind::Room);
+        f.doc.setPlainText(QStringLiteral("abc"));
         f.tick->tick();
         QCOMPARE(f.bufferLabel.text(), QStringLiteral("1/1"));
+        QCOMPARE(f.roomLabel.text(), QStringLiteral("3/3"));
+        QCOMPARE(f.tick->bufferPeak(), 1);
+        QCOMPARE(f.tick->roomPeak(), 3);
     }
 
     void titleOnlyOnChange_data() {
@@ -159,8 +164,8 @@ private Q_SLOTS:
             f.tick->tick();
         }
         QCOMPARE(f.titleWrites, writes);
-        QCOMPARE(f.title, QStringLiteral("Parvel v") + versionText() +
-                              QStringLiteral(" [NICK : bob] [CONNECTED : ") + shown + "]");
+        QCOMPARE(f.title,
+                 baseCaption() + QStringLiteral(" [NICK : bob] [CONNECTED : ") + shown + "]");
     }
 
     void titleLeftAloneUntilRegistered() {
@@ -172,19 +177,43 @@ private Q_SLOTS:
         QCOMPARE(f.title, baseCaption());
     }
 
-    void shownDuration_data() {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("connected")
-            << ProcessTick::connectedTitle("n", "1:02:03:04") << "1:02:03:04";
-        QTest::newRow("base caption") << baseCaption() << "";
-        QTest::newRow("one colon") << "a [NICK : b]"
-                                   << "";
+    // Each step is a tick at a moment (ms after the first registration), possibly after the
+    // connection went down ("down") or registered again ("again", 001 at that moment).
+    void titleFollowsTheRegistration_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("caption rewritten by 001 shows the time again")
+            << QStringList{"2000", "again 2000", "2000"} << QStringList{"0:00:00:02", "0:00:00:00"};
+        QTest::newRow("after a disconnect the first tick writes")
+            << QStringList{"3000", "down 4000", "again 9000", "9000"}
+            << QStringList{"0:00:00:03", "0:00:00:00"};
+        QTest::newRow("nothing while down")
+            << QStringList{"1000", "down 5000", "down 7000"} << QStringList{"0:00:00:01"};
     }
-    void shownDuration() {
-        QFETCH(QString, title);
-        QFETCH(QString, shown);
-        QCOMPARE(ProcessTick::shownDuration(title), shown);
+    void titleFollowsTheRegistration() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, titles);
+        Fixture f;
+        f.session.setState(ConnectionState::Registered);
+        f.session.setCurrentNick(QStringLiteral("n"));
+        QStringList written;
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            f.now = words.last().toLongLong();
+            if (words.first() == QLatin1String("down"))
+                f.session.setState(ConnectionState::Disconnected);
+            if (words.first() == QLatin1String("again")) {
+                f.session.setState(ConnectionState::Registered);
+                f.session.setConnectTicks(f.now);
+                f.title = baseCaption() + QStringLiteral(" [NICK : n]");
+            }
+            const QString before = f.title;
+            f.tick->tick();
+            if (f.title != before)
+                written << f.title.section(QStringLiteral("[CONNECTED : "), 1).chopped(1);
+        }
+        QCOMPARE(written, titles);
+        QCOMPARE(f.tick->shownSeconds().has_value(), f.session.isRegistered());
     }
 
     void trimRoomView_data() {
