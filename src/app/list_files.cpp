@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
+#include "platform/program_name.h"
 #include "platform/settings.h"
 
 #include <QComboBox>
@@ -23,7 +24,7 @@ void runEvents(const std::function<void()>& processEvents) {
 bool checkListFile(const QString& path, Dialogs& dialogs) {
     if (File_Exists(path))
         return true;
-    dialogs.message(QStringLiteral("Error : File not found.\r") + path, QStringLiteral("Parvel"),
+    dialogs.message(QStringLiteral("Error : File not found.\r") + path, programName(),
                     Dialogs::Icon::Exclamation);
     return false;
 }

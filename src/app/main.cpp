@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
 #include "platform/program_folder.h"
+#include "platform/program_name.h"
 #include "platform/signal_bridge.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
@@ -17,7 +18,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Parvel"));
+    QApplication::setApplicationName(parvel::programName());
     // First of all, so that SIGTERM or SIGINT during start-up still ends in a normal close.
     parvel::SignalBridge signals;
 
@@ -43,7 +44,7 @@ int main(int argc, char* argv[]) {
     parvel::InstanceLock lock(folder);
     if (!lock.acquire()) {
         // Turned away before anything is built, so no file of the running copy is touched.
-        dialogs->message(QStringLiteral("Parvel is already running."), QStringLiteral("Parvel"),
+        dialogs->message(QStringLiteral("Parvel is already running."), parvel::programName(),
                          parvel::Dialogs::Icon::Exclamation);
         return 0;
     }
@@ -70,7 +71,7 @@ int main(int argc, char* argv[]) {
             if (const auto url = parvel::parseIrcUrl(text, &why))
                 irc->openUrl(*url);
             else
-                dialogs->message(why, QStringLiteral("Parvel"), parvel::Dialogs::Icon::Exclamation);
+                dialogs->message(why, parvel::programName(), parvel::Dialogs::Icon::Exclamation);
         });
     }
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/stored_date.h"
 
@@ -37,7 +38,7 @@ bool Reset_Settings(Dialogs& dialogs) {
     QFile::remove(SettingsPath());
     dialogs.message(
         QStringLiteral("Due to the options window being redone your settings have been reset."),
-        QStringLiteral("Parvel"), Dialogs::Icon::Information);
+        programName(), Dialogs::Icon::Information);
     Write_Setting(section, key, QStringLiteral("1"));
     return true;
 }

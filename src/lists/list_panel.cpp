@@ -6,6 +6,7 @@
 #include "lists/server_list_model.h"
 #include "lists/server_list_view.h"
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "session/text_rules.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ namespace parvel {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Parvel");
+const QString kTitle = programName();
 const QString kListFilter =
     QStringLiteral("All List Files|*.txt;*.htm;*.html|Text Files (*.txt) |*.txt|Webpage Files "
                    "(*.htm)|*.htm|Webpage Files (*.html)|*.html");

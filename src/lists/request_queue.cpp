@@ -2,9 +2,10 @@
 
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
-#include "session/text_rules.h"
+#include "platform/program_name.h"
 #include "platform/ticks.h"
 #include "session/output_buffer.h"
+#include "session/text_rules.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -13,7 +14,7 @@ namespace parvel {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Parvel");
+const QString kTitle = programName();
 const QString kWindowName = QStringLiteral("list_window");
 const QString kNoScreenName = QStringLiteral("You must enter an AOL Screen Name for this to work.");
 const QString kNoHandle = QStringLiteral("You must enter a servers handle for this to work.");

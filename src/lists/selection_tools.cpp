@@ -3,6 +3,7 @@
 #include "lists/list_text.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 
 #include <QItemSelectionModel>
 
@@ -13,7 +14,7 @@ namespace parvel {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Parvel");
+const QString kTitle = programName();
 
 void inform(Dialogs& dialogs, const QString& text) {
     dialogs.message(text, kTitle, Dialogs::Icon::Information);

@@ -1,6 +1,7 @@
 #include "platform/write_failure.h"
 
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QString writeFailureText(const QString& path) {
 }
 
 void reportWriteFailure(Dialogs& dialogs, const QString& path) {
-    dialogs.message(writeFailureText(path), QStringLiteral("Parvel"), Dialogs::Icon::Critical);
+    dialogs.message(writeFailureText(path), programName(), Dialogs::Icon::Critical);
 }
 
 } // namespace parvel

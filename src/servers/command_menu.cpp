@@ -1,6 +1,7 @@
 #include "servers/command_menu.h"
 
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "platform/ticks.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
@@ -78,7 +79,7 @@ bool CommandMenu::passes(int checks) {
         problem = kNoHandle;
     if (problem.isEmpty())
         return true;
-    dialogs_.message(problem, QStringLiteral("Parvel"), Dialogs::Icon::Information);
+    dialogs_.message(problem, programName(), Dialogs::Icon::Information);
     return false;
 }
 

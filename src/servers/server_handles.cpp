@@ -1,6 +1,7 @@
 #include "servers/server_handles.h"
 
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "servers/room_echo.h"
 
 #include <QAbstractButton>
@@ -69,7 +70,7 @@ void ServerHandles::Add_Typed() {
     const QString key = withoutBlanks(entry);
     for (int i = 0; i < cmb_->count(); ++i) {
         if (withoutBlanks(cmb_->itemText(i)) == key) {
-            dialogs_.message(kDuplicate, QStringLiteral("Parvel"), Dialogs::Icon::Information);
+            dialogs_.message(kDuplicate, programName(), Dialogs::Icon::Information);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "session/channel_list.h"
 
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "session/session.h"
 
 #include <QListWidget>
@@ -9,7 +10,7 @@ namespace parvel {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Parvel");
+const QString kTitle = programName();
 
 QString withoutBlanks(const QString& s) { return QString(s).remove(QLatin1Char(' ')); }
 

@@ -1,11 +1,12 @@
 #include "session/connect_page.h"
 
 #include "platform/dialogs.h"
-#include "session/text_rules.h"
+#include "platform/program_name.h"
 #include "platform/ticks.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/text_rules.h"
 #include "session/version.h"
 
 #include <QComboBox>
@@ -19,7 +20,7 @@ namespace parvel {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Parvel");
+const QString kTitle = programName();
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
 

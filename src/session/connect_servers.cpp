@@ -2,6 +2,7 @@
 #include "session/connect_page.h"
 
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "session/text_rules.h"
 
 #include <QComboBox>
@@ -12,7 +13,7 @@ namespace parvel {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Parvel");
+const QString kTitle = programName();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The numeric replies the parser understands.
 #include "session/parser.h"
 
+#include "platform/program_name.h"
 #include "platform/ticks.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
@@ -75,7 +76,7 @@ void ServerParser::onNickInUse(const Line& l)
         session_.setAltNickTried(true);
         nick = alternate;
     } else {
-        nick = QStringLiteral("Parvel") + QString::number(Random_Between(1, 999));
+        nick = programName() + QString::number(Random_Between(1, 999));
         Q_EMIT alternateNickChosen(nick);
     }
     session_.Send_Line(QStringLiteral("NICK ") + nick + kCrLf);

@@ -1,6 +1,7 @@
 #include "session/user_commands.h"
 
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
@@ -42,7 +43,7 @@ void UserCommands::cmdSend_Click()
     if (!session_.isRegistered()) {
         dialogs_.message(
             QStringLiteral("You must first connect to a server before sending text to a room."),
-            QStringLiteral("Parvel"), Dialogs::Icon::Information);
+            programName(), Dialogs::Icon::Information);
         return;
     }
     if (session_.currentRoom().isEmpty())

@@ -9,6 +9,7 @@
 #include "servers/frm_request_log.h"
 #include "servers/request_log.h"
 #include "servers/screen_names.h"
+#include "session/version.h"
 #include "support/running_app.h"
 
 #include <QCheckBox>
@@ -89,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(app.main.cmbConnectServer->count() > 0);
         QCOMPARE(app.main.cmbConnectServer->itemData(0).toInt(), 6667);
         QCOMPARE(app.main.cmbConnectServer->currentIndex(), -1);
-        QCOMPARE(app.main.windowTitle(), QStringLiteral("Parvel v0.6.15"));
+        QCOMPARE(app.main.windowTitle(), baseCaption());
         QVERIFY(app.main.tmrProcess->isActive());
         QVERIFY(app.runtime.requestLog().isOpen());
         const OutputBuffer& buf = app.runtime.outputBuffer();

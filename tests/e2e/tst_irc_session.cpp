@@ -6,12 +6,13 @@
 #include "lists/list_panel.h"
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
-#include "platform/ticks.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
+#include "platform/ticks.h"
 #include "platform/window_reader.h"
-#include "support/irc_fixture.h"
 #include "session/connect_page.h"
+#include "session/version.h"
+#include "support/irc_fixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -121,14 +122,16 @@ void TestIrcSession::registersJoinsChatsAndAnswersPing()
     QSignalSpy state(&irc_->session, &Session::stateChanged);
     connectProgram(QStringLiteral("parvel"), QString());
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Registered, 10000);
-    QCOMPARE(sent_.value(1), QStringLiteral("USER plenty of excellent pvl_0.6.15\r\n"));
+    QCOMPARE(sent_.value(1), "USER plenty of excellent pvl_" + versionText() + "\r\n");
     // The server saw the registration as sent: user name and real name.
     peer.send(QStringLiteral("WHOIS parvel"));
-    QVERIFY(!peer.waitFor(QStringLiteral(" 311 peer parvel ~?plenty \\S+ \\* :pvl_0\\.6\\.15$")).isEmpty());
+    QVERIFY(!peer.waitFor(" 311 peer parvel ~?plenty \\S+ \\* :pvl_" +
+                          QRegularExpression::escape(versionText()) + "$")
+                 .isEmpty());
     QTRY_VERIFY(window_->txtStatus->toPlainText().contains(QStringLiteral("You are now connected.")));
     QCOMPARE(window_->cmdConnect->text(), QStringLiteral("Disconnect"));
     // The nick, then the connected time counting up.
-    QVERIFY(window_->windowTitle().startsWith(QStringLiteral("Parvel v0.6.15 [NICK : parvel] [CONNECTED : ")));
+    QVERIFY(window_->windowTitle().startsWith(baseCaption() + " [NICK : parvel] [CONNECTED : "));
 
     // The channel of the address is joined once registered.
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#room"), 10000);

@@ -2,6 +2,7 @@
 #include "lists/selection_tools.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 
 #include <QItemSelectionModel>
 #include <QtTest>
@@ -129,7 +130,7 @@ private Q_SLOTS:
             if (asked.kind == QLatin1String("message")) {
                 messages << asked.text;
                 QCOMPARE(asked.icon, Dialogs::Icon::Information);
-                QCOMPARE(asked.title, QStringLiteral("Parvel"));
+                QCOMPARE(asked.title, programName());
             }
         }
         QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});

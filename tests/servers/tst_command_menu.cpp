@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "servers/command_menu.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
@@ -184,7 +185,7 @@ private Q_SLOTS:
         f.action(item)->trigger();
         QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         if (!message.isEmpty())
-            QCOMPARE(f.dialogs.asked.first().title, QStringLiteral("Parvel"));
+            QCOMPARE(f.dialogs.asked.first().title, programName());
         QCOMPARE(f.echoes(), said.isEmpty() ? QStringList{} : QStringList{echo("!" + said)});
         QCOMPARE(f.events, said.isEmpty() ? QStringList{}
                                           : QStringList{"PRIVMSG #room :!" + said + "\r\n@1"});

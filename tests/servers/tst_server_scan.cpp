@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "servers/server_handles.h"
 #include "servers/server_scan.h"
 #include "session/output_buffer.h"
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.texts(),
                  duplicate ? QStringList{ServerHandles::kDuplicate} : QStringList{});
         if (duplicate)
-            QCOMPARE(f.dialogs.asked.first().title, QStringLiteral("Parvel"));
+            QCOMPARE(f.dialogs.asked.first().title, programName());
     }
 
     void removeByHand() {

@@ -1,7 +1,9 @@
 #include "platform/dialogs.h"
+#include "platform/program_name.h"
 #include "session/connect_page.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/version.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -95,7 +97,7 @@ void TestConnectPage::connectChecks()
     p.connect.click();
     QCOMPARE(p.dialogs.texts(), QStringList{message});
     QCOMPARE(p.dialogs.asked[0].icon, Dialogs::Icon::Information);
-    QCOMPARE(p.dialogs.asked[0].title, QStringLiteral("Parvel"));
+    QCOMPARE(p.dialogs.asked[0].title, programName());
     QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
     QCOMPARE(p.session.state(), ConnectionState::Disconnected);
 }
@@ -120,7 +122,8 @@ void TestConnectPage::connectRegisterAndAbort()
     QVERIFY(server.waitForNewConnection(5000));
     QTcpSocket* peer = server.nextPendingConnection();
     QTRY_COMPARE(p.sent.size(), 2);
-    QCOMPARE(p.sent, (QStringList{"NICK my nick\r\n", "USER plenty of excellent pvl_0.6.15\r\n"}));
+    QCOMPARE(p.sent, (QStringList{"NICK my nick\r\n",
+                                  "USER plenty of excellent pvl_" + versionText() + "\r\n"}));
     QCOMPARE(p.header.text(), QStringLiteral("Status - Connected : Logging in"));
     QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
 
@@ -224,7 +227,7 @@ void TestConnectPage::socketError()
     Page p;
     p.buffer.Buffer_Line(QStringLiteral("\r\nolder line"), LineKind::Status);
     p.session.setState(ConnectionState::Registered);
-    p.window.setWindowTitle(QStringLiteral("Parvel v0.6.15 [NICK : me]"));
+    p.window.setWindowTitle(baseCaption() + QStringLiteral(" [NICK : me]"));
     const quint16 closed = [] {
         QTcpServer s;
         s.listen(QHostAddress::LocalHost, 0);
@@ -242,7 +245,7 @@ void TestConnectPage::socketError()
     QCOMPARE(p.buffer.at(p.buffer.pending() - 1).kind, LineKind::Disconnected);
     QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
     QCOMPARE(p.panel.text(), QStringLiteral("Status - Disconnected"));
-    QCOMPARE(p.window.windowTitle(), QStringLiteral("Parvel v0.6.15"));
+    QCOMPARE(p.window.windowTitle(), baseCaption());
     QVERIFY(p.connectPageEnabled());
 }
 
@@ -322,10 +325,10 @@ void TestConnectPage::removeAndPortBox()
 void TestConnectPage::farewellLine()
 {
     const QString line = ConnectPage::farewellLine(QStringLiteral("#r"), QStringLiteral("abcdefghi"));
-    QCOMPARE(line, "PRIVMSG #r :" + c(6) + QChar(2) + "[" + c(10) + "Parvel v0.6.15 server helper" +
-                       c(6) + "] " + c(9) + "The best help you can get. " + c(10) + "a" + c(9) +
-                       "b" + c(11) + "c" + c(14) + "d" + c(15) + "e" + c(14) + "f" + c(11) + "g" +
-                       c(9) + "h" + c(10) + "i\r\n");
+    QCOMPARE(line, "PRIVMSG #r :" + c(6) + QChar(2) + "[" + c(10) + baseCaption() +
+                       " server helper" + c(6) + "] " + c(9) + "The best help you can get. " +
+                       c(10) + "a" + c(9) + "b" + c(11) + "c" + c(14) + "d" + c(15) + "e" + c(14) +
+                       "f" + c(11) + "g" + c(9) + "h" + c(10) + "i\r\n");
 }
 
 QTEST_MAIN(TestConnectPage)
