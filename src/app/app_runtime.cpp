@@ -5,6 +5,9 @@
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
+#include "platform/program_name.h"
+#include "platform/settings.h"
+#include "platform/write_failure.h"
 #include "servers/frm_request_log.h"
 #include "servers/request_log.h"
 #include "servers/screen_names.h"
@@ -90,10 +93,16 @@ AppRuntime::AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
         return currentRoom ? currentRoom() : QString();
     });
     requestLog_->initKeep(OptionsPages::isChecked(options_->chkOptionsLogging[0]));
+    const WriteFailureHook tell = [this](const QString& path) {
+        reportWriteFailure(dialogs_, path);
+    };
+    requestLog_->setWriteFailureHook(tell);
+    setSettingsWriteFailureHook(tell);
     wire();
 }
 
 AppRuntime::~AppRuntime() {
+    setSettingsWriteFailureHook(nullptr);
     // The window may outlive the pages' controller; its layout must not reach for it then.
     main_.fitOptionPages = nullptr;
 }
@@ -134,7 +143,7 @@ void AppRuntime::cmdLogShow_Click() {
 
 void AppRuntime::cmdLogClear_Click() {
     if (dialogs_.yesNo(QStringLiteral("Are you sure you wish to clear the entire log?"),
-                       QStringLiteral("Parvel"), Dialogs::Icon::Question, false))
+                       programName(), Dialogs::Icon::Question, false))
         requestLog_->clearLog();
 }
 

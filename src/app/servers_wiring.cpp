@@ -3,6 +3,7 @@
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
+#include "platform/write_failure.h"
 #include "servers/away_mode.h"
 #include "servers/command_menu.h"
 #include "servers/process_tick.h"
@@ -53,10 +54,13 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
                                  c_.screenName};
         menu_ = std::make_unique<CommandMenu>(mc, irc.session, irc.buffer, dialogs, stamp);
     }
-    if (c_.cmdIdle)
+    if (c_.cmdIdle) {
         away_ =
             std::make_unique<AwayMode>(AwayMode::Controls{c_.cmdIdle, c_.lblSentAd, nullptr},
                                        irc.session, irc.buffer, stamp, c_.idleLogPath, c_.homePage);
+        away_->setWriteFailureHook(
+            [&dialogs](const QString& path) { reportWriteFailure(dialogs, path); });
+    }
 }
 
 ServersWiring::~ServersWiring() = default;

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <memory>
+#include <utility>
+
 namespace parvel {
 
 namespace {
@@ -27,6 +30,16 @@ SettingsBatch*& activeBatch() {
     static SettingsBatch* batch = nullptr;
     return batch;
 }
+WriteFailureHook& failureHook() {
+    static WriteFailureHook hook;
+    return hook;
+}
+
+// The settings file is the store's own to report; other files are their owners'.
+void settingsWritten(bool ok, const QString& path) {
+    if (!ok && !path.isEmpty() && path == SettingsPath() && failureHook())
+        failureHook()(path);
+}
 
 BatchCopy* copyFor(const QString& path) {
     BatchCopy* copy = activeCopy();
@@ -44,14 +57,25 @@ SettingsBatch::SettingsBatch(const QString& path) : outer_(activeBatch()) {
 }
 
 SettingsBatch::~SettingsBatch() {
+    commit();
+}
+
+bool SettingsBatch::commit() {
+    if (std::exchange(done_, true))
+        return true;
     activeBatch() = outer_;
     if (outer_)
-        return;
-    BatchCopy* copy = activeCopy();
-    activeCopy() = nullptr;
-    if (copy->changed)
-        ini::writeFileText(copy->path, copy->text, copy->latin1);
-    delete copy;
+        return true;
+    const std::unique_ptr<BatchCopy> copy(std::exchange(activeCopy(), nullptr));
+    if (!copy->changed)
+        return true;
+    const bool ok = ini::writeFileText(copy->path, copy->text, copy->latin1);
+    settingsWritten(ok, copy->path);
+    return ok;
+}
+
+void setSettingsWriteFailureHook(WriteFailureHook hook) {
+    failureHook() = std::move(hook);
 }
 
 const QString& SettingsPath() {
@@ -72,14 +96,16 @@ QString Read_Setting(const QString& section, const QString& key, const QString& 
     return value;
 }
 
-void Write_Setting(const QString& section, const QString& key, const QString& value,
+bool Write_Setting(const QString& section, const QString& key, const QString& value,
                    const QString& path) {
     if (BatchCopy* copy = copyFor(path)) {
         copy->text = ini::writeValue(copy->text, section, key, value);
         copy->changed = true;
-        return;
+        return true;
     }
-    WritePrivateProfileString(section, key, value, path);
+    const bool ok = WritePrivateProfileString(section, key, value, path);
+    settingsWritten(ok, path);
+    return ok;
 }
 
 bool File_Exists(const QString& path) {

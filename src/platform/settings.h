@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/write_failure.h"
+
 #include <QString>
 
 namespace parvel {
@@ -14,21 +16,34 @@ void setSettingsPath(const QString& path);
 QString Read_Setting(const QString& section, const QString& key, const QString& defaultValue,
                      const QString& path = SettingsPath());
 
-// Sets the entry, creating file, section or key when missing. A failed write is silently lost.
-void Write_Setting(const QString& section, const QString& key, const QString& value,
+// Sets the entry, creating file, section or key when missing. The file is replaced whole or
+// stays as it was; false when it could not be stored. Inside a batch the entry only goes into
+// the batch's copy, and the batch's end tells.
+bool Write_Setting(const QString& section, const QString& key, const QString& value,
                    const QString& path = SettingsPath());
+
+// Told when the settings file (SettingsPath) could not be stored: once per Write_Setting outside
+// a batch, once per batch. Other files written through the store are their owner's to report.
+void setSettingsWriteFailureHook(WriteFailureHook hook);
 
 // While one of these lives, reads and writes of its file work on one copy in memory, and the
 // file is replaced once, when it ends: start-up and shutdown touch some seventy keys.
 class SettingsBatch {
 public:
     explicit SettingsBatch(const QString& path = SettingsPath());
+    // Commits, unless commit() already ran.
     ~SettingsBatch();
     SettingsBatch(const SettingsBatch&) = delete;
     SettingsBatch& operator=(const SettingsBatch&) = delete;
 
+    // Replaces the file now when anything changed (only the outermost batch writes); false
+    // when it could not be stored, the old file then staying whole. Later writes through the
+    // store go straight to the file again.
+    bool commit();
+
 private:
     SettingsBatch* outer_;
+    bool done_ = false;
 };
 
 // True only for an existing file (a folder does not count).

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace parvel {
 
 class Dialogs;
@@ -12,5 +14,9 @@ QString writeFailureText(const QString& path);
 
 // Tells the user, in a critical message box titled "Parvel", which file could not be written.
 void reportWriteFailure(Dialogs& dialogs, const QString& path);
+
+// How code without dialogs at hand says that a file could not be written: app/ points it at
+// reportWriteFailure. Unset, failures go untold.
+using WriteFailureHook = std::function<void(const QString& path)>;
 
 } // namespace parvel

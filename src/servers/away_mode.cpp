@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <utility>
+
 namespace parvel {
 
 namespace {
@@ -93,10 +95,6 @@ QString AwayMode::idleLogLine(const QString& prefix, const QDateTime& when,
            QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
-bool AwayMode::isAway() const {
-    return c_.cmdIdle && c_.cmdIdle->text() == kBack;
-}
-
 void AwayMode::toggle() {
     if (isAway())
         endAway();
@@ -104,27 +102,47 @@ void AwayMode::toggle() {
         startAway();
 }
 
-void AwayMode::writeLog(const QString& prefix) {
-    // Errors are ignored: an unwritable log never stops the away mode.
-    if (!log_.isOpen())
+void AwayMode::setAway(bool away) {
+    away_ = away;
+    if (c_.cmdIdle)
+        c_.cmdIdle->setText(away ? kBack : kIdle);
+    Q_EMIT awayChanged(away);
+}
+
+void AwayMode::tellOnce() {
+    if (std::exchange(told_, true) || !failed_)
         return;
-    log_.write((idleLogLine(prefix, clock(), timeFormat) + QStringLiteral("\r\n")).toUtf8());
-    log_.flush();
+    failed_(log_.fileName());
+}
+
+void AwayMode::writeLog(const QString& prefix) {
+    // An unwritable log never stops the away mode; the user is told and the mode goes on.
+    if (!log_.isOpen()) {
+        tellOnce();
+        return;
+    }
+    // A line whole or none of it; unbuffered, so a short write shows in the count.
+    const QByteArray line =
+        (idleLogLine(prefix, clock(), timeFormat) + QStringLiteral("\r\n")).toUtf8();
+    const qint64 before = log_.size();
+    if (log_.write(line) != line.size()) {
+        log_.resize(before);
+        tellOnce();
+    }
 }
 
 void AwayMode::startAway() {
-    if (c_.cmdIdle)
-        c_.cmdIdle->setText(kBack);
+    setAway(true);
     minutes_ = 0;
+    told_ = false;
     if (!log_.isOpen())
-        log_.open(QIODevice::WriteOnly | QIODevice::Append);
+        log_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     writeLog(kStart);
     c_.tmrAD->start();
 }
 
 void AwayMode::endAway() {
-    if (c_.cmdIdle)
-        c_.cmdIdle->setText(kIdle);
+    setAway(false);
     c_.tmrAD->stop();
     writeLog(kClose);
     log_.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/write_failure.h"
 #include "servers/room_echo.h"
 
 #include <QDateTime>
@@ -50,7 +51,7 @@ public:
     std::function<QDateTime()> clock;
     QString timeFormat;
 
-    bool isAway() const;
+    bool isAway() const { return away_; }
     int minuteCounter() const { return minutes_; }
     int advertCount() const { return adverts_; }
     QTimer* timer() const { return c_.tmrAD; }
@@ -60,8 +61,16 @@ public:
     void endAway();
     void onAdvertTick();
 
+    // Where an idle.log that cannot be opened or written is told: once per away period.
+    void setWriteFailureHook(WriteFailureHook hook) { failed_ = std::move(hook); }
+
+Q_SIGNALS:
+    void awayChanged(bool away);
+
 private:
+    void setAway(bool away);
     void writeLog(const QString& prefix);
+    void tellOnce();
     void postAdvert();
 
     Controls c_;
@@ -70,6 +79,9 @@ private:
     TimestampHook timestamp_;
     QString homePage_;
     QFile log_;
+    WriteFailureHook failed_;
+    bool away_ = false;
+    bool told_ = false;
     int minutes_ = 0;
     int adverts_ = 0;
 };

@@ -37,10 +37,6 @@ void addRequestLogRows(const RequestLogLines& lines, QTreeWidget* list) {
     }
 }
 
-void Load_RequestLog(const QString& path, QTreeWidget* list) {
-    addRequestLogRows(readRequestLog(path), list);
-}
-
 frmRequestLog::frmRequestLog(RequestLog& log, const RequestLogLook& look, QWidget* mainWindow)
     : QDialog(mainWindow), log_(log) {
     setObjectName(QStringLiteral("frmRequestLog"));
@@ -70,9 +66,11 @@ frmRequestLog::frmRequestLog(RequestLog& log, const RequestLogLook& look, QWidge
     applyLook(look);
     // The window has the file from here on; requests made meanwhile wait for it.
     log_.suspend();
-    lines_ = readRequestLog(log_.path(), &latin1_);
-    if (trimRequestLog(lines_, look.sizeLimit))
-        writeRequestLog(log_.path(), lines_, latin1_);
+    lines_ = Load_RequestLog(log_.path(), &latin1_);
+    // Rows shown are the file's: a trim that cannot be stored shows the file untrimmed.
+    RequestLogLines trimmed = lines_;
+    if (trimRequestLog(trimmed, look.sizeLimit) && log_.rewrite(trimmed, latin1_))
+        lines_ = std::move(trimmed);
     loadRows();
 }
 
@@ -133,13 +131,16 @@ void frmRequestLog::cmdDelete_Click() {
         }
         kept.append(l);
     }
-    writeRequestLog(log_.path(), kept, latin1_);
-    lines_ = readRequestLog(log_.path(), &latin1_);
-    loadRows();
+    // Not stored: the rows stay as they are, ticks included, so the user can try again.
+    if (log_.rewrite(kept, latin1_)) {
+        lines_ = Load_RequestLog(log_.path(), &latin1_);
+        loadRows();
+    }
     lstRequestLog->show();
 }
 
 void frmRequestLog::cmdReturn_Click() {
+    const SettingsBatch layout; // one write of parvel.ini for the ten keys
     Write_Setting(kSection, QStringLiteral("height"), QString::number(twips(height())));
     Write_Setting(kSection, QStringLiteral("width"), QString::number(twips(width())));
     for (int c = 0; c < kRequestLogFields; ++c)

@@ -14,8 +14,7 @@ class QTreeWidget;
 
 namespace parvel {
 
-// Fills a list view from a log file: one checkable row per record, in file order.
-void Load_RequestLog(const QString& path, QTreeWidget* list);
+// One checkable row per record of the lines, in file order.
 void addRequestLogRows(const RequestLogLines& lines, QTreeWidget* list);
 
 // How the log window looks, taken from the main window's Log options when it opens.

@@ -11,6 +11,17 @@ namespace parvel {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDatePrefix = QStringLiteral("*** ");
+constexpr auto kAppendMode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+
+// One record whole or none of it: a cut-off line would run into the next record. Unbuffered,
+// so a short write shows in the count.
+bool appendWhole(QFile& file, const QByteArray& bytes) {
+    const qint64 before = file.size();
+    if (file.write(bytes) == bytes.size())
+        return true;
+    file.resize(before);
+    return false;
+}
 } // namespace
 
 QString requestRecord(const QDateTime& when, const QString& room, const QString& handle,
@@ -55,7 +66,7 @@ std::optional<TypedRequest> parseTypedRequest(const QString& text) {
     return TypedRequest{words[0].mid(1), words[2], words[3]};
 }
 
-RequestLogLines readRequestLog(const QString& path, bool* latin1) {
+RequestLogLines Load_RequestLog(const QString& path, bool* latin1) {
     RequestLogLines lines;
     const QString text = ini::readFileText(path, latin1);
     QStringList raw = text.split(QLatin1Char('\n'));
@@ -111,8 +122,16 @@ void RequestLog::setKeep(bool keep) {
 void RequestLog::open() {
     if (suspended_ || file_.isOpen())
         return;
+    told_ = false;
     file_.setFileName(path_);
-    file_.open(QIODevice::WriteOnly | QIODevice::Append);
+    if (!file_.open(kAppendMode))
+        tellOnce();
+}
+
+void RequestLog::tellOnce() {
+    if (std::exchange(told_, true) || !failed_)
+        return;
+    failed_(path_);
 }
 
 void RequestLog::close() {
@@ -127,6 +146,7 @@ void RequestLog::suspend() {
 
 void RequestLog::resume() {
     suspended_ = false;
+    told_ = false;
     if (keep_)
         open();
     const QStringList held = std::exchange(held_, {});
@@ -155,14 +175,22 @@ void RequestLog::Log_TypedRequest(const QString& text) {
 void RequestLog::append(const QString& record) {
     const QByteArray bytes = (record + kCrLf).toUtf8();
     if (file_.isOpen()) {
-        file_.write(bytes);
-        file_.flush();
+        if (!appendWhole(file_, bytes))
+            tellOnce();
         return;
     }
-    // Held records whose log was switched off meanwhile still belong in the file.
+    // Held records whose log was switched off meanwhile still belong in the file, and a log
+    // that could not be opened gets another try with each record.
     QFile once(path_);
-    if (once.open(QIODevice::WriteOnly | QIODevice::Append))
-        once.write(bytes);
+    if (!once.open(kAppendMode) || !appendWhole(once, bytes))
+        tellOnce();
+}
+
+bool RequestLog::rewrite(const RequestLogLines& lines, bool latin1) {
+    const bool ok = writeRequestLog(path_, lines, latin1);
+    if (!ok && failed_)
+        failed_(path_);
+    return ok;
 }
 
 void RequestLog::clearLog() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/write_failure.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QObject>
@@ -42,8 +44,10 @@ struct RequestLogLine {
 };
 using RequestLogLines = QList<RequestLogLine>;
 
-// *latin1 tells a file that is not UTF-8; writing it back the same way keeps every byte.
-RequestLogLines readRequestLog(const QString& path, bool* latin1 = nullptr);
+// The one reader of the log: every line in file order, each with its row when it is a record
+// the window can show. A missing or unreadable file gives no lines. *latin1 tells a file that
+// is not UTF-8; writing it back the same way keeps every byte.
+RequestLogLines Load_RequestLog(const QString& path, bool* latin1 = nullptr);
 // False when the file could not be replaced; the old file then stays whole.
 bool writeRequestLog(const QString& path, const RequestLogLines& lines, bool latin1 = false);
 qsizetype countRecords(const RequestLogLines& lines);
@@ -65,6 +69,7 @@ public:
     void setKeep(bool keep);
     bool keep() const { return keep_; }
 
+    // A file that cannot be opened is told through the hook.
     void open();
     void close();
     bool isOpen() const { return file_.isOpen(); }
@@ -79,14 +84,23 @@ public:
                      const QString& mails, const QString& name);
     void Log_TypedRequest(const QString& text);
 
-    // Closes, deletes and re-opens the file; errors are ignored.
+    // Closes, deletes and re-opens the file; a re-open that fails is told like any other.
     void clearLog();
+
+    // Replaces the file with these lines (the log window's trim and delete); false, with the
+    // user told, when it could not be stored and the old file stays.
+    bool rewrite(const RequestLogLines& lines, bool latin1);
+
+    // Where a file that could not be written is told: once per opening of the log (however
+    // many records are lost until it opens again) and once per rewrite.
+    void setWriteFailureHook(WriteFailureHook hook) { failed_ = std::move(hook); }
 
     // Clock used for the records; tests pin it.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
 private:
     void append(const QString& record);
+    void tellOnce();
 
     QString path_;
     std::function<QString()> room_;
@@ -95,6 +109,8 @@ private:
     bool keep_ = true;
     bool suspended_ = false;
     QStringList held_;
+    WriteFailureHook failed_;
+    bool told_ = false;
 };
 
 } // namespace parvel

@@ -5,8 +5,10 @@
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/ticks.h"
+#include "platform/write_failure.h"
 #include "servers/command_menu.h"
 #include "servers/server_handles.h"
+#include "support/blocked_writes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,6 +75,26 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.last().at(0).toByteArray(),
                  QByteArray("PRIVMSG #room :!mailer send sn status\r\n"));
+    }
+
+    // The away mode has no dialogs of its own; the wiring tells its failures to the user.
+    void idleLogThatCannotBeOpenedIsTold() {
+        frmMain w;
+        ScriptedDialogs dialogs;
+        IrcWiring irc(w, dialogs);
+        RecordingSoundOutput sound;
+        QTemporaryDir dir;
+        QWidget page;
+        ServersControls c;
+        c.cmdIdle = new QPushButton(&page);
+        c.idleLogPath = dir.filePath(QStringLiteral("idle.log"));
+        QVERIFY(testing::blockPath(c.idleLogPath));
+        ServersWiring servers(w, irc, dialogs, sound, c);
+        c.cmdIdle->click();
+        c.cmdIdle->click();
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Critical);
+        QCOMPARE(dialogs.asked[0].text, writeFailureText(c.idleLogPath));
     }
 };
 

@@ -1,12 +1,12 @@
 #include "platform/ini_file.h"
 #include "platform/settings.h"
+#include "support/blocked_writes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 using namespace parvel;
 
@@ -237,16 +237,11 @@ private Q_SLOTS:
         }();
         QVERIFY(!before.isEmpty());
 
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit small = old;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool ok =
-            WritePrivateProfileString(QStringLiteral("nicks"), QStringLiteral("alternate"),
-                                      QString(8000, QLatin1Char('z')), path);
-        setrlimit(RLIMIT_FSIZE, &old);
+        const bool ok = [&] {
+            const testing::BlockedWrites small(4096);
+            return WritePrivateProfileString(QStringLiteral("nicks"), QStringLiteral("alternate"),
+                                             QString(8000, QLatin1Char('z')), path);
+        }();
 
         QVERIFY(!ok);
         QFile f(path);
@@ -254,6 +249,52 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("parvel.ini")});
+    }
+
+    // A settings file that cannot be stored is told once per write, or once for a whole batch
+    // however many keys it held, and keeps its old bytes. Other files are their owners' to
+    // tell: the store only answers false.
+    void unstoredSettingsAreToldOnce_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<int>("told");
+        QTest::newRow("one key") << "parvel.ini" << 1 << false << 1;
+        QTest::newRow("two keys, two writes") << "parvel.ini" << 2 << false << 2;
+        QTest::newRow("forty keys in a batch") << "parvel.ini" << 40 << true << 1;
+        QTest::newRow("another file") << "sns.ini" << 2 << false << 0;
+        QTest::newRow("another file in a batch") << "sns.ini" << 40 << true << 0;
+    }
+    void unstoredSettingsAreToldOnce() {
+        QFETCH(QString, file);
+        QFETCH(int, keys);
+        QFETCH(bool, batch);
+        QFETCH(int, told);
+        QTemporaryDir dir;
+        setSettingsPath(dir.filePath(QStringLiteral("parvel.ini")));
+        const QString path = dir.filePath(file);
+        QVERIFY(Write_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"),
+                              QStringLiteral("bob"), path));
+        const QByteArray before = testing::fileBytes(path);
+        QStringList tellings;
+        setSettingsWriteFailureHook([&](const QString& p) { tellings << p; });
+        bool allStored = true;
+        {
+            const testing::BlockedWrites full;
+            std::optional<SettingsBatch> b;
+            if (batch)
+                b.emplace(path);
+            for (int k = 0; k < keys; ++k)
+                allStored &= Write_Setting(QStringLiteral("s"), QStringLiteral("k%1").arg(k),
+                                           QStringLiteral("v"), path);
+            if (b)
+                allStored &= b->commit();
+        }
+        setSettingsWriteFailureHook(nullptr);
+        setSettingsPath(QString());
+        QVERIFY(!allStored);
+        QCOMPARE(tellings, QStringList(told, path));
+        QCOMPARE(testing::fileBytes(path), before);
     }
 };
 

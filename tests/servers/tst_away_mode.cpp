@@ -1,6 +1,9 @@
+#include "platform/dialogs.h"
+#include "platform/write_failure.h"
 #include "servers/away_mode.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "support/blocked_writes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +31,7 @@ const QString kLine2 = codes(QStringLiteral(
 
 struct Fixture {
     QTemporaryDir dir;
+    ScriptedDialogs dialogs;
     QPushButton idle;
     QLabel sentAd;
     Session session;
@@ -44,6 +48,7 @@ struct Fixture {
             AwayMode::Controls{&idle, &sentAd, nullptr}, session, buffer,
             [] { return QStringLiteral("[t] "); }, logPath(), QStringLiteral("http://home.test/"));
         away->timeFormat = QStringLiteral("HH:mm:ss");
+        away->setWriteFailureHook([this](const QString& p) { reportWriteFailure(dialogs, p); });
         away->clock = [this] {
             return QDateTime(QDate(2026, 12, 4), QTime(15, 0, 0)).addSecs(60 * minute);
         };
@@ -187,6 +192,61 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(QString, expected);
         QCOMPARE(AwayMode::withoutTimeZone(format), expected);
+    }
+
+    // The mode is the away mode's own; the caption only shows it.
+    void modeIsAValueTheCaptionShows() {
+        Fixture f;
+        QSignalSpy changed(f.away.get(), &AwayMode::awayChanged);
+        f.idle.click();
+        QVERIFY(f.away->isAway());
+        QCOMPARE(f.idle.text(), QStringLiteral("Back"));
+        // Whatever else writes on the button, the next click still ends the away period.
+        f.idle.setText(QStringLiteral("Idle"));
+        f.idle.click();
+        QVERIFY(!f.away->isAway());
+        QCOMPARE(f.idle.text(), QStringLiteral("Idle"));
+        QVERIFY(!f.away->timer()->isActive());
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed[0].at(0).toBool(), true);
+        QCOMPARE(changed[1].at(0).toBool(), false);
+    }
+
+    // An idle.log that cannot take its lines keeps its old bytes, and each away period that
+    // fails tells the user once, whether it could not open the file or not write a line.
+    void unwritableLogIsToldOncePerAwayPeriod_data() {
+        QTest::addColumn<bool>("folderInTheWay"); // else the lines do not fit
+        QTest::newRow("cannot be opened") << true;
+        QTest::newRow("lines do not fit") << false;
+    }
+    void unwritableLogIsToldOncePerAwayPeriod() {
+        QFETCH(bool, folderInTheWay);
+        Fixture f;
+        const QByteArray old = "Session Start : Thu Dec 03 10:00:00 2026\r\n";
+        if (folderInTheWay) {
+            QVERIFY(testing::blockPath(f.logPath()));
+        } else {
+            QFile file(f.logPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        {
+            // Room for part of a line, so a line that does not fit is cut off.
+            testing::BlockedWrites full(old.size() + 10);
+            for (int period = 0; period < 2; ++period) {
+                f.idle.click();
+                f.ticks(1); // the advert still goes out
+                f.idle.click();
+            }
+        }
+        QCOMPARE(f.sent.size(), 4);
+        QCOMPARE(f.dialogs.asked.size(), 2);
+        for (const auto& asked : f.dialogs.asked) {
+            QCOMPARE(asked.icon, Dialogs::Icon::Critical);
+            QCOMPARE(asked.text, writeFailureText(f.logPath()));
+        }
+        if (!folderInTheWay)
+            QCOMPARE(testing::fileBytes(f.logPath()), old);
     }
 };
 

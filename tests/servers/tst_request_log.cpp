@@ -1,7 +1,11 @@
+#include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/write_failure.h"
 #include "servers/frm_request_log.h"
 #include "servers/request_log.h"
+#include "support/blocked_writes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
@@ -10,6 +14,8 @@
 #include <QtTest>
 
 using namespace parvel;
+using parvel::testing::BlockedWrites;
+using parvel::testing::fileBytes;
 
 namespace {
 
@@ -44,15 +50,32 @@ class TestRequestLog : public QObject {
     QTemporaryDir dir_;
     QString path_;
 
+    ScriptedDialogs dialogs_;
+
     std::unique_ptr<RequestLog> makeLog() {
         auto log = std::make_unique<RequestLog>(path_, [] { return QStringLiteral("#mails"); });
         log->setClock([] { return QDateTime(QDate(2026, 12, 18), QTime(9, 5)); });
+        log->setWriteFailureHook([this](const QString& p) { reportWriteFailure(dialogs_, p); });
         return log;
+    }
+    void logThree(RequestLog& log) {
+        for (const char* mail : {"1", "2", "3"})
+            log.Log_Request(QStringLiteral("M"), QStringLiteral("bob"),
+                            QStringLiteral("list_window"), QString::fromLatin1(mail),
+                            QStringLiteral("x"));
+    }
+    // Exactly one question, the critical message that names requests.log.
+    void toldOnce() {
+        QCOMPARE(dialogs_.asked.size(), 1);
+        QCOMPARE(dialogs_.asked[0].icon, Dialogs::Icon::Critical);
+        QCOMPARE(dialogs_.asked[0].text, writeFailureText(path_));
     }
 
 private Q_SLOTS:
     void init() {
+        dialogs_.asked.clear();
         path_ = dir_.filePath(QStringLiteral("requests.log"));
+        QDir(path_).removeRecursively();
         QFile::remove(path_);
         setSettingsPath(dir_.filePath(QStringLiteral("parvel.ini")));
     }
@@ -265,6 +288,93 @@ private Q_SLOTS:
         QFile::remove(path_);
         log->clearLog(); // a missing file is no error
         QVERIFY(log->isOpen());
+    }
+
+    // However the log cannot take its records, the old bytes stay, no record is half written,
+    // and the user hears about it once for the whole opening, not once per record.
+    void unwritableLogIsToldOnce_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cannot be opened") << "folder in the way";
+        QTest::newRow("opened, records do not fit") << "full";
+        QTest::newRow("records held by the window") << "held";
+    }
+    void unwritableLogIsToldOnce() {
+        QFETCH(QString, how);
+        const QByteArray old = (record(1) + QStringLiteral("\r\n")).toUtf8();
+        if (how == QLatin1String("folder in the way"))
+            QVERIFY(testing::blockPath(path_));
+        else
+            writeLines(path_, {record(1)});
+        auto log = makeLog();
+        if (how == QLatin1String("held"))
+            log->suspend();
+        {
+            // Room for part of a record, so a record that does not fit is cut off.
+            BlockedWrites full(old.size() + 10);
+            if (how != QLatin1String("held"))
+                log->setKeep(true);
+            logThree(*log);
+            if (how == QLatin1String("held"))
+                log->resume();
+        }
+        toldOnce();
+        if (QTest::currentTestFailed())
+            return;
+        if (how != QLatin1String("folder in the way"))
+            QCOMPARE(fileBytes(path_), old);
+        // Once the file can be written again, the next opening logs as before.
+        if (how == QLatin1String("folder in the way"))
+            QDir(path_).removeRecursively();
+        log->close();
+        log->open();
+        logThree(*log);
+        log->close();
+        QCOMPARE(fileLines(path_).size(), how == QLatin1String("folder in the way") ? 3 : 4);
+        QCOMPARE(dialogs_.asked.size(), 1);
+    }
+
+    // A delete that cannot rewrite the file keeps the rows (ticks and all) and says so; the
+    // rows must not come back later as if they had been deleted and restored.
+    void deleteThatCannotRewriteKeepsTheRows() {
+        writeLines(path_, {record(1), record(2), record(3)});
+        const QByteArray old = fileBytes(path_);
+        auto log = makeLog();
+        frmRequestLog window(*log, RequestLogLook{}, nullptr);
+        window.lstRequestLog->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        {
+            BlockedWrites full;
+            window.cmdDelete->click();
+        }
+        toldOnce();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(fileBytes(path_), old);
+        QCOMPARE(window.lstRequestLog->topLevelItemCount(), 3);
+        QCOMPARE(window.lstRequestLog->topLevelItem(1)->checkState(0), Qt::Checked);
+        QCOMPARE(window.fmeRequestLog->title(), QStringLiteral("Requests (3)"));
+        QVERIFY(window.lstRequestLog->isVisibleTo(&window));
+        // Tried again with room on the disk, the ticked row goes.
+        window.cmdDelete->click();
+        QCOMPARE(fileLines(path_), (QStringList{record(1), record(3)}));
+        QCOMPARE(window.lstRequestLog->topLevelItemCount(), 2);
+        QCOMPARE(dialogs_.asked.size(), 1);
+    }
+
+    // A trim on opening that cannot be stored leaves the file whole, and the window shows
+    // what the file holds.
+    void trimThatCannotBeStoredShowsTheFile() {
+        writeLines(path_, {record(1), record(2), record(3)});
+        const QByteArray old = fileBytes(path_);
+        auto log = makeLog();
+        RequestLogLook look;
+        look.sizeLimit = 1;
+        BlockedWrites full;
+        frmRequestLog window(*log, look, nullptr);
+        toldOnce();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(fileBytes(path_), old);
+        QCOMPARE(window.lstRequestLog->topLevelItemCount(), 3);
     }
 };
 
