@@ -25,16 +25,26 @@
 
 using namespace parvel;
 
+namespace {
+
+// The main window and session the server features are wired over, and a page for controls.
+struct Rig {
+    frmMain w;
+    ScriptedDialogs dialogs;
+    IrcWiring irc{w, dialogs};
+    RecordingSoundOutput sound;
+    QTemporaryDir dir;
+    QWidget page;
+};
+
+} // namespace
+
 class TestServersWiring : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void tickScansShowsAndPlays() {
-        frmMain w;
-        ScriptedDialogs dialogs;
-        IrcWiring irc(w, dialogs);
-        RecordingSoundOutput sound;
-        QTemporaryDir dir;
-        QWidget page;
+        Rig r;
+        auto& [w, dialogs, irc, sound, dir, page] = r;
         ServersControls c;
         c.cmbServers = new QComboBox(&page);
         c.txtAccessCode = new QLineEdit(&page);
@@ -79,22 +89,17 @@ private Q_SLOTS:
 
     // The away mode has no dialogs of its own; the wiring tells its failures to the user.
     void idleLogThatCannotBeOpenedIsTold() {
-        frmMain w;
-        ScriptedDialogs dialogs;
-        IrcWiring irc(w, dialogs);
-        RecordingSoundOutput sound;
-        QTemporaryDir dir;
-        QWidget page;
+        Rig r;
         ServersControls c;
-        c.cmdIdle = new QPushButton(&page);
-        c.idleLogPath = dir.filePath(QStringLiteral("idle.log"));
+        c.cmdIdle = new QPushButton(&r.page);
+        c.idleLogPath = r.dir.filePath(QStringLiteral("idle.log"));
         QVERIFY(testing::blockPath(c.idleLogPath));
-        ServersWiring servers(w, irc, dialogs, sound, c);
+        ServersWiring servers(r.w, r.irc, r.dialogs, r.sound, c);
         c.cmdIdle->click();
         c.cmdIdle->click();
-        QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Critical);
-        QCOMPARE(dialogs.asked[0].text, writeFailureText(c.idleLogPath));
+        QCOMPARE(r.dialogs.asked.size(), 1);
+        QCOMPARE(r.dialogs.asked[0].icon, Dialogs::Icon::Critical);
+        QCOMPARE(r.dialogs.asked[0].text, writeFailureText(c.idleLogPath));
     }
 };
 
