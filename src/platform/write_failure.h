@@ -12,7 +12,8 @@ class Dialogs;
 // disk is then the one from before the attempt.
 QString writeFailureText(const QString& path);
 
-// Tells the user, in a critical message box titled "Parvel", which file could not be written.
+// Tells the user, in a critical message box with the program's name as title, which file
+// could not be written.
 void reportWriteFailure(Dialogs& dialogs, const QString& path);
 
 // How code without dialogs at hand says that a file could not be written: app/ points it at
