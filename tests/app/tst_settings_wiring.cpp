@@ -37,7 +37,7 @@ private Q_SLOTS:
         AppRuntime runtime(w, dir.path(), dialogs, reader);
         wireSettings(runtime, irc);
         runtime.Build_MainWindow();
-        OptionsPages& o = runtime.options();
+        OptionsPages& o = runtime.optionPages();
         QCheckBox* box[] = {o.chkOptionsMisc[3], o.chkOptionsMisc[4], o.chkOptionsRoom[2],
                             o.chkOptionsRoom[0]};
         bool* flag[] = {&irc.options.noticesToStatus, &irc.options.messagesToStatus,
@@ -62,7 +62,7 @@ private Q_SLOTS:
         irc.session.setCurrentRoom(QStringLiteral("#mails"));
         QVERIFY(irc.userCommands().keepRequestLog());
         irc.userCommands().logTypedRequest(QStringLiteral("!Mailer send bob 12"));
-        runtime.options().chkOptionsLogging[0]->setChecked(false);
+        runtime.optionPages().chkOptionsLogging[0]->setChecked(false);
         QVERIFY(!irc.userCommands().keepRequestLog());
         QFile f(dir.filePath(QStringLiteral("requests.log")));
         QVERIFY(f.open(QIODevice::ReadOnly));
