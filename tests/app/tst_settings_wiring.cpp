@@ -4,12 +4,17 @@
 #include "app/options_pages.h"
 #include "app/settings_wiring.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
+#include "session/channel_list.h"
+#include "session/session.h"
 #include "session/user_commands.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +73,42 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
         QVERIFY(text.contains("&#mails&Mailer&bob&channel_window&12&unknown\r\n"));
+        w.close();
+    }
+
+    // "Try to enter room upon adding it", as stored, decides whether adding a room joins it.
+    void addingARoomJoinsItOnlyWhenChosen_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("not chosen") << "0" << QList<QByteArray>{};
+        QTest::newRow("chosen") << "1" << QList<QByteArray>{"JOIN #newroom\r\n"};
+    }
+    void addingARoomJoinsItOnlyWhenChosen() {
+        QFETCH(QString, stored);
+        QFETCH(QList<QByteArray>, sent);
+        QTemporaryDir dir;
+        installShippedDefaults(dir.path());
+        const QString ini = dir.filePath(QStringLiteral("parvel.ini"));
+        Write_Setting(QStringLiteral("version_update"), QStringLiteral("v0.5.95"),
+                      QStringLiteral("1"), ini);
+        Write_Setting(QStringLiteral("room options"),
+                      QStringLiteral("Try to enter room upon adding it"), stored, ini);
+        ScriptedDialogs dialogs;
+        frmMain w;
+        IrcWiring irc(w, dialogs);
+        const NoWindowReader reader;
+        AppRuntime runtime(w, dir.path(), dialogs, reader);
+        wireSettings(runtime, irc);
+        runtime.Build_MainWindow();
+        irc.session.setState(ConnectionState::Registered);
+        QSignalSpy lines(&irc.session, &Session::lineSent);
+        dialogs.promptAnswers.enqueue(QStringLiteral("newroom"));
+        irc.channelList().add();
+        QList<QByteArray> actual;
+        for (const QList<QVariant>& args : lines)
+            actual << args.at(0).toByteArray();
+        QCOMPARE(actual, sent);
+        QVERIFY(!w.lstChannels->findItems(QStringLiteral("#newroom"), Qt::MatchExactly).isEmpty());
         w.close();
     }
 };
