@@ -93,6 +93,26 @@ void OptionsBinding::showField(OptionField field) {
         OptionsPages::paintSwatch(swatch, options_.color(field));
         return;
     }
+    // A stored face or size is matched against what the boxes offer; the field then holds
+    // what the box shows, which is what shutdown stores.
+    const struct {
+        F field;
+        QComboBox* box;
+        bool face;
+    } fonts[] = {{F::ListFontFace, pages_.cmbListManualFontFace, true},
+                 {F::ListFontSize, pages_.cmbListManualFontSize, false},
+                 {F::LogFontFace, pages_.cmbLogFontFace, true},
+                 {F::LogFontSize, pages_.cmbLogFontSize, false}};
+    for (const auto& font : fonts) {
+        if (font.field != field)
+            continue;
+        if (font.face)
+            selectSavedFace(font.box, options_.text(field));
+        else
+            selectSavedSize(font.box, options_.text(field));
+        options_.setText(field, font.box->currentText());
+        return;
+    }
     const OptionValues& v = options_.values();
     switch (field) {
     case F::FindsDays:
@@ -106,24 +126,6 @@ void OptionsBinding::showField(OptionField field) {
         break;
     case F::LogSizeLimit:
         pages_.scrOptionsFileSize->setValue(v.logSizeLimit);
-        break;
-    // A stored face or size is matched against what the boxes offer; the field then holds
-    // what the box shows, which is what shutdown stores.
-    case F::ListFontFace:
-        selectSavedFace(pages_.cmbListManualFontFace, v.listFontFace);
-        options_.setText(field, pages_.cmbListManualFontFace->currentText());
-        break;
-    case F::ListFontSize:
-        selectSavedSize(pages_.cmbListManualFontSize, v.listFontSize);
-        options_.setText(field, pages_.cmbListManualFontSize->currentText());
-        break;
-    case F::LogFontFace:
-        selectSavedFace(pages_.cmbLogFontFace, v.logFontFace);
-        options_.setText(field, pages_.cmbLogFontFace->currentText());
-        break;
-    case F::LogFontSize:
-        selectSavedSize(pages_.cmbLogFontSize, v.logFontSize);
-        options_.setText(field, pages_.cmbLogFontSize->currentText());
         break;
     default:
         for (int cue = 0; cue < OptionValues::kCues; ++cue) {

@@ -3,6 +3,7 @@
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "support/bound_options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -294,11 +295,8 @@ private Q_SLOTS:
                       QStringLiteral("n.wav"));
         Write_Setting(QStringLiteral("room options"), QStringLiteral("forecolor"),
                       QStringLiteral("65280"));
-        QWidget page;
-        ScriptedDialogs dialogs;
-        Options options;
-        OptionsPages o(&page);
-        OptionsBinding binding(o, options, dialogs);
+        testing::BoundOptions bound;
+        auto& [page, dialogs, options, o, binding] = bound;
         options.load();
         QVERIFY(!o.chkOptionsMisc[0]->isChecked());
         QVERIFY(!o.chkOptionsMisc[1]->isEnabled());
@@ -347,11 +345,8 @@ private Q_SLOTS:
     void boxesShowTheirOwnOption() {
         QFETCH(QString, box);
         QFETCH(OptionField, field);
-        QWidget page;
-        ScriptedDialogs dialogs;
-        Options options;
-        OptionsPages o(&page);
-        OptionsBinding binding(o, options, dialogs);
+        testing::BoundOptions bound;
+        auto& [page, dialogs, options, o, binding] = bound;
         auto* check = page.findChild<QCheckBox*>(box);
         QVERIFY(check);
         QCOMPARE(check->text(), Options::caption(field));

@@ -9,6 +9,7 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
+#include "support/bound_options.h"
 #include "support/running_app.h"
 
 #include <QCheckBox>
@@ -195,11 +196,8 @@ private Q_SLOTS:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(OptionField, field);
-        QWidget page;
-        ScriptedDialogs dialogs;
-        Options options;
-        OptionsPages o(&page);
-        OptionsBinding binding(o, options, dialogs);
+        testing::BoundOptions bound;
+        auto& [page, dialogs, options, o, binding] = bound;
         auto* s = page.findChild<QFrame*>(swatch);
         QVERIFY(s);
         QSignalSpy changes(&options, &Options::changed);
