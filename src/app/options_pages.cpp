@@ -27,7 +27,7 @@ template <typename W> W* named(W* w, const char* name) {
 
 // Caption and built-in state come from the option the box shows.
 QCheckBox* checkBox(const char* arrayName, int index, OptionField field) {
-    static const Options builtIn;
+    const Options builtIn;
     auto* box = named(new QCheckBox(Options::caption(field)),
                       QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(index));
     box->setChecked(builtIn.flag(field));

@@ -326,6 +326,55 @@ private Q_SLOTS:
         QCOMPARE(options->requestDelayMs, 250);
     }
 
+    // A stored font is matched against the faces and sizes the boxes offer; what they show
+    // is the field's value and what is stored again.
+    void storedFontsMatchTheBoxes_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("shownFace");
+        QTest::addColumn<QString>("shownSize");
+        QTest::newRow("blanks and case ignored") << "couriernew"
+                                                 << "12"
+                                                 << "Courier New"
+                                                 << "12";
+        QTest::newRow("missing face gives main font") << "Nope"
+                                                      << "9"
+                                                      << "Comic Sans MS"
+                                                      << "9";
+        QTest::newRow("size not offered gives first") << "Arial"
+                                                      << "40"
+                                                      << "Arial"
+                                                      << "8";
+        QTest::newRow("size with blanks") << "Arial"
+                                          << " 1 4"
+                                          << "Arial"
+                                          << "14";
+    }
+    void storedFontsMatchTheBoxes() {
+        QFETCH(QString, face);
+        QFETCH(QString, size);
+        QFETCH(QString, shownFace);
+        QFETCH(QString, shownSize);
+        const QString list = QStringLiteral("list options");
+        Write_Setting(list, QStringLiteral("font face"), face);
+        Write_Setting(list, QStringLiteral("font size"), size);
+        testing::BoundOptions bound;
+        auto& [page, dialogs, options, o, binding] = bound;
+        {
+            const QSignalBlocker quiet(o.cmbListManualFontFace);
+            o.cmbListManualFontFace->addItems({"Arial", "Comic Sans MS", "Courier New"});
+            o.cmbListManualFontFace->setCurrentIndex(-1);
+        }
+        options.load();
+        QCOMPARE(o.cmbListManualFontFace->currentText(), shownFace);
+        QCOMPARE(o.cmbListManualFontSize->currentText(), shownSize);
+        QCOMPARE(options->listFontFace, shownFace);
+        QCOMPARE(options->listFontSize, shownSize);
+        options.store();
+        QCOMPARE(storedLine(ini(), list, QStringLiteral("font face")), shownFace);
+        QCOMPARE(storedLine(ini(), list, QStringLiteral("font size")), shownSize);
+    }
+
     // The option a box shows is the one stored under its caption.
     void boxesShowTheirOwnOption_data() {
         QTest::addColumn<QString>("box");
