@@ -43,7 +43,7 @@ using F = OptionField;
 using K = Kind;
 
 // In the order shutdown writes them.
-const std::array<Field, 44> kFields = {{
+constexpr std::array<Field, kOptionFieldCount> kFields = {{
     {F::ScanServers, K::Flag, kMisc, "Scan chat for servers", &V::scanServers},
     {F::RequestAccessCode, K::Flag, kMisc, "Request accesscode if found", &V::requestAccessCode},
     {F::RestrictScanning, K::Flag, kMisc, "Restrict scanning to servers only",
@@ -93,6 +93,15 @@ const std::array<Field, 44> kFields = {{
     {F::RoomForeColor, K::Color, kRoom, "forecolor", &V::roomForeColor},
     {F::RoomBackColor, K::Color, kRoom, "backcolor", &V::roomBackColor},
 }};
+
+// Each field sits at its own position, so a field is found by its number.
+constexpr bool inFieldOrder() {
+    for (size_t i = 0; i < kFields.size(); ++i)
+        if (kFields[i].id != OptionField(i) || kFields[i].key == nullptr)
+            return false;
+    return true;
+}
+static_assert(inFieldOrder());
 
 const Field& fieldOf(OptionField id) {
     const Field& f = kFields[size_t(id)];

@@ -121,6 +121,7 @@ enum class OptionField {
     RoomForeColor,
     RoomBackColor,
 };
+constexpr int kOptionFieldCount = int(OptionField::RoomBackColor) + 1;
 
 // The options as one value, read from parvel.ini and stored to it here and nowhere else.
 // One change signal names the field: loading, storing and the option pages work over the

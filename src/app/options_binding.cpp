@@ -28,7 +28,7 @@ OptionsBinding::OptionsBinding(OptionsPages& pages, Options& options, Dialogs& d
     connect(&pages_, &OptionsPages::swatchClicked, this, &OptionsBinding::pickSwatchColor);
     connect(&options_, &Options::changed, this, &OptionsBinding::showField);
     // The pages are built with the built-in states; a value set before they were bound shows.
-    for (int f = 0; f <= int(F::RoomBackColor); ++f)
+    for (int f = 0; f < kOptionFieldCount; ++f)
         showField(OptionField(f));
 }
 
