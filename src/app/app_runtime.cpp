@@ -2,6 +2,8 @@
 
 #include "app/chat_view.h"
 #include "app/frm_main.h"
+#include "app/options.h"
+#include "app/options_binding.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
@@ -18,7 +20,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTextEdit>
 
 static void initShippedResources() {
@@ -84,15 +85,17 @@ AppRuntime::AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().width() : 0;
     };
-    options_ = std::make_unique<OptionsPages>(main_.picOptions, dialogs_, main_.lstWho);
-    main_.fitOptionPages = [this] { options_->fitPages(); };
+    options_ = std::make_unique<Options>();
+    pages_ = std::make_unique<OptionsPages>(main_.picOptions, main_.lstWho);
+    binding_ = std::make_unique<OptionsBinding>(*pages_, *options_, dialogs_);
+    main_.fitOptionPages = [this] { pages_->fitPages(); };
     screenNames_ =
-        std::make_unique<ScreenNames>(options_->cmbScreenNamesNames, main_.cmbInfoAOLSN, nullptr);
+        std::make_unique<ScreenNames>(pages_->cmbScreenNamesNames, main_.cmbInfoAOLSN, nullptr);
     screenNames_->setFilePath(filePath(QStringLiteral("sns.ini")));
     requestLog_ = std::make_unique<RequestLog>(filePath(QStringLiteral("requests.log")), [this] {
         return currentRoom ? currentRoom() : QString();
     });
-    requestLog_->initKeep(OptionsPages::isChecked(options_->chkOptionsLogging[0]));
+    requestLog_->initKeep((*options_)->keepRequestLog);
     const WriteFailureHook tell = [this](const QString& path) {
         reportWriteFailure(dialogs_, path);
     };
@@ -112,29 +115,31 @@ QString AppRuntime::filePath(const QString& name) const {
 }
 
 void AppRuntime::wire() {
-    OptionsPages& o = *options_;
+    OptionsPages& o = *pages_;
     connect(&main_, &frmMain::closing, this, &AppRuntime::Shutdown_MainWindow);
     connect(&main_, &frmMain::activated, this, &AppRuntime::Activate_MainWindow);
-    connect(&o, &OptionsPages::keepRequestLogChanged, requestLog_.get(), &RequestLog::setKeep);
+    options_->watch(OptionField::KeepRequestLog, requestLog_.get(),
+                    [this] { requestLog_->setKeep((*options_)->keepRequestLog); });
     connect(o.cmdScreenNamesAdd, &QPushButton::clicked, screenNames_.get(), &ScreenNames::Add);
     connect(o.cmdScreenNamesRemove, &QPushButton::clicked, screenNames_.get(),
             &ScreenNames::Remove);
     connect(o.cmdLogShow, &QPushButton::clicked, this, &AppRuntime::cmdLogShow_Click);
     connect(o.cmdLogClear, &QPushButton::clicked, this, &AppRuntime::cmdLogClear_Click);
-    connect(&o, &OptionsPages::listForeColorChanged, this, &AppRuntime::serverListForeColor);
-    connect(&o, &OptionsPages::listBackColorChanged, this, &AppRuntime::serverListBackColor);
-    connect(&o, &OptionsPages::roomBackColorChanged, this,
-            [this](const QColor& c) { main_.txtChannel->setBackgroundColor(c); });
+    const auto roomBack = [this] {
+        main_.txtChannel->setBackgroundColor((*options_)->roomBackColor);
+    };
+    roomBack();
+    options_->watch(OptionField::RoomBackColor, this, roomBack);
 }
 
 void AppRuntime::cmdLogShow_Click() {
-    const OptionsPages& o = *options_;
+    const OptionValues& o = options_->values();
     RequestLogLook look;
-    look.back = OptionsPages::swatchColor(o.picLogBackcolor);
-    look.fore = OptionsPages::swatchColor(o.picLogForecolor);
-    look.fontFace = o.cmbLogFontFace->currentText();
-    look.fontSize = o.cmbLogFontSize->currentText();
-    look.sizeLimit = o.scrOptionsFileSize->value();
+    look.back = o.logBackColor;
+    look.fore = o.logForeColor;
+    look.fontFace = o.logFontFace;
+    look.fontSize = o.logFontSize;
+    look.sizeLimit = o.logSizeLimit;
     auto* window = new frmRequestLog(*requestLog_, look, &main_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     logWindow_ = window;

@@ -15,6 +15,8 @@ namespace parvel {
 class Dialogs;
 class frmMain;
 class frmRequestLog;
+class Options;
+class OptionsBinding;
 class OptionsPages;
 class RequestLog;
 class ScreenNames;
@@ -28,8 +30,8 @@ QString Random_Tip();
 void installShippedDefaults(const QString& folder);
 
 // Brings the main window up with every stored setting applied, and down again with every
-// setting stored: the option pages, the screen names and the request log, wired to the main
-// window's controls.
+// setting stored: the options with their pages, the screen names and the request log, wired
+// to the main window's controls.
 class AppRuntime : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +40,8 @@ public:
     ~AppRuntime() override;
 
     frmMain& main() const { return main_; }
-    OptionsPages& options() const { return *options_; }
+    Options& options() const { return *options_; }
+    OptionsPages& optionPages() const { return *pages_; }
     ScreenNames& screenNames() const { return *screenNames_; }
     RequestLog& requestLog() const { return *requestLog_; }
     // The buffer the start-up lines go into: the runtime's own until the main window's
@@ -74,15 +77,10 @@ public:
     // Set when the screen-size warning must not be shown (another copy runs).
     bool otherInstanceRunning = false;
 
-Q_SIGNALS:
-    void serverListForeColor(const QColor& c);
-    void serverListBackColor(const QColor& c);
-
 private:
     void wire();
-    void applyStoredOptions();
-    void applyColorsAndFonts();
-    void storeOptions();
+    void applyListColumns();
+    void storeListColumns();
     void deleteTemporaryFiles();
 
     frmMain& main_;
@@ -91,7 +89,9 @@ private:
     const WindowReader& windowReader_;
     OutputBuffer ownBuffer_;
     OutputBuffer* buffer_ = &ownBuffer_;
-    std::unique_ptr<OptionsPages> options_;
+    std::unique_ptr<Options> options_;
+    std::unique_ptr<OptionsPages> pages_;
+    std::unique_ptr<OptionsBinding> binding_;
     std::unique_ptr<ScreenNames> screenNames_;
     std::unique_ptr<RequestLog> requestLog_;
     QPointer<frmRequestLog> logWindow_;

@@ -3,6 +3,7 @@
 #include "app/help_view.h"
 #include "app/irc_wiring.h"
 #include "app/main_layout.h"
+#include "app/options.h"
 #include "app/options_pages.h"
 #include "app/servers_wiring.h"
 #include "app/settings_wiring.h"
@@ -14,10 +15,8 @@
 #include "platform/settings.h"
 #include "session/connect_page.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
@@ -53,22 +52,21 @@ Assembly::~Assembly() = default;
 
 void Assembly::wireLists(Dialogs& dialogs)
 {
-    OptionsPages& o = runtime.options();
+    Options& o = runtime.options();
     Session& session = irc->session;
     RequestHooks requests;
     requests.isRegistered = [&session] { return session.isRegistered(); };
     requests.room = [&session] { return session.currentRoom(); };
     requests.infoScreenName = [this] { return window.cmbInfoAOLSN->currentText(); };
-    requests.delayMs = [&o] { return qint64(o.scrOptionsRequesting->value()); };
-    requests.deselect = [&o] { return OptionsPages::isChecked(o.chkOptionsList[1]); };
+    requests.delayMs = [&o] { return qint64(o->requestDelayMs); };
+    requests.deselect = [&o] { return o->deselectAfterRequest; };
     requests.logging = [this] { return runtime.requestLog().keep(); };
     requests.logRequest = [this](const QString& handle, const QString& sn, const QString& window,
                                  const QString& mails, const QString& name) {
         runtime.requestLog().Log_Request(handle, sn, window, mails, name);
     };
     requests.echoPrefix = [this, &o, &session] {
-        return ownRoomLine(Chat_Timestamp(OptionsPages::isChecked(o.chkOptionsRoom[0])),
-                           session.currentNick(), QString());
+        return ownRoomLine(Chat_Timestamp(o->roomTimestamps), session.currentNick(), QString());
     };
     requests.bufferLine = [this](const QString& text, LineKind kind) {
         irc->buffer.Buffer_Line(text, kind);
@@ -93,24 +91,27 @@ void Assembly::wireLists(Dialogs& dialogs)
             lists->requestQueue().stop();
     });
     ServerListView* view = lists->lstServerList;
-    QObject::connect(&runtime, &AppRuntime::serverListForeColor, view, [view](const QColor& c) {
+    const auto listColors = [view, &o] {
         QPalette p = view->palette();
-        p.setColor(QPalette::Text, c);
+        p.setColor(QPalette::Text, o->listForeColor);
+        p.setColor(QPalette::Base, o->listBackColor);
         view->setPalette(p);
-    });
-    QObject::connect(&runtime, &AppRuntime::serverListBackColor, view, [view](const QColor& c) {
-        QPalette p = view->palette();
-        p.setColor(QPalette::Base, c);
-        view->setPalette(p);
-    });
-    QObject::connect(&o, &OptionsPages::listFontFaceChosen, view, [view](const QString& face) {
-        if (face.isEmpty()) // no face of that name on this system: the list keeps its own
+    };
+    listColors();
+    o.watch(OptionField::ListForeColor, view, listColors);
+    o.watch(OptionField::ListBackColor, view, listColors);
+    o.watch(OptionField::ListFontFace, view, [view, &o] {
+        // No face of that name on this system: the list keeps its own.
+        if (o->listFontFace.isEmpty())
             return;
         QFont f = view->font();
-        f.setFamily(face);
+        f.setFamily(o->listFontFace);
         view->setFont(f);
     });
-    QObject::connect(&o, &OptionsPages::listFontSizeChosen, view, [view](int points) {
+    o.watch(OptionField::ListFontSize, view, [view, &o] {
+        const int points = o->listFontSize.toInt();
+        if (points <= 0)
+            return;
         QFont f = view->font();
         f.setPointSize(points);
         view->setFont(f);
@@ -130,7 +131,7 @@ void Assembly::wireLists(Dialogs& dialogs)
 
 void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound)
 {
-    OptionsPages& o = runtime.options();
+    OptionsPages& o = runtime.optionPages();
     ServersControls c;
     c.cmbServers = window.cmbServers;
     c.txtAccessCode = window.txtAccessCode;
@@ -142,15 +143,9 @@ void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound)
     c.lblBufferSizePeak = window.lblBufferSizePeak;
     c.lblRTBSizePeak = window.lblRTBSizePeak;
     for (size_t i = 0; i < c.soundRows.size(); ++i)
-        c.soundRows[i] = {o.chkOptionsSound[i], o.txtOptionsSound[i], o.cmdSoundPlay[i],
-                          o.cmdSoundOpen[i]};
+        c.soundRows[i] = {o.cmdSoundPlay[i], o.cmdSoundOpen[i]};
     c.screenName = [this] { return window.cmbInfoAOLSN->currentText(); };
-    const auto checked = [&o](int i) {
-        return [box = o.chkOptionsMisc[size_t(i)]] { return OptionsPages::isChecked(box); };
-    };
-    c.scanEnabled = checked(0);
-    c.requestCode = checked(1);
-    c.restrictScanning = checked(2);
+    c.options = &runtime.options();
     c.idleLogPath = runtime.filePath(QStringLiteral("idle.log"));
     c.homePage = links.website;
     servers = new ServersWiring(window, *irc, dialogs, sound, c);

@@ -1,5 +1,4 @@
 #include "app/options_pages.h"
-#include "app/sound_cues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,11 +25,20 @@ template <typename W> W* named(W* w, const char* name) {
     return named(w, QString::fromLatin1(name));
 }
 
-QCheckBox* checkBox(const char* arrayName, int index, const char* caption, bool checked) {
-    auto* box = named(new QCheckBox(QString::fromLatin1(caption)),
+// Caption and built-in state come from the option the box shows.
+QCheckBox* checkBox(const char* arrayName, int index, OptionField field) {
+    const Options builtIn;
+    auto* box = named(new QCheckBox(Options::caption(field)),
                       QStringLiteral("%1_%2").arg(QLatin1String(arrayName)).arg(index));
-    box->setChecked(checked);
+    box->setChecked(builtIn.flag(field));
     return box;
+}
+
+template <size_t N>
+void buildBoxes(std::array<QCheckBox*, N>& boxes, const char* arrayName,
+                const std::array<OptionField, N>& fields) {
+    for (size_t i = 0; i < N; ++i)
+        boxes[i] = checkBox(arrayName, int(i), fields[i]);
 }
 
 QLabel* label(const char* name, const char* caption) {
@@ -83,26 +91,8 @@ QLayout* fontGrid(const FontControls& c) {
 
 } // namespace
 
-const std::array<QString, OptionsPages::kCues>& OptionsPages::builtInSoundPaths() {
-    // The sounds shipped inside the program stand where the design has the system's own.
-    static const std::array<QString, kCues> paths = [] {
-        std::array<QString, kCues> p;
-        for (int i = 0; i < kCues; ++i)
-            p[size_t(i)] = SoundCues::builtInPath(i);
-        return p;
-    }();
-    return paths;
-}
-
-const QStringList& OptionsPages::dayChoices() {
-    static const QStringList days{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                  QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("10")};
-    return days;
-}
-
-OptionsPages::OptionsPages(QWidget* container, Dialogs& dialogs, const QWidget* whoList,
-                           QObject* parent)
-    : QObject(parent), container_(container), whoList_(whoList), dialogs_(dialogs) {
+OptionsPages::OptionsPages(QWidget* container, const QWidget* whoList, QObject* parent)
+    : QObject(parent), container_(container), whoList_(whoList) {
     buildMenu(container);
     fmeOptionsMenu = {buildRoomPage(), buildListPage(), buildMiscPage(), buildSoundPage(),
                       buildLogPage()};
@@ -146,14 +136,11 @@ void OptionsPages::buildMenu(QWidget* container) {
     menu->addStretch(1);
 }
 
-QFrame* OptionsPages::makeSwatch(const char* name, const QColor& color) {
+QFrame* OptionsPages::makeSwatch(const char* name) {
     auto* s = named(new QFrame, name);
     s->setFrameShape(QFrame::Box);
     s->setFixedSize(24, 24);
     s->setAutoFillBackground(true);
-    QPalette pal = s->palette();
-    pal.setColor(QPalette::Window, color);
-    s->setPalette(pal);
     s->installEventFilter(this);
     return s;
 }
@@ -167,24 +154,21 @@ QComboBox* OptionsPages::makeFontSizeBox(const char* name) {
 
 QComboBox* OptionsPages::makeDaysBox(const char* name, int index) {
     auto* box = named(new QComboBox, name);
-    box->addItems(dayChoices());
+    box->addItems(Options::dayChoices());
     box->setCurrentIndex(index);
     return box;
 }
 
 QGroupBox* OptionsPages::buildRoomPage() {
     auto* general = new QVBoxLayout;
-    const char* captions[] = {"Include timestamp on chat lines", "Try to enter room upon adding it",
-                              "Clear server handles on part"};
-    for (int i = 0; i < 3; ++i) {
-        chkOptionsRoom[size_t(i)] = checkBox("chkOptionsRoom", i, captions[i], false);
-        general->addWidget(chkOptionsRoom[size_t(i)]);
-    }
+    buildBoxes(chkOptionsRoom, "chkOptionsRoom", kRoomFields);
+    for (QCheckBox* box : chkOptionsRoom)
+        general->addWidget(box);
     auto* color = new QFormLayout;
     lblRoomForecolor = label("lblRoomForecolor", "Forecolor :");
     lblRoomBackcolor = label("lblRoomBackcolor", "Backcolor :");
-    picRoomForecolor = makeSwatch("picRoomForecolor", Qt::black);
-    picRoomBackcolor = makeSwatch("picRoomBackcolor", Qt::white);
+    picRoomForecolor = makeSwatch("picRoomForecolor");
+    picRoomBackcolor = makeSwatch("picRoomBackcolor");
     color->addRow(lblRoomForecolor, picRoomForecolor);
     color->addRow(lblRoomBackcolor, picRoomBackcolor);
     auto* page = new QVBoxLayout;
@@ -201,30 +185,27 @@ QGroupBox* OptionsPages::buildListPage() {
     cmbListManualFontSize = makeFontSizeBox("cmbListManualFontSize");
     lblListForecolor = label("lblListForecolor", "Forecolor :");
     lblListBackcolor = label("lblListBackcolor", "Backcolor :");
-    picListForecolor = makeSwatch("picListForecolor", Qt::black);
-    picListBackcolor = makeSwatch("picListBackcolor", Qt::white);
+    picListForecolor = makeSwatch("picListForecolor");
+    picListBackcolor = makeSwatch("picListBackcolor");
     QLayout* font = fontGrid({lblListManualFontFace, cmbListManualFontFace, lblListManualFontSize,
                               cmbListManualFontSize, lblListForecolor, picListForecolor,
                               lblListBackcolor, picListBackcolor});
 
-    const char* captions[] = {"View channel on list tab", "Deselect selected after requested",
-                              "Clear finds list on program exit", "Remove inactive finds after"};
-    const bool builtIn[] = {true, true, false, false};
-    for (int i = 0; i < 4; ++i)
-        chkOptionsList[size_t(i)] = checkBox("chkOptionsList", i, captions[i], builtIn[i]);
+    buildBoxes(chkOptionsList, "chkOptionsList", kListFields);
     auto* misc = new QVBoxLayout;
     misc->addWidget(chkOptionsList[0]);
     misc->addWidget(chkOptionsList[1]);
 
     auto* delay = new QHBoxLayout;
-    scrOptionsRequesting = scrollBar("scrOptionsRequesting", 5000, 50, 200, 200);
+    scrOptionsRequesting =
+        scrollBar("scrOptionsRequesting", 5000, 50, 200, OptionValues().requestDelayMs);
     lblOptionsRequesting = label("lblOptionsRequesting", "");
     delay->addWidget(scrOptionsRequesting, 1);
     delay->addWidget(lblOptionsRequesting);
 
     auto* finds = new QGridLayout;
     cmdOptionsFinds = named(new QPushButton(QStringLiteral("Clear finds now")), "cmdOptionsFinds");
-    cmbOptionsFinds = makeDaysBox("cmbOptionsFinds", 1);
+    cmbOptionsFinds = makeDaysBox("cmbOptionsFinds", OptionValues().findsDays);
     cmbOptionsFinds->setEnabled(false);
     finds->addWidget(cmdOptionsFinds, 0, 0);
     finds->addWidget(chkOptionsList[2], 1, 0, 1, 3);
@@ -243,16 +224,7 @@ QGroupBox* OptionsPages::buildListPage() {
 }
 
 QGroupBox* OptionsPages::buildMiscPage() {
-    const char* captions[] = {"Scan chat for servers",
-                              "Request accesscode if found",
-                              "Restrict scanning to servers only",
-                              "Send notices to status window",
-                              "Send messages to status window",
-                              "Make window stay on top",
-                              "Check for program updates every"};
-    const bool builtIn[] = {true, true, false, false, false, false, true};
-    for (int i = 0; i < 7; ++i)
-        chkOptionsMisc[size_t(i)] = checkBox("chkOptionsMisc", i, captions[i], builtIn[i]);
+    buildBoxes(chkOptionsMisc, "chkOptionsMisc", kMiscFields);
     auto* general = new QVBoxLayout;
     for (int i : {3, 4, 5})
         general->addWidget(chkOptionsMisc[size_t(i)]);
@@ -260,7 +232,7 @@ QGroupBox* OptionsPages::buildMiscPage() {
     for (int i : {0, 1, 2})
         scanning->addWidget(chkOptionsMisc[size_t(i)]);
     auto* update = new QHBoxLayout;
-    cmbOptionsAutoUpdate = makeDaysBox("cmbOptionsAutoUpdate", 5);
+    cmbOptionsAutoUpdate = makeDaysBox("cmbOptionsAutoUpdate", OptionValues().autoUpdateDays);
     cmdCheckForUpdate = named(new QPushButton(QStringLiteral("Check now")), "cmdCheckForUpdate");
     update->addWidget(chkOptionsMisc[6]);
     update->addWidget(cmbOptionsAutoUpdate);
@@ -294,9 +266,8 @@ QGroupBox* OptionsPages::buildSoundPage() {
     auto* page = new QGroupBox(QStringLiteral("Sound"));
     for (int i = 0; i < kCues; ++i) {
         const auto k = size_t(i);
-        chkOptionsSound[k] = checkBox("chkOptionsSound", i, qPrintable(SoundCues::caption(i)),
-                                      SoundCues::onWhenBuilt(i));
-        txtOptionsSound[k] = named(new QLineEdit(builtInSoundPaths()[k]),
+        chkOptionsSound[k] = checkBox("chkOptionsSound", i, Options::soundOnField(i));
+        txtOptionsSound[k] = named(new QLineEdit(OptionValues().soundPath(i)),
                                    QStringLiteral("txtOptionsSound_%1").arg(i));
         // The design's symbol fonts are not on every system: plain symbols instead.
         cmdSoundPlay[k] = named(new QPushButton(QStringLiteral("\u25B6")),
@@ -317,18 +288,17 @@ QGroupBox* OptionsPages::buildLogPage() {
     cmbLogFontSize = makeFontSizeBox("cmbLogFontSize");
     lblLogForecolor = label("lblLogForecolor", "Forecolor :");
     lblLogBackcolor = label("lblLogBackcolor", "Backcolor :");
-    picLogForecolor = makeSwatch("picLogForecolor", Qt::black);
-    picLogBackcolor = makeSwatch("picLogBackcolor", Qt::white);
+    picLogForecolor = makeSwatch("picLogForecolor");
+    picLogBackcolor = makeSwatch("picLogBackcolor");
     QLayout* font = fontGrid({lblLogFont, cmbLogFontFace, lblLogFontSize, cmbLogFontSize,
                               lblLogForecolor, picLogForecolor, lblLogBackcolor, picLogBackcolor});
     auto* size = new QHBoxLayout;
-    scrOptionsFileSize = scrollBar("scrOptionsFileSize", 500, 10, 100, 100);
+    scrOptionsFileSize = scrollBar("scrOptionsFileSize", 500, 10, 100, OptionValues().logSizeLimit);
     lblOptionsFileSize = label("lblOptionsFileSize", "");
     size->addWidget(scrOptionsFileSize, 1);
     size->addWidget(lblOptionsFileSize);
     auto* logging = new QGridLayout;
-    chkOptionsLogging[0] = checkBox("chkOptionsLogging", 0, "Keep a request log", true);
-    chkOptionsLogging[1] = checkBox("chkOptionsLogging", 1, "Not used", true);
+    buildBoxes(chkOptionsLogging, "chkOptionsLogging", kLoggingFields);
     cmdLogClear = named(new QPushButton(QStringLiteral("Clear Log")), "cmdLogClear");
     cmdLogShow = named(new QPushButton(QStringLiteral("Show Log")), "cmdLogShow");
     logging->addWidget(chkOptionsLogging[0], 0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/options.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -18,26 +20,27 @@ class QWidget;
 
 namespace parvel {
 
-class Dialogs;
-
-// Colours are stored the Windows way: red in the lowest byte, then green, then blue.
-int colorToRgbNumber(const QColor& c);
-QColor colorFromRgbNumber(int number);
-
 // The five option pages and every option control, built into a given container (the main
-// window's Options tab). The controls hold the live value of every option; the settings file
-// is their stored copy. Other features read them through these members.
+// window's Options tab), with the built-in state of each option. The controls show the
+// options value (OptionsBinding keeps them in step); other features read the value.
 class OptionsPages : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kCues = 7;
-    // Built-in sound file of each cue.
-    static const std::array<QString, kCues>& builtInSoundPaths();
-    static const QStringList& dayChoices(); // "1", "2", "3", "5", "7", "10"
+    static constexpr int kCues = OptionValues::kCues;
+    using F = OptionField;
+    // The field each box of a check-box array shows, position by position.
+    static constexpr std::array<F, 7> kMiscFields = {
+        F::ScanServers,      F::RequestAccessCode, F::RestrictScanning, F::NoticesToStatus,
+        F::MessagesToStatus, F::StayOnTop,         F::CheckForUpdates};
+    static constexpr std::array<F, 4> kListFields = {F::ViewChannelOnList, F::DeselectAfterRequest,
+                                                     F::ClearFindsOnExit, F::RemoveInactiveFinds};
+    static constexpr std::array<F, 3> kRoomFields = {F::RoomTimestamps, F::JoinOnAdd,
+                                                     F::ClearHandlesOnPart};
+    static constexpr std::array<F, 2> kLoggingFields = {F::KeepRequestLog, F::NotUsed};
 
     // whoList lends the menu entries its back and text colours.
-    OptionsPages(QWidget* container, Dialogs& dialogs, const QWidget* whoList = nullptr,
-                 QObject* parent = nullptr);
+    explicit OptionsPages(QWidget* container, const QWidget* whoList = nullptr,
+                          QObject* parent = nullptr);
 
     // Menu column and pages, placed by hand inside the container.
     QFrame* picOptionsMenu = nullptr;
@@ -96,12 +99,9 @@ public:
     QPushButton* cmdLogClear = nullptr;
     QPushButton* cmdLogShow = nullptr;
 
-    // A check box counts as checked when its value is 1.
-    static bool isChecked(const QCheckBox* box);
-
-    // A swatch's colour, and setting it (also applies it, as a pick does, without storing).
+    // A swatch shows its colour as its back colour.
     static QColor swatchColor(const QFrame* swatch);
-    void setSwatchColor(QFrame* swatch, const QColor& color);
+    static void paintSwatch(QFrame* swatch, const QColor& color);
 
     // Marks entry i of the menu and shows its page, hiding the others.
     void selectPage(int i);
@@ -109,19 +109,9 @@ public:
     // Fits the menu column and every page to the container's current size.
     void fitPages();
 
-    // What a colour click does: asks for a colour; on confirm applies and stores it.
-    void pickSwatchColor(QFrame* swatch);
-
 Q_SIGNALS:
-    // Reactions that reach other parts of the main window, wired in one place.
-    void stayOnTopChanged(bool onTop);
-    void keepRequestLogChanged(bool keep);
-    void listForeColorChanged(const QColor& c);
-    void listBackColorChanged(const QColor& c);
-    void roomBackColorChanged(const QColor& c);
-    void roomForeColorChanged(const QColor& c);
-    void listFontFaceChosen(const QString& face);
-    void listFontSizeChosen(int points);
+    // A click on one of the six colour swatches.
+    void swatchClicked(QFrame* swatch);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,7 +124,7 @@ private:
     QGroupBox* buildSoundPage();
     QGroupBox* buildLogPage();
     void wireReactions();
-    QFrame* makeSwatch(const char* name, const QColor& color);
+    QFrame* makeSwatch(const char* name);
     QComboBox* makeFontSizeBox(const char* name);
     QComboBox* makeDaysBox(const char* name, int index);
     void placePage(QWidget* page) const;
@@ -143,7 +133,6 @@ private:
     QWidget* container_;
     const QWidget* whoList_;
     int selected_ = 0;
-    Dialogs& dialogs_;
 };
 
 } // namespace parvel

@@ -3,6 +3,7 @@
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
+#include "app/options.h"
 #include "platform/write_failure.h"
 #include "servers/away_mode.h"
 #include "servers/command_menu.h"
@@ -28,7 +29,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
         scan_ = std::make_unique<ServerScan>(
             irc.buffer, irc.session, *handles_, [this] { return scanOptions(); }, stamp);
     }
-    cues_ = std::make_unique<SoundCues>(c_.soundRows, sound, dialogs);
+    cues_ = std::make_unique<SoundCues>(*c_.options, c_.soundRows, sound, dialogs);
     roomLines_ = std::make_unique<DocumentLines>(w.txtChannel->document());
 
     ProcessTick::Parts p;
@@ -39,7 +40,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     p.lblRTBSizePeak = c_.lblRTBSizePeak;
     p.setTitle = [&w](const QString& t) { w.setWindowTitle(t); };
     p.parsing = [&irc] { return irc.parser.parsing(); };
-    p.scanEnabled = [this] { return !c_.scanEnabled || c_.scanEnabled(); };
+    p.scanEnabled = [this] { return (*c_.options)->scanServers; };
     if (scan_)
         p.scan = [this](const QString& line) { scan_->scanLine(line); };
     p.display = [&irc] { return irc.displayTick().value_or(-1); };
@@ -67,8 +68,8 @@ ServersWiring::~ServersWiring() = default;
 
 ScanOptions ServersWiring::scanOptions() const {
     ScanOptions o;
-    o.restrict = c_.restrictScanning && c_.restrictScanning();
-    o.requestCode = !c_.requestCode || c_.requestCode();
+    o.restrict = (*c_.options)->restrictScanning;
+    o.requestCode = (*c_.options)->requestAccessCode;
     o.screenName = c_.screenName ? c_.screenName() : QString();
     return o;
 }

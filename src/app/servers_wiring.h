@@ -22,6 +22,7 @@ class CommandMenu;
 class Dialogs;
 class DocumentLines;
 class IrcWiring;
+class Options;
 class ProcessTick;
 class ServerHandles;
 class SoundOutput;
@@ -40,12 +41,10 @@ struct ServersControls {
     QLabel* lblBufferSizePeak = nullptr;
     QLabel* lblRTBSizePeak = nullptr;
     std::array<SoundRow, SoundCues::kCount> soundRows{};
-    std::function<QString()> screenName;    // cmbInfoAOLSN
-    std::function<bool()> scanEnabled;      // chkOptionsMisc(0) "Scan chat for servers"
-    std::function<bool()> requestCode;      // chkOptionsMisc(1)
-    std::function<bool()> restrictScanning; // chkOptionsMisc(2)
-    QString idleLogPath;                    // idle.log in the program folder
-    QString homePage;                       // the web address in the advert
+    std::function<QString()> screenName; // cmbInfoAOLSN
+    Options* options = nullptr;          // scanning and the sound cues; required
+    QString idleLogPath;                 // idle.log in the program folder
+    QString homePage;                    // the web address in the advert
 };
 
 // Builds the processing tick, the server scan and handles, the command menu, the away mode

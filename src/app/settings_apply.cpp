@@ -1,18 +1,14 @@
 #include "app/settings_apply.h"
 
-#include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/stored_date.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QSignalBlocker>
-#include <QFrame>
-#include <QScrollBar>
 
 namespace parvel {
 
@@ -43,19 +39,6 @@ bool Reset_Settings(Dialogs& dialogs) {
     return true;
 }
 
-int storedRangeValue(const QString& stored, int lo, int hi, int builtIn) {
-    bool ok = false;
-    const int v = stored.trimmed().toInt(&ok);
-    if (!ok || v < lo || v > hi)
-        return builtIn;
-    return v;
-}
-
-void applyStoredRange(QScrollBar* bar, const QString& section, const QString& key, int lo, int hi) {
-    bar->setValue(
-        storedRangeValue(Read_Setting(section, key, QStringLiteral("0")), lo, hi, bar->value()));
-}
-
 void applyServerPosition(QComboBox* cmbConnectServer) {
     const int pos = settingNumber(
         Read_Setting(QStringLiteral("server"), QStringLiteral("last used"), QStringLiteral("-1")),
@@ -64,47 +47,16 @@ void applyServerPosition(QComboBox* cmbConnectServer) {
         cmbConnectServer->setCurrentIndex(pos < 0 ? -1 : pos);
 }
 
-void applyStoredFlag(QCheckBox* box, const QString& section) {
-    const QString builtIn = box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    const QString v = Read_Setting(section, box->text(), builtIn);
-    if (v == QLatin1String("1"))
-        box->setChecked(true);
-    else if (v == QLatin1String("0"))
-        box->setChecked(false);
-}
-
-void storeFlag(const QCheckBox* box, const QString& section) {
-    Write_Setting(section, box->text(),
-                  OptionsPages::isChecked(box) ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void applyStoredPosition(QComboBox* box, const QString& section, const QString& key,
-                         const QString& defaultValue) {
-    const int pos = settingNumber(Read_Setting(section, key, defaultValue), -2);
-    if (pos >= 0 && pos < box->count())
-        box->setCurrentIndex(pos);
-}
-
-void applyStoredColor(OptionsPages& options, QFrame* swatch, const QString& section,
-                      const QString& key, const QString& defaultValue) {
-    bool ok = false;
-    const qint64 n = Read_Setting(section, key, defaultValue).trimmed().toLongLong(&ok);
-    if (ok && n >= 0 && n <= 0xFFFFFF)
-        options.setSwatchColor(swatch, colorFromRgbNumber(int(n)));
-}
-
-void Select_SavedFont(const QString& section, QComboBox* faceBox, QComboBox* sizeBox,
-                      const QString& mainWindowFont) {
-    const QString face = normalized(
-        Read_Setting(section, QStringLiteral("font face"), QStringLiteral("comic sans ms")));
-    const QString sizeText =
-        normalized(Read_Setting(section, QStringLiteral("font size"), QStringLiteral("8")));
-    int i = selectFace(faceBox, face);
+void selectSavedFace(QComboBox* faceBox, const QString& face, const QString& mainWindowFont) {
+    int i = selectFace(faceBox, normalized(face));
     if (i < 0)
         i = selectFace(faceBox, normalized(mainWindowFont));
     faceBox->setCurrentIndex(i);
+}
+
+void selectSavedSize(QComboBox* sizeBox, const QString& size) {
     bool ok = false;
-    const int wanted = sizeText.toInt(&ok);
+    const int wanted = normalized(size).toInt(&ok);
     int s = 0;
     for (int k = 0; ok && k < sizeBox->count(); ++k) {
         if (normalized(sizeBox->itemText(k)).toInt() == wanted) {
@@ -114,6 +66,12 @@ void Select_SavedFont(const QString& section, QComboBox* faceBox, QComboBox* siz
     }
     if (sizeBox->count() > 0)
         sizeBox->setCurrentIndex(s);
+}
+
+void Select_SavedFont(const QString& face, const QString& size, QComboBox* faceBox,
+                      QComboBox* sizeBox, const QString& mainWindowFont) {
+    selectSavedFace(faceBox, face, mainWindowFont);
+    selectSavedSize(sizeBox, size);
 }
 
 void Fill_FontFaces(QComboBox* faceBox) {

@@ -3,27 +3,26 @@
 #include "app/app_runtime.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
-#include "app/options_pages.h"
+#include "app/options.h"
 #include "platform/window_on_top.h"
 #include "servers/request_log.h"
 #include "servers/screen_names.h"
+#include "session/channel_list.h"
 #include "session/connect_page.h"
 #include "session/user_commands.h"
-
-#include <QCheckBox>
 
 namespace parvel {
 
 namespace {
-// Keeps a flag of the session in step with a check box, from its built state on.
-void follow(QCheckBox* box, bool& flag, QObject* context) {
-    flag = OptionsPages::isChecked(box);
-    QObject::connect(box, &QCheckBox::toggled, context, [&flag](bool on) { flag = on; });
+// Keeps a flag of the session in step with an option, from its current value on.
+void follow(Options& options, OptionField field, bool& flag, QObject* context) {
+    flag = options.flag(field);
+    options.watch(field, context, [&options, field, &flag] { flag = options.flag(field); });
 }
 } // namespace
 
 void wireSettings(AppRuntime& runtime, IrcWiring& irc) {
-    OptionsPages& o = runtime.options();
+    Options& o = runtime.options();
     frmMain& w = runtime.main();
     runtime.useOutputBuffer(irc.buffer);
     runtime.closeConnection = [&irc] {
@@ -36,25 +35,29 @@ void wireSettings(AppRuntime& runtime, IrcWiring& irc) {
     };
     runtime.currentRoom = [&irc] { return irc.session.currentRoom(); };
 
-    follow(o.chkOptionsMisc[3], irc.options.noticesToStatus, &irc);
-    follow(o.chkOptionsMisc[4], irc.options.messagesToStatus, &irc);
-    follow(o.chkOptionsRoom[2], irc.options.clearHandlesOnJoin, &irc);
-    follow(o.chkOptionsRoom[0], irc.timestamps, &irc);
-    QObject::connect(&o, &OptionsPages::roomBackColorChanged, &irc,
-                     [&irc](const QColor& c) { irc.roomColors.background = c; });
-    QObject::connect(&o, &OptionsPages::roomForeColorChanged, &irc,
-                     [&irc](const QColor& c) { irc.roomColors.text = c; });
+    follow(o, OptionField::NoticesToStatus, irc.options.noticesToStatus, &irc);
+    follow(o, OptionField::MessagesToStatus, irc.options.messagesToStatus, &irc);
+    follow(o, OptionField::ClearHandlesOnPart, irc.options.clearHandlesOnJoin, &irc);
+    follow(o, OptionField::RoomTimestamps, irc.timestamps, &irc);
+    const auto roomColors = [&irc, &o] {
+        irc.roomColors.background = o->roomBackColor;
+        irc.roomColors.text = o->roomForeColor;
+    };
+    roomColors();
+    o.watch(OptionField::RoomBackColor, &irc, roomColors);
+    o.watch(OptionField::RoomForeColor, &irc, roomColors);
+    irc.channelList().joinOnAdd = [&o] { return o->joinOnAdd; };
 
     UserCommands& typed = irc.userCommands();
-    typed.keepRequestLog = [&o] { return OptionsPages::isChecked(o.chkOptionsLogging[0]); };
+    typed.keepRequestLog = [&o] { return o->keepRequestLog; };
     typed.logTypedRequest = [&runtime](const QString& text) {
         runtime.requestLog().Log_TypedRequest(text);
     };
 
-    w.viewChannelOnList = [&o] { return OptionsPages::isChecked(o.chkOptionsList[0]); };
-    w.stayOnTop = [&o] { return OptionsPages::isChecked(o.chkOptionsMisc[5]); };
-    QObject::connect(&o, &OptionsPages::stayOnTopChanged, &w, [&w](bool on) {
-        if (on)
+    w.viewChannelOnList = [&o] { return o->viewChannelOnList; };
+    w.stayOnTop = [&o] { return o->stayOnTop; };
+    o.watch(OptionField::StayOnTop, &w, [&w, &o] {
+        if (o->stayOnTop)
             Keep_OnTop(&w);
         else
             Release_OnTop(&w);

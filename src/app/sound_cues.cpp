@@ -1,12 +1,11 @@
 #include "app/sound_cues.h"
 
+#include "app/options.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include <filesystem>
 #include <system_error>
@@ -14,22 +13,6 @@
 namespace parvel {
 
 namespace {
-
-struct CueInfo {
-    const char* caption;
-    bool on;
-    const char* path;
-};
-
-const CueInfo kCues[SoundCues::kCount] = {
-    {"Play when someone joins channel", false, ""},
-    {"Play when someone parts channel", false, ""},
-    {"Play when notice is recieved", true, ":/sounds/notify.wav"},
-    {"Play when msg is received", true, ":/sounds/ding.wav"},
-    {"Play when server is added", true, ":/sounds/ding.wav"},
-    {"Play on irc server connection", true, ":/sounds/tada.wav"},
-    {"Play on irc server disconnection", true, ":/sounds/chimes.wav"},
-};
 
 bool validCue(int cue) {
     return cue >= 0 && cue < SoundCues::kCount;
@@ -42,9 +25,9 @@ bool isSoundFile(const QString& path) {
 
 } // namespace
 
-SoundCues::SoundCues(std::array<SoundRow, kCount> rows, SoundOutput& output, Dialogs& dialogs,
-                     QObject* parent)
-    : QObject(parent), rows_(rows), output_(output), dialogs_(dialogs) {
+SoundCues::SoundCues(Options& options, std::array<SoundRow, kCount> rows, SoundOutput& output,
+                     Dialogs& dialogs, QObject* parent)
+    : QObject(parent), options_(options), rows_(rows), output_(output), dialogs_(dialogs) {
     ensureResources();
     for (int i = 0; i < kCount; ++i) {
         if (QAbstractButton* play = rows_[i].cmdSoundPlay) {
@@ -59,15 +42,15 @@ SoundCues::SoundCues(std::array<SoundRow, kCount> rows, SoundOutput& output, Dia
 }
 
 QString SoundCues::caption(int cue) {
-    return validCue(cue) ? QString::fromLatin1(kCues[cue].caption) : QString();
+    return validCue(cue) ? Options::caption(Options::soundOnField(cue)) : QString();
 }
 
 bool SoundCues::onWhenBuilt(int cue) {
-    return validCue(cue) && kCues[cue].on;
+    return OptionValues().soundOn(cue);
 }
 
 QString SoundCues::builtInPath(int cue) {
-    return validCue(cue) ? QString::fromLatin1(kCues[cue].path) : QString();
+    return OptionValues().soundPath(cue);
 }
 
 QString SoundCues::dialogFilter(const QString& filter) {
@@ -93,27 +76,25 @@ QString SoundCues::keptPath(const QString& chosen) {
 void SoundCues::Play_Cue(int cue) {
     if (!validCue(cue))
         return;
-    const SoundRow& row = rows_[cue];
-    if (!row.chkOptionsSound || !row.chkOptionsSound->isChecked() || !row.txtOptionsSound)
+    if (!options_->soundOn(cue))
         return;
-    const QString path = row.txtOptionsSound->text();
+    const QString path = options_->soundPath(cue);
     if (isSoundFile(path))
         output_.play(path);
 }
 
 void SoundCues::playRow(int row) {
-    if (!validCue(row) || !rows_[row].txtOptionsSound)
+    if (!validCue(row))
         return;
-    const QString path = rows_[row].txtOptionsSound->text();
+    const QString path = options_->soundPath(row);
     if (isSoundFile(path))
         output_.playAndWait(path);
 }
 
 void SoundCues::browseRow(int row) {
-    if (!validCue(row) || !rows_[row].txtOptionsSound)
+    if (!validCue(row))
         return;
-    QLineEdit* box = rows_[row].txtOptionsSound;
-    const QFileInfo current(box->text());
+    const QFileInfo current(options_->soundPath(row));
     const QString chosen = dialogs_.openFile(QString(), dialogFilter(kFilter),
                                              current.isFile() ? current.absolutePath() : QString());
     QString compact = chosen;
@@ -121,7 +102,7 @@ void SoundCues::browseRow(int row) {
     // Cancelled, blank, or nothing that can be played: the row keeps its path.
     if (compact.isEmpty() || !isSoundFile(chosen))
         return;
-    box->setText(keptPath(chosen));
+    options_.setText(Options::soundPathField(row), keptPath(chosen));
 }
 
 } // namespace parvel

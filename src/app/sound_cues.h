@@ -6,18 +6,15 @@
 #include <array>
 
 class QAbstractButton;
-class QCheckBox;
-class QLineEdit;
 
 namespace parvel {
 
 class Dialogs;
+class Options;
 class SoundOutput;
 
-// One row of the Sound page: on/off box, path box, play and browse buttons.
+// The buttons of one row of the Sound page; its box and path are options.
 struct SoundRow {
-    QCheckBox* chkOptionsSound = nullptr;
-    QLineEdit* txtOptionsSound = nullptr;
     QAbstractButton* cmdSoundPlay = nullptr;
     QAbstractButton* cmdSoundOpen = nullptr;
 };
@@ -29,8 +26,8 @@ class SoundCues : public QObject {
 public:
     static constexpr int kCount = 7;
 
-    SoundCues(std::array<SoundRow, kCount> rows, SoundOutput& output, Dialogs& dialogs,
-              QObject* parent = nullptr);
+    SoundCues(Options& options, std::array<SoundRow, kCount> rows, SoundOutput& output,
+              Dialogs& dialogs, QObject* parent = nullptr);
 
     static inline const QString kFilter = QStringLiteral("Wav Files | *.wav");
 
@@ -52,6 +49,7 @@ public:
     void browseRow(int row);
 
 private:
+    Options& options_;
     std::array<SoundRow, kCount> rows_;
     SoundOutput& output_;
     Dialogs& dialogs_;

@@ -2,6 +2,7 @@
 
 #include "app/frm_main.h"
 #include "app/list_files.h"
+#include "app/options.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
 #include "platform/dialogs.h"
@@ -12,7 +13,6 @@
 #include "session/version.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,12 +30,6 @@ const QString kStartLine = QStringLiteral("\r\n\r\n\u0003");
 void processEvents() {
     QCoreApplication::processEvents();
 }
-
-const QString kMisc = QStringLiteral("misc options");
-const QString kSound = QStringLiteral("sound options");
-const QString kList = QStringLiteral("list options");
-const QString kRoom = QStringLiteral("room options");
-const QString kLogging = QStringLiteral("logging options");
 
 } // namespace
 
@@ -59,7 +53,7 @@ void AppRuntime::Build_MainWindow() {
             Read_Setting(QStringLiteral("screen name"), QStringLiteral("last used"), QString()));
     main_.cmbInfoAOLSN->setEditText(sn);
     APP_LOAD();
-    if (OptionsPages::isChecked(options_->chkOptionsLogging[0]))
+    if ((*options_)->keepRequestLog)
         requestLog_->open();
     buffer_->Buffer_Line(kStartLine + QStringLiteral("6RANDOM TIP : ") + Random_Tip(),
                          LineKind::Status);
@@ -81,57 +75,21 @@ void AppRuntime::APP_LOAD() {
     main_.txtAlternateNick->setText(
         Read_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QString()));
     applyServerPosition(main_.cmbConnectServer);
-    applyStoredOptions();
-    applyColorsAndFonts();
+    // The face boxes offer the installed fonts before a stored face is looked for in them.
+    Fill_FontFaces(pages_->cmbListManualFontFace);
+    Fill_FontFaces(pages_->cmbLogFontFace);
+    options_->load();
+    applyListColumns();
     screenNames_->Load_ScreenNames();
 }
 
-void AppRuntime::applyStoredOptions() {
-    OptionsPages& o = *options_;
-    for (QCheckBox* box : o.chkOptionsMisc)
-        applyStoredFlag(box, kMisc);
-    for (int i = 0; i < OptionsPages::kCues; ++i) {
-        const auto k = size_t(i);
-        applyStoredFlag(o.chkOptionsSound[k], kSound);
-        o.txtOptionsSound[k]->setText(Read_Setting(kSound, QStringLiteral("sound%1").arg(i),
-                                                   OptionsPages::builtInSoundPaths()[k])
-                                          .trimmed());
-    }
-    for (QCheckBox* box : o.chkOptionsList)
-        applyStoredFlag(box, kList);
-    for (QCheckBox* box : o.chkOptionsRoom)
-        applyStoredFlag(box, kRoom);
-    for (QCheckBox* box : o.chkOptionsLogging)
-        applyStoredFlag(box, kLogging);
-    applyStoredPosition(o.cmbOptionsFinds, kList, QStringLiteral("days"), QStringLiteral("1"));
-    applyStoredPosition(o.cmbOptionsAutoUpdate, kMisc, QStringLiteral("days"), QStringLiteral("5"));
-    applyStoredRange(o.scrOptionsRequesting, kList, QStringLiteral("wait between requests"), 200,
-                     5000);
-    applyStoredRange(o.scrOptionsFileSize, kLogging, QStringLiteral("file size"), 100, 500);
-}
-
-void AppRuntime::applyColorsAndFonts() {
-    OptionsPages& o = *options_;
-    const QString black = QStringLiteral("0");
-    const QString white = QStringLiteral("16777215");
-    const QString fore = QStringLiteral("forecolor");
-    const QString back = QStringLiteral("backcolor");
-    applyStoredColor(o, o.picListForecolor, kList, fore, black);
-    applyStoredColor(o, o.picListBackcolor, kList, back, white);
-    applyStoredColor(o, o.picLogForecolor, kLogging, fore, black);
-    applyStoredColor(o, o.picLogBackcolor, kLogging, back, white);
-    if (setServerListColumns) {
-        const QString section = QStringLiteral("list window");
-        setServerListColumns(
-            settingNumber(Read_Setting(section, QStringLiteral("column1"), QString()), -1),
-            settingNumber(Read_Setting(section, QStringLiteral("column2"), QString()), -1));
-    }
-    applyStoredColor(o, o.picRoomForecolor, kRoom, fore, black);
-    applyStoredColor(o, o.picRoomBackcolor, kRoom, back, white);
-    Fill_FontFaces(o.cmbListManualFontFace);
-    Fill_FontFaces(o.cmbLogFontFace);
-    Select_SavedFont(kList, o.cmbListManualFontFace, o.cmbListManualFontSize);
-    Select_SavedFont(kLogging, o.cmbLogFontFace, o.cmbLogFontSize);
+void AppRuntime::applyListColumns() {
+    if (!setServerListColumns)
+        return;
+    const QString section = QStringLiteral("list window");
+    setServerListColumns(
+        settingNumber(Read_Setting(section, QStringLiteral("column1"), QString()), -1),
+        settingNumber(Read_Setting(section, QStringLiteral("column2"), QString()), -1));
 }
 
 void AppRuntime::Activate_MainWindow() {

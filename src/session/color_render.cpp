@@ -73,15 +73,6 @@ QColor colorForNumber(int number) {
     return table[size_t(number % 16)];
 }
 
-QColor colorFromWinRgb(qint64 value) {
-    return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
-}
-
-qint64 winRgbFromColor(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return qint64(rgb.red()) | (qint64(rgb.green()) << 8) | (qint64(rgb.blue()) << 16);
-}
-
 QList<ColorPiece> colorPieces(const QString& text) {
     if (!text.contains(colorCode))
         return {ColorPiece{text, std::nullopt}};

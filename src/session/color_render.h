@@ -21,10 +21,6 @@ struct RoomColors {
 // olive instead of orange; 99 and above (and anything negative) are black.
 QColor colorForNumber(int number);
 
-// Settings hold colours as Windows RGB integers: red in the lowest byte, blue in the third.
-QColor colorFromWinRgb(qint64 value);
-qint64 winRgbFromColor(const QColor& color);
-
 // One run of visible text and the foreground number chosen for it. A line without any
 // colour code comes back as a single piece without a number.
 struct ColorPiece {

@@ -49,7 +49,7 @@ class TestHoverHelp : public QObject {
     void reveal(QWidget* c) {
         if (QWidget* page = ancestorNamed(c, QStringLiteral("fmeOptionsMenu_"))) {
             w_->tabMain->setCurrentIndex(3);
-            app_->runtime.options().selectPage(page->objectName().back().digitValue());
+            app_->runtime.optionPages().selectPage(page->objectName().back().digitValue());
         } else if (QWidget* panel = ancestorNamed(c, QStringLiteral("picTab"))) {
             w_->tabMain->setCurrentIndex(panel->objectName().back().digitValue());
         } else if (ancestorNamed(c, QStringLiteral("picList"))) {

@@ -1,5 +1,7 @@
 #include "app/assembly.h"
 #include "app/frm_main.h"
+#include "app/options.h"
+#include "app/options_binding.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
 #include "platform/dialogs.h"
@@ -7,6 +9,7 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
+#include "support/bound_options.h"
 #include "support/running_app.h"
 
 #include <QCheckBox>
@@ -23,9 +26,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
-#include <vector>
 
 using namespace parvel;
 
@@ -48,26 +48,33 @@ private Q_SLOTS:
         setSettingsPath(dir_.filePath(QStringLiteral("parvel.ini")));
     }
 
-    // Filling the face list chooses nothing; a saved face that is not installed leaves the
-    // list's font alone, and an installed one is applied.
+    // Filling the face list chooses nothing; a stored face that is not offered leaves the
+    // list's font alone, and an offered one is applied.
     void listFontChosenOnlyWhenFound() {
-        QWidget page;
+        QTemporaryDir home;
         ScriptedDialogs dialogs;
-        OptionsPages o(&page, dialogs);
-        QSignalSpy faces(&o, &OptionsPages::listFontFaceChosen);
-        Fill_FontFaces(o.cmbListManualFontFace);
-        QCOMPARE(o.cmbListManualFontFace->currentIndex(), -1);
-        Write_Setting(QStringLiteral("list options"), QStringLiteral("font face"),
-                      QStringLiteral("No Such Face Anywhere"));
-        Select_SavedFont(QStringLiteral("list options"), o.cmbListManualFontFace,
-                         o.cmbListManualFontSize, QStringLiteral("Nor This One"));
-        QCOMPARE(faces.count(), 0);
-        const QString installed = o.cmbListManualFontFace->itemText(0);
-        Write_Setting(QStringLiteral("list options"), QStringLiteral("font face"), installed);
-        Select_SavedFont(QStringLiteral("list options"), o.cmbListManualFontFace,
-                         o.cmbListManualFontSize, QStringLiteral("Nor This One"));
-        QCOMPARE(faces.count(), 1);
-        QCOMPARE(faces.first().at(0).toString(), installed);
+        NoWindowReader reader;
+        RecordingSoundOutput sound;
+        Assembly app(home.path(), dialogs, reader, sound);
+        Options& options = app.runtime.options();
+        OptionsPages& o = app.runtime.optionPages();
+        QWidget* list = app.window.lstServerList;
+        QComboBox* faces = o.cmbListManualFontFace;
+        QVERIFY(faces->count() > 0);
+        const QString before = list->font().family();
+        options.setText(OptionField::ListFontFace, QStringLiteral("No Such Face Anywhere"));
+        QCOMPARE(options->listFontFace, faces->currentText()); // what the box shows is kept
+        if (faces->currentIndex() < 0)
+            QCOMPARE(list->font().family(), before);
+        int other = 0;
+        while (other < faces->count() && faces->itemText(other) == list->font().family())
+            ++other;
+        QVERIFY(other < faces->count());
+        // Blanks and case are not part of a face's name.
+        options.setText(OptionField::ListFontFace, faces->itemText(other).toUpper());
+        QCOMPARE(faces->currentIndex(), other);
+        QCOMPARE(options->listFontFace, faces->itemText(other));
+        QCOMPARE(list->font().family(), faces->itemText(other));
     }
 
     // Which control follows which box, both ways.
@@ -94,7 +101,7 @@ private Q_SLOTS:
         QFETCH(bool, builtInEnabled);
         QWidget page;
         ScriptedDialogs dialogs;
-        OptionsPages o(&page, dialogs);
+        OptionsPages o(&page);
         auto* check = page.findChild<QCheckBox*>(box);
         auto* other = page.findChild<QWidget*>(follower);
         QVERIFY(check && other);
@@ -150,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QWidget page;
         ScriptedDialogs dialogs;
-        OptionsPages o(&page, dialogs);
+        OptionsPages o(&page);
         auto* s = page.findChild<QScrollBar*>(bar);
         auto* l = page.findChild<QLabel*>(label);
         QVERIFY(s && l);
@@ -159,73 +166,61 @@ private Q_SLOTS:
         QCOMPARE(l->text(), text);
     }
 
-    // A confirmed colour is applied and stored at once; a cancelled one changes nothing.
+    // A confirmed colour is shown, set and stored at once; a cancelled one changes nothing.
     void colourPicks_data() {
         QTest::addColumn<QString>("swatch");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QByteArray>("applied"); // the one reaction at once, if any
-        QTest::newRow("list fore")
-            << "picListForecolor"
-            << "list options"
-            << "forecolor" << QByteArray(SIGNAL(listForeColorChanged(QColor)));
-        QTest::newRow("list back")
-            << "picListBackcolor"
-            << "list options"
-            << "backcolor" << QByteArray(SIGNAL(listBackColorChanged(QColor)));
-        QTest::newRow("room fore")
-            << "picRoomForecolor"
-            << "room options"
-            << "forecolor" << QByteArray(SIGNAL(roomForeColorChanged(QColor)));
-        QTest::newRow("room back")
-            << "picRoomBackcolor"
-            << "room options"
-            << "backcolor" << QByteArray(SIGNAL(roomBackColorChanged(QColor)));
+        QTest::addColumn<OptionField>("field");
+        QTest::newRow("list fore") << "picListForecolor"
+                                   << "list options"
+                                   << "forecolor" << OptionField::ListForeColor;
+        QTest::newRow("list back") << "picListBackcolor"
+                                   << "list options"
+                                   << "backcolor" << OptionField::ListBackColor;
+        QTest::newRow("room fore") << "picRoomForecolor"
+                                   << "room options"
+                                   << "forecolor" << OptionField::RoomForeColor;
+        QTest::newRow("room back") << "picRoomBackcolor"
+                                   << "room options"
+                                   << "backcolor" << OptionField::RoomBackColor;
         QTest::newRow("log fore") << "picLogForecolor"
                                   << "logging options"
-                                  << "forecolor" << QByteArray();
+                                  << "forecolor" << OptionField::LogForeColor;
         QTest::newRow("log back") << "picLogBackcolor"
                                   << "logging options"
-                                  << "backcolor" << QByteArray();
+                                  << "backcolor" << OptionField::LogBackColor;
     }
     void colourPicks() {
         QFETCH(QString, swatch);
         QFETCH(QString, section);
         QFETCH(QString, key);
-        QFETCH(QByteArray, applied);
-        QWidget page;
-        ScriptedDialogs dialogs;
-        OptionsPages o(&page, dialogs);
+        QFETCH(OptionField, field);
+        testing::BoundOptions bound;
+        auto& [page, dialogs, options, o, binding] = bound;
         auto* s = page.findChild<QFrame*>(swatch);
         QVERIFY(s);
-        const char* all[] = {
-            SIGNAL(listForeColorChanged(QColor)), SIGNAL(listBackColorChanged(QColor)),
-            SIGNAL(roomForeColorChanged(QColor)), SIGNAL(roomBackColorChanged(QColor))};
-        std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (const char* signal : all)
-            spies.push_back(std::make_unique<QSignalSpy>(&o, signal));
+        QSignalSpy changes(&options, &Options::changed);
         const QColor before = OptionsPages::swatchColor(s);
-        QTest::mouseClick(s, Qt::LeftButton); // cancelled
+        QCOMPARE(before, options.color(field)); // the swatch shows the value as built
+        QTest::mouseClick(s, Qt::LeftButton);   // cancelled
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].kind, QStringLiteral("color"));
         QCOMPARE(OptionsPages::swatchColor(s), before);
+        QCOMPARE(options.color(field), before);
         QCOMPARE(Read_Setting(section, key, QStringLiteral("none")), QStringLiteral("none"));
-        for (const auto& spy : spies)
-            QCOMPARE(spy->size(), 0);
+        QCOMPARE(changes.size(), 0);
 
         dialogs.colorAnswers.enqueue(QColor(1, 2, 3));
         QTest::mouseClick(s, Qt::LeftButton);
         QCOMPARE(OptionsPages::swatchColor(s), QColor(1, 2, 3));
+        QCOMPARE(options.color(field), QColor(1, 2, 3));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.at(0).at(0).value<OptionField>(), field);
         // Read straight from the file: nothing waits for the shutdown to store it.
         QSettings file(dir_.filePath(QStringLiteral("parvel.ini")), QSettings::IniFormat);
         QCOMPARE(file.value(section + QLatin1Char('/') + key).toString(),
                  QStringLiteral("197121")); // 1 + 2*256 + 3*65536
-        for (size_t i = 0; i < spies.size(); ++i) {
-            const bool expected = applied == QByteArray(all[i]);
-            QCOMPARE(spies[i]->size(), expected ? 1 : 0);
-            if (expected)
-                QCOMPARE(spies[i]->at(0).at(0).value<QColor>(), QColor(1, 2, 3));
-        }
     }
 
     // The same reactions run when start-up applies a stored state that differs from the built
@@ -285,7 +280,8 @@ private Q_SLOTS:
         NoWindowReader reader;
         RecordingSoundOutput sound;
         Assembly app(home.path(), dialogs, reader, sound);
-        OptionsPages& o = app.runtime.options();
+        OptionsPages& o = app.runtime.optionPages();
+        QVERIFY(app.runtime.options()->stayOnTop);
         QVERIFY(app.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!app.runtime.requestLog().isOpen());
         o.chkOptionsLogging[0]->setChecked(true);
@@ -393,7 +389,7 @@ private Q_SLOTS:
         NoWindowReader reader;
         RecordingSoundOutput sound;
         Assembly app(home.path(), dialogs, reader, sound);
-        OptionsPages& o = app.runtime.options();
+        OptionsPages& o = app.runtime.optionPages();
         QWidget* list = app.window.lstServerList;
         QVERIFY(list);
         QComboBox* faces = o.cmbListManualFontFace;

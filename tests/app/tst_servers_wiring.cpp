@@ -1,6 +1,7 @@
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
+#include "app/options.h"
 #include "app/servers_wiring.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
@@ -53,11 +54,8 @@ private Q_SLOTS:
         c.lblSentAd = new QLabel(&page);
         c.lblBufferSizePeak = new QLabel(QStringLiteral("0/0"), &page);
         c.lblRTBSizePeak = new QLabel(QStringLiteral("0/0"), &page);
-        for (int i = 0; i < SoundCues::kCount; ++i) {
-            c.soundRows[i].chkOptionsSound = new QCheckBox(&page);
-            c.soundRows[i].chkOptionsSound->setChecked(SoundCues::onWhenBuilt(i));
-            c.soundRows[i].txtOptionsSound = new QLineEdit(SoundCues::builtInPath(i), &page);
-        }
+        Options options; // as built
+        c.options = &options;
         c.screenName = [] { return QStringLiteral("sn"); };
         c.idleLogPath = dir.filePath(QStringLiteral("idle.log"));
         ServersWiring servers(w, irc, dialogs, sound, c);

@@ -4,16 +4,43 @@
 #include "app/options_pages.h"
 #include "app/settings_wiring.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
+#include "session/channel_list.h"
+#include "session/session.h"
 #include "session/user_commands.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace parvel;
+
+namespace {
+
+// The main window with the IRC session wired to its options, on a fresh program folder.
+struct Wired {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    frmMain w;
+    IrcWiring irc{w, dialogs};
+    const NoWindowReader reader;
+    AppRuntime runtime{w, dir.path(), dialogs, reader};
+
+    Wired() { installShippedDefaults(dir.path()); }
+    ~Wired() { w.close(); }
+    // Stored values written before this are applied as at a start.
+    void start() {
+        wireSettings(runtime, irc);
+        runtime.Build_MainWindow();
+    }
+};
+
+} // namespace
 
 class TestSettingsWiring : public QObject {
     Q_OBJECT
@@ -28,20 +55,13 @@ private Q_SLOTS:
     }
     void optionsReachTheSession() {
         QFETCH(int, which);
-        QTemporaryDir dir;
-        installShippedDefaults(dir.path());
-        ScriptedDialogs dialogs;
-        frmMain w;
-        IrcWiring irc(w, dialogs);
-        const NoWindowReader reader;
-        AppRuntime runtime(w, dir.path(), dialogs, reader);
-        wireSettings(runtime, irc);
-        runtime.Build_MainWindow();
-        OptionsPages& o = runtime.options();
+        Wired app;
+        app.start();
+        OptionsPages& o = app.runtime.optionPages();
         QCheckBox* box[] = {o.chkOptionsMisc[3], o.chkOptionsMisc[4], o.chkOptionsRoom[2],
                             o.chkOptionsRoom[0]};
-        bool* flag[] = {&irc.options.noticesToStatus, &irc.options.messagesToStatus,
-                        &irc.options.clearHandlesOnJoin, &irc.timestamps};
+        bool* flag[] = {&app.irc.options.noticesToStatus, &app.irc.options.messagesToStatus,
+                        &app.irc.options.clearHandlesOnJoin, &app.irc.timestamps};
         QCOMPARE(*flag[which], false);
         box[which]->setChecked(true);
         QCOMPARE(*flag[which], true);
@@ -50,25 +70,46 @@ private Q_SLOTS:
     }
 
     void typedRequestsReachTheLog() {
-        QTemporaryDir dir;
-        installShippedDefaults(dir.path());
-        ScriptedDialogs dialogs;
-        frmMain w;
-        IrcWiring irc(w, dialogs);
-        const NoWindowReader reader;
-        AppRuntime runtime(w, dir.path(), dialogs, reader);
-        wireSettings(runtime, irc);
-        runtime.Build_MainWindow();
-        irc.session.setCurrentRoom(QStringLiteral("#mails"));
-        QVERIFY(irc.userCommands().keepRequestLog());
-        irc.userCommands().logTypedRequest(QStringLiteral("!Mailer send bob 12"));
-        runtime.options().chkOptionsLogging[0]->setChecked(false);
-        QVERIFY(!irc.userCommands().keepRequestLog());
-        QFile f(dir.filePath(QStringLiteral("requests.log")));
+        Wired app;
+        app.start();
+        app.irc.session.setCurrentRoom(QStringLiteral("#mails"));
+        QVERIFY(app.irc.userCommands().keepRequestLog());
+        app.irc.userCommands().logTypedRequest(QStringLiteral("!Mailer send bob 12"));
+        app.runtime.optionPages().chkOptionsLogging[0]->setChecked(false);
+        QVERIFY(!app.irc.userCommands().keepRequestLog());
+        QFile f(app.dir.filePath(QStringLiteral("requests.log")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
         QVERIFY(text.contains("&#mails&Mailer&bob&channel_window&12&unknown\r\n"));
-        w.close();
+    }
+
+    // "Try to enter room upon adding it", as stored, decides whether adding a room joins it.
+    void addingARoomJoinsItOnlyWhenChosen_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("not chosen") << "0" << QList<QByteArray>{};
+        QTest::newRow("chosen") << "1" << QList<QByteArray>{"JOIN #newroom\r\n"};
+    }
+    void addingARoomJoinsItOnlyWhenChosen() {
+        QFETCH(QString, stored);
+        QFETCH(QList<QByteArray>, sent);
+        Wired app;
+        const QString ini = app.dir.filePath(QStringLiteral("parvel.ini"));
+        Write_Setting(QStringLiteral("version_update"), QStringLiteral("v0.5.95"),
+                      QStringLiteral("1"), ini);
+        Write_Setting(QStringLiteral("room options"),
+                      QStringLiteral("Try to enter room upon adding it"), stored, ini);
+        app.start();
+        app.irc.session.setState(ConnectionState::Registered);
+        QSignalSpy lines(&app.irc.session, &Session::lineSent);
+        app.dialogs.promptAnswers.enqueue(QStringLiteral("newroom"));
+        app.irc.channelList().add();
+        QList<QByteArray> actual;
+        for (const QList<QVariant>& args : lines)
+            actual << args.at(0).toByteArray();
+        QCOMPARE(actual, sent);
+        QVERIFY(
+            !app.w.lstChannels->findItems(QStringLiteral("#newroom"), Qt::MatchExactly).isEmpty());
     }
 };
 

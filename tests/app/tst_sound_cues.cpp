@@ -1,11 +1,10 @@
+#include "app/options.h"
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +18,7 @@ using Played = RecordingSoundOutput::Played;
 struct Fixture {
     QTemporaryDir dir;
     QWidget page;
+    Options options; // as built: the state of a fresh installation
     std::array<SoundRow, SoundCues::kCount> rows;
     RecordingSoundOutput output;
     ScriptedDialogs dialogs;
@@ -26,12 +26,14 @@ struct Fixture {
 
     Fixture() {
         for (auto& r : rows) {
-            r.chkOptionsSound = new QCheckBox(&page);
-            r.txtOptionsSound = new QLineEdit(&page);
             r.cmdSoundPlay = new QPushButton(&page);
             r.cmdSoundOpen = new QPushButton(&page);
         }
-        cues = std::make_unique<SoundCues>(rows, output, dialogs);
+        cues = std::make_unique<SoundCues>(options, rows, output, dialogs);
+    }
+    void setCue(int cue, bool on, const QString& path) {
+        options.setFlag(Options::soundOnField(cue), on);
+        options.setText(Options::soundPathField(cue), path);
     }
     QString file(const QString& name) {
         const QString path = dir.filePath(name);
@@ -39,13 +41,6 @@ struct Fixture {
         f.open(QIODevice::WriteOnly);
         f.write("RIFF");
         return path;
-    }
-    // The built-in state of a fresh installation.
-    void builtIn() {
-        for (int i = 0; i < SoundCues::kCount; ++i) {
-            rows[i].chkOptionsSound->setChecked(SoundCues::onWhenBuilt(i));
-            rows[i].txtOptionsSound->setText(SoundCues::builtInPath(i));
-        }
     }
 };
 
@@ -56,7 +51,6 @@ class TestSoundCues : public QObject {
 private Q_SLOTS:
     void freshInstallation() {
         Fixture f;
-        f.builtIn();
         QList<Played> expected;
         for (int cue = 0; cue < SoundCues::kCount; ++cue) {
             f.cues->Play_Cue(cue);
@@ -97,8 +91,7 @@ private Q_SLOTS:
                              : which == "folder"  ? f.dir.path()
                              : which == "missing" ? f.dir.filePath("none.wav")
                                                   : QString();
-        f.rows[3].chkOptionsSound->setChecked(on);
-        f.rows[3].txtOptionsSound->setText(path);
+        f.setCue(3, on, path);
         f.cues->Play_Cue(3);
         f.cues->Play_Cue(-1);
         f.cues->Play_Cue(SoundCues::kCount);
@@ -109,9 +102,8 @@ private Q_SLOTS:
     void playButtonWaitsWhetherOnOrNot() {
         Fixture f;
         const QString path = f.file("b.wav");
-        f.rows[0].chkOptionsSound->setChecked(false);
-        f.rows[0].txtOptionsSound->setText(path);
-        f.rows[1].txtOptionsSound->setText(f.dir.filePath("none.wav"));
+        f.setCue(0, false, path);
+        f.options.setText(Options::soundPathField(1), f.dir.filePath("none.wav"));
         qobject_cast<QPushButton*>(f.rows[0].cmdSoundPlay)->click();
         qobject_cast<QPushButton*>(f.rows[1].cmdSoundPlay)->click();
         QCOMPARE(f.output.played, (QList<Played>{{path, true}}));
@@ -132,7 +124,7 @@ private Q_SLOTS:
         QFETCH(bool, changes);
         Fixture f;
         const QString earlier = f.file("earlier.wav");
-        f.rows[4].txtOptionsSound->setText(earlier);
+        f.options.setText(Options::soundPathField(4), earlier);
         const QString chosen = answer.isEmpty() ? QString()
                                : create         ? f.file(answer)
                                                 : f.dir.filePath(answer);
@@ -140,8 +132,8 @@ private Q_SLOTS:
         qobject_cast<QPushButton*>(f.rows[4].cmdSoundOpen)->click();
         QCOMPARE(f.dialogs.asked.size(), 1);
         QCOMPARE(f.dialogs.asked.first().extra.toString(), QStringLiteral("Wav Files (*.wav)"));
-        QCOMPARE(f.rows[4].txtOptionsSound->text(), changes ? chosen : earlier);
-        QVERIFY(QFile::exists(f.rows[4].txtOptionsSound->text()));
+        QCOMPARE(f.options->soundPath(4), changes ? chosen : earlier);
+        QVERIFY(QFile::exists(f.options->soundPath(4)));
     }
 
     void browseLeavesOtherRowsAlone() {
@@ -150,8 +142,8 @@ private Q_SLOTS:
         f.dialogs.fileAnswers.enqueue(a);
         f.cues->browseRow(0);
         f.cues->browseRow(1); // cancelled
-        QCOMPARE(f.rows[0].txtOptionsSound->text(), a);
-        QCOMPARE(f.rows[1].txtOptionsSound->text(), QString());
+        QCOMPARE(f.options->soundPath(0), a);
+        QCOMPARE(f.options->soundPath(1), QString());
     }
 
     void keptPath_data() {

@@ -1,10 +1,13 @@
 #include "app/app_runtime.h"
 #include "app/chat_view.h"
 #include "app/frm_main.h"
+#include "app/options.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
+#include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/stored_color.h"
 #include "platform/window_reader.h"
 #include "servers/frm_request_log.h"
 #include "servers/request_log.h"
@@ -46,7 +49,7 @@ QStringList checkStates(OptionsPages& o) {
     auto add = [&](const auto& boxes) {
         QString bits;
         for (const QCheckBox* b : boxes)
-            bits += OptionsPages::isChecked(b) ? QLatin1Char('1') : QLatin1Char('0');
+            bits += b->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
         s << bits;
     };
     add(o.chkOptionsMisc);
@@ -85,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(app.o().cmbOptionsAutoUpdate->currentText(), QStringLiteral("10"));
         QCOMPARE(app.o().cmbOptionsFinds->currentText(), QStringLiteral("2"));
         QVERIFY(!app.o().cmbOptionsFinds->isEnabled());
-        QCOMPARE(app.o().txtOptionsSound[2]->text(), OptionsPages::builtInSoundPaths()[2]);
+        QCOMPARE(app.o().txtOptionsSound[2]->text(), SoundCues::builtInPath(2));
         QCOMPARE(app.main.lstChannels->count(), 17);
         QVERIFY(app.main.cmbConnectServer->count() > 0);
         QCOMPARE(app.main.cmbConnectServer->itemData(0).toInt(), 6667);
@@ -160,7 +163,7 @@ private Q_SLOTS:
             o.cmbListManualFontSize->setCurrentIndex(3);
             o.cmbLogFontSize->setCurrentIndex(7);
             app.dialogs.colorAnswers.enqueue(QColor(10, 20, 30));
-            o.pickSwatchColor(o.picRoomBackcolor);
+            QTest::mouseClick(o.picRoomBackcolor, Qt::LeftButton);
         }
         Running again(folder());
         OptionsPages& o = again.o();
@@ -175,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(!o.cmbOptionsAutoUpdate->isEnabled());
         QVERIFY(o.cmbOptionsFinds->isEnabled());
         QCOMPARE(o.txtOptionsSound[0]->text(), QStringLiteral("sounds/join sound.wav"));
-        QCOMPARE(o.txtOptionsSound[3]->text(), OptionsPages::builtInSoundPaths()[3]);
+        QCOMPARE(o.txtOptionsSound[3]->text(), SoundCues::builtInPath(3));
         QCOMPARE(o.cmbOptionsFinds->currentIndex(), 4);
         QCOMPARE(o.cmbOptionsAutoUpdate->currentIndex(), 0);
         QCOMPARE(o.scrOptionsRequesting->value(), 1250);
@@ -234,15 +237,14 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("version_update"), QStringLiteral("v0.5.95"), "1", ini);
         Write_Setting(section, key, stored, ini);
         Running app(folder());
-        OptionsPages& o = app.o();
-        const int actual = control == 0   ? o.scrOptionsRequesting->value()
-                           : control == 1 ? o.scrOptionsFileSize->value()
-                           : control == 2 ? app.main.cmbConnectServer->currentIndex()
-                           : control == 3 ? o.cmbOptionsFinds->currentIndex()
-                           : control == 4
-                               ? int(OptionsPages::isChecked(o.chkOptionsList[0]))
-                               : colorToRgbNumber(OptionsPages::swatchColor(o.picListBackcolor));
-        QCOMPARE(actual, expected);
+        const OptionValues& o = app.runtime.options().values();
+        const qint64 actual = control == 0   ? o.requestDelayMs
+                              : control == 1 ? o.logSizeLimit
+                              : control == 2 ? app.main.cmbConnectServer->currentIndex()
+                              : control == 3 ? o.findsDays
+                              : control == 4 ? int(o.viewChannelOnList)
+                                             : winRgbFromColor(o.listBackColor);
+        QCOMPARE(actual, qint64(expected));
     }
 
     void savedFontSelection_data() {
@@ -274,16 +276,12 @@ private Q_SLOTS:
         QFETCH(QStringList, faces);
         QFETCH(QString, selectedFace);
         QFETCH(QString, selectedSize);
-        const QString ini = file("parvel.ini");
-        Write_Setting(QStringLiteral("logging options"), QStringLiteral("font face"), face, ini);
-        Write_Setting(QStringLiteral("logging options"), QStringLiteral("font size"), size, ini);
-        setSettingsPath(ini);
         QComboBox faceBox, sizeBox;
         faceBox.addItems(faces);
         faceBox.setCurrentIndex(-1);
         for (int pt = 8; pt <= 18; ++pt)
             sizeBox.addItem(QString::number(pt));
-        Select_SavedFont(QStringLiteral("logging options"), &faceBox, &sizeBox);
+        Select_SavedFont(face, size, &faceBox, &sizeBox);
         QCOMPARE(faceBox.currentText(), selectedFace);
         QCOMPARE(sizeBox.currentText(), selectedSize);
     }

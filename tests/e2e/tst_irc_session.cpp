@@ -195,7 +195,7 @@ void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
     server.send(QStringLiteral("JOIN #mails"));
     QVERIFY(!server.waitFor(QStringLiteral(" 366 mailbot #mails ")).isEmpty());
     window_->cmbInfoAOLSN->setEditText(QStringLiteral("My SN"));
-    OptionsPages& o = app_->runtime.options();
+    OptionsPages& o = app_->runtime.optionPages();
     o.chkOptionsMisc[0]->setChecked(true); // scan chat for servers
     o.chkOptionsMisc[1]->setChecked(true); // request the access code
     o.chkOptionsMisc[2]->setChecked(true); // only from servers
@@ -242,9 +242,9 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
         list.setChecked(row, true);
     window_->cmbInfoAOLSN->setEditText(QStringLiteral("my sn"));
     panel->cmbListAOLSN->setEditText(QStringLiteral("my sn"));
-    app_->runtime.options().scrOptionsRequesting->setValue(300);
+    app_->runtime.optionPages().scrOptionsRequesting->setValue(300);
     // Our own echoed request would otherwise count as a server found in the chat.
-    app_->runtime.options().chkOptionsMisc[2]->setChecked(true);
+    app_->runtime.optionPages().chkOptionsMisc[2]->setChecked(true);
 
     QList<qint64> sentAt;
     connect(&irc_->session, &Session::lineSent, this, [&](const QByteArray& l) {

@@ -1,5 +1,6 @@
 // The road of a server's line: buffered, scanned and shown by the processing tick, the
 // announcement shown on a later tick with its sound.
+#include "app/options.h"
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
@@ -10,10 +11,8 @@
 #include "session/output_buffer.h"
 #include "session/session.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QtTest>
@@ -41,15 +40,11 @@ private Q_SLOTS:
             },
             [] { return QString(); });
 
-        QWidget page;
-        std::array<SoundRow, SoundCues::kCount> rows;
-        for (int i = 0; i < SoundCues::kCount; ++i) {
-            rows[i].chkOptionsSound = new QCheckBox(&page);
-            rows[i].chkOptionsSound->setChecked(true);
-            rows[i].txtOptionsSound = new QLineEdit(SoundCues::builtInPath(i), &page);
-        }
+        Options options;
+        for (int i = 0; i < SoundCues::kCount; ++i)
+            options.setFlag(Options::soundOnField(i), true);
         RecordingSoundOutput output;
-        SoundCues cues(rows, output, dialogs);
+        SoundCues cues(options, {}, output, dialogs);
 
         QLabel bufferLabel(QStringLiteral("0/0")), roomLabel(QStringLiteral("0/0"));
         ProcessTick::Parts p;

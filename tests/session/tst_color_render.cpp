@@ -54,23 +54,6 @@ private Q_SLOTS:
         QCOMPARE(colorForNumber(number).name(), expected.name());
     }
 
-    void windowsRgb_data() {
-        QTest::addColumn<qint64>("value");
-        QTest::addColumn<QColor>("color");
-        QTest::newRow("white") << qint64(16777215) << QColor(255, 255, 255);
-        QTest::newRow("black") << qint64(0) << QColor(0, 0, 0);
-        QTest::newRow("red in the low byte") << qint64(255) << QColor(255, 0, 0);
-        QTest::newRow("green in the middle") << qint64(0x00ff00) << QColor(0, 255, 0);
-        QTest::newRow("blue in the high byte") << qint64(0xff0000) << QColor(0, 0, 255);
-        QTest::newRow("mixed") << qint64(0x123456) << QColor(0x56, 0x34, 0x12);
-    }
-    void windowsRgb() {
-        QFETCH(qint64, value);
-        QFETCH(QColor, color);
-        QCOMPARE(colorFromWinRgb(value).name(), color.name());
-        QCOMPARE(winRgbFromColor(color), value);
-    }
-
     void pieces_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");

@@ -19,7 +19,7 @@ struct Running {
         runtime.Build_MainWindow();
     }
     ~Running() { main.close(); }
-    OptionsPages& o() { return runtime.options(); }
+    OptionsPages& o() { return runtime.optionPages(); }
     QStringList messages() const {
         QStringList out;
         for (const auto& a : dialogs.asked)
