@@ -89,8 +89,8 @@ AppRuntime::AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
     pages_ = std::make_unique<OptionsPages>(main_.picOptions, main_.lstWho);
     binding_ = std::make_unique<OptionsBinding>(*pages_, *options_, dialogs_);
     main_.fitOptionPages = [this] { pages_->fitPages(); };
-    screenNames_ =
-        std::make_unique<ScreenNames>(pages_->cmbScreenNamesNames, main_.cmbInfoAOLSN, nullptr);
+    screenNames_ = std::make_unique<ScreenNames>(pages_->cmbScreenNamesNames, main_.cmbInfoAOLSN,
+                                                 nullptr, dialogs_);
     screenNames_->setFilePath(filePath(QStringLiteral("sns.ini")));
     requestLog_ = std::make_unique<RequestLog>(filePath(QStringLiteral("requests.log")), [this] {
         return currentRoom ? currentRoom() : QString();

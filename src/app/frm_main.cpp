@@ -122,7 +122,8 @@ void frmMain::buildRightColumn()
     channelsLayout->setContentsMargins(0, 0, 0, 0);
     channelsLayout->addLayout(header);
     channelsLayout->addStretch(1);
-    lstChannels = named(new QListWidget(central), "lstChannels");
+    lstChannels = named(new QListView(central), "lstChannels");
+    lstChannels->setModel(&channels);
 
     const char* headers[] = {"Connect", "Info / Commands", "List", "Options", "Help"};
     for (size_t i = 0; i < picTab.size(); ++i) {
@@ -147,6 +148,7 @@ void frmMain::buildConnectPanel()
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
+    cmbConnectServer->setModel(&ircServers);
     txtConnectPort = named(new QLineEdit, "txtConnectPort");
     txtConnectPort->setMaximumWidth(50);
     auto* serverRow = new QHBoxLayout;

@@ -25,7 +25,7 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(w
     connectPage_ = std::make_unique<ConnectPage>(
         ConnectControls{w_.txtConnectNick, w_.txtAlternateNick, w_.cmbConnectServer,
                         w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
-                        w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend},
+                        w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend, &w_.ircServers},
         session, buffer, dialogs);
     connectPage_->writeStatusDirect = [this](const QString& text, const QColor& color) {
         w_.txtStatus->directWrite(text, color);
@@ -66,7 +66,7 @@ void IrcWiring::wireInput(Dialogs& dialogs)
     userCommands_->currentTab = [this] { return w_.tabMain->currentIndex(); };
     userCommands_->writeStatusDirect = connectPage_->writeStatusDirect;
 
-    channelList_ = std::make_unique<ChannelList>(w_.lstChannels, session, dialogs);
+    channelList_ = std::make_unique<ChannelList>(w_.lstChannels, w_.channels, session, dialogs);
     channelList_->focusTarget = w_.cmbSend;
     const auto onLink = [](QLabel* label, ChannelList* list, void (ChannelList::*action)()) {
         QObject::connect(label, &QLabel::linkActivated, list, [list, action] { (list->*action)(); });
@@ -85,20 +85,13 @@ std::optional<int> IrcWiring::displayTick()
 
 void IrcWiring::openUrl(const IrcUrl& url)
 {
-    QComboBox* servers = w_.cmbConnectServer;
-    int index = -1;
-    for (int i = 0; i < servers->count(); ++i) {
-        if (servers->itemText(i).compare(url.host, Qt::CaseInsensitive) == 0 &&
-            servers->itemData(i).toInt() == url.port) {
-            index = i;
-            break;
-        }
-    }
+    IrcServerList& servers = w_.ircServers;
+    int index = servers.indexOf(url.host, url.port);
     if (index < 0) {
-        servers->addItem(url.host.toLower(), int(url.port));
-        index = servers->count() - 1;
+        servers.append(ServerEntry{url.host.toLower(), qint32(url.port)});
+        index = servers.size() - 1;
     }
-    servers->setCurrentIndex(index);
+    w_.cmbConnectServer->setCurrentIndex(index);
     w_.txtConnectPort->setText(QString::number(url.port));
     if (!url.nick.isEmpty())
         w_.txtConnectNick->setText(url.nick);

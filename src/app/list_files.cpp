@@ -4,10 +4,8 @@
 #include "platform/ini_file.h"
 #include "platform/program_name.h"
 #include "platform/settings.h"
-
-#include <QComboBox>
-#include <QFile>
-#include <QListWidget>
+#include "platform/write_failure.h"
+#include "session/channel_names.h"
 
 namespace parvel {
 
@@ -31,6 +29,13 @@ bool checkListFile(const QString& path, Dialogs& dialogs) {
 
 QString readText(const QString& path) {
     return ini::readFileText(path);
+}
+
+bool writeListFile(const QString& path, const QString& lines, Dialogs& dialogs) {
+    if (ini::writeFileText(path, listFileHeader() + lines))
+        return true;
+    reportWriteFailure(dialogs, path);
+    return false;
 }
 
 } // namespace
@@ -100,46 +105,45 @@ QString listFileHeader() {
                           " \r\n");
 }
 
-void Load_Channels(QListWidget* lstChannels, const QString& path, Dialogs& dialogs,
+void Load_Channels(ChannelNames& channels, const QString& path, Dialogs& dialogs,
                    const std::function<void()>& processEvents) {
     if (!checkListFile(path, dialogs))
         return;
+    QStringList rooms;
     for (const QString& field : readListFields(readText(path))) {
         if (field.startsWith(QLatin1Char('#')))
-            lstChannels->addItem(field);
+            rooms << field;
         runEvents(processEvents);
     }
+    channels.appendLoaded(rooms);
 }
 
-void Save_Channels(const QListWidget* lstChannels, const QString& path) {
-    QString text = listFileHeader();
-    for (int i = 0; i < lstChannels->count(); ++i)
-        text += lstChannels->item(i)->text() + kCrLf;
-    ini::writeFileText(path, text);
+bool Save_Channels(const ChannelNames& channels, const QString& path, Dialogs& dialogs) {
+    QString lines;
+    for (const QString& room : channels.entries())
+        lines += room + kCrLf;
+    return writeListFile(path, lines, dialogs);
 }
 
-void Load_IrcServers(QComboBox* cmbConnectServer, const QString& path, Dialogs& dialogs,
+void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialogs,
                      const std::function<void()>& processEvents) {
     if (!checkListFile(path, dialogs))
         return;
-    // Adding to a box without a selection must not select its first entry: which server is
-    // chosen is the stored position's business.
-    const int selected = cmbConnectServer->currentIndex();
+    QList<ServerEntry> entries;
     for (const QString& field : readListFields(readText(path))) {
         ServerEntry e;
         if (!field.startsWith(QLatin1Char('/')) && parseServerField(field, &e))
-            cmbConnectServer->addItem(e.host, e.port);
+            entries << e;
         runEvents(processEvents);
     }
-    cmbConnectServer->setCurrentIndex(selected);
+    servers.append(entries);
 }
 
-void Save_IrcServers(const QComboBox* cmbConnectServer, const QString& path) {
-    QString text = listFileHeader();
-    for (int i = 0; i < cmbConnectServer->count(); ++i)
-        text += cmbConnectServer->itemText(i) + QLatin1Char(':') +
-                QString::number(cmbConnectServer->itemData(i).toInt()) + kCrLf;
-    ini::writeFileText(path, text);
+bool Save_IrcServers(const IrcServerList& servers, const QString& path, Dialogs& dialogs) {
+    QString lines;
+    for (const ServerEntry& e : servers.entries())
+        lines += e.host + QLatin1Char(':') + QString::number(e.port) + kCrLf;
+    return writeListFile(path, lines, dialogs);
 }
 
 } // namespace parvel

@@ -22,13 +22,13 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     : QObject(&w), c_(std::move(controls)) {
     const TimestampHook stamp = [&irc] { return Chat_Timestamp(irc.timestamps); };
     if (c_.cmbServers) {
-        handles_ = std::make_unique<ServerHandles>(c_.cmbServers, dialogs);
+        handles_ = std::make_unique<ServerHandles>(c_.cmbServers, handleList_, dialogs);
         handles_->connectButtons(c_.cmdInfoAdd, c_.cmdInfoRemove);
-        connect(&irc.parser, &ServerParser::serverHandlesCleared, handles_.get(),
-                &ServerHandles::clear);
-        scan_ = std::make_unique<ServerScan>(
-            irc.buffer, irc.session, *handles_, [this] { return scanOptions(); }, stamp);
     }
+    connect(&irc.parser, &ServerParser::serverHandlesCleared, &handleList_,
+            &ServerHandleList::clear);
+    scan_ = std::make_unique<ServerScan>(
+        irc.buffer, irc.session, handleList_, [this] { return scanOptions(); }, stamp);
     cues_ = std::make_unique<SoundCues>(*c_.options, c_.soundRows, sound, dialogs);
     roomLines_ = std::make_unique<DocumentLines>(w.txtChannel->document());
 
@@ -41,8 +41,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     p.setTitle = [&w](const QString& t) { w.setWindowTitle(t); };
     p.parsing = [&irc] { return irc.parser.parsing(); };
     p.scanEnabled = [this] { return (*c_.options)->scanServers; };
-    if (scan_)
-        p.scan = [this](const QString& line) { scan_->scanLine(line); };
+    p.scan = [this](const QString& line) { scan_->scanLine(line); };
     p.display = [&irc] { return irc.displayTick().value_or(-1); };
     p.playCue = [this](int cue) { cues_->Play_Cue(cue); };
     tick_ = std::make_unique<ProcessTick>(std::move(p));
@@ -52,7 +51,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
 
     if (c_.cmbServers && c_.txtAccessCode) {
         CommandMenu::Controls mc{c_.cmdCommands, c_.cmbServers, c_.txtAccessCode, w.cmbSend, &w,
-                                 c_.screenName};
+                                 c_.screenName,  &handleList_};
         menu_ = std::make_unique<CommandMenu>(mc, irc.session, irc.buffer, dialogs, stamp);
     }
     if (c_.cmdIdle) {

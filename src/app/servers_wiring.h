@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sound_cues.h"
+#include "servers/server_handle_list.h"
 #include "servers/server_scan.h"
 
 #include <QObject>
@@ -56,7 +57,8 @@ public:
                   ServersControls controls);
     ~ServersWiring() override;
 
-    ServerHandles* handles() const { return handles_.get(); }
+    // The handles cmbServers shows.
+    ServerHandleList& handles() { return handleList_; }
     ServerScan* scan() const { return scan_.get(); }
     ProcessTick* tick() const { return tick_.get(); }
     CommandMenu* commandMenu() const { return menu_.get(); }
@@ -67,6 +69,7 @@ private:
     ScanOptions scanOptions() const;
 
     ServersControls c_;
+    ServerHandleList handleList_;
     std::unique_ptr<ServerHandles> handles_;
     std::unique_ptr<ServerScan> scan_;
     std::unique_ptr<DocumentLines> roomLines_;

@@ -33,8 +33,8 @@ void AppRuntime::Shutdown_MainWindow() {
                   QString::number(main_.cmbConnectServer->currentIndex()));
     Write_Setting(QStringLiteral("screen name"), QStringLiteral("last used"),
                   main_.cmbInfoAOLSN->currentText());
-    Save_IrcServers(main_.cmbConnectServer, filePath(QStringLiteral("irc_servers.txt")));
-    Save_Channels(main_.lstChannels, filePath(QStringLiteral("channels.txt")));
+    Save_IrcServers(main_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_);
+    Save_Channels(main_.channels, filePath(QStringLiteral("channels.txt")), dialogs_);
     options_->store();
     storeListColumns();
     batch.reset(); // parvel.ini is written here, once

@@ -66,10 +66,14 @@ void AppRuntime::Build_MainWindow() {
 void AppRuntime::APP_LOAD() {
     const SettingsBatch batch;
     Reset_Settings(dialogs_);
-    Load_Channels(main_.lstChannels, filePath(QStringLiteral("channels.txt")), dialogs_,
+    Load_Channels(main_.channels, filePath(QStringLiteral("channels.txt")), dialogs_,
                   processEvents);
-    Load_IrcServers(main_.cmbConnectServer, filePath(QStringLiteral("irc_servers.txt")), dialogs_,
+    // Filling an empty box selects its first entry; which server is chosen is the stored
+    // position's business.
+    const int chosen = main_.cmbConnectServer->currentIndex();
+    Load_IrcServers(main_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_,
                     processEvents);
+    main_.cmbConnectServer->setCurrentIndex(chosen);
     main_.txtConnectNick->setText(
         Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()));
     main_.txtAlternateNick->setText(

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/ticks.h"
+#include "servers/server_handle_list.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 
@@ -145,9 +146,7 @@ void CommandMenu::Request_AllLists() {
         return;
     setBusy(true);
     // The list as it stood when asked; it may change while we wait between servers.
-    QStringList handles;
-    for (int i = 0; i < c_.cmbServers->count(); ++i)
-        handles << c_.cmbServers->itemText(i);
+    const QStringList handles = c_.handles ? c_.handles->entries() : QStringList();
     const QString sn = c_.screenName ? c_.screenName() : QString();
     for (const QString& handle : handles) {
         // The connection may have dropped during the last pause: nothing more can go out.

@@ -18,6 +18,7 @@ namespace parvel {
 
 class Dialogs;
 class OutputBuffer;
+class ServerHandleList;
 class Session;
 
 // The Commands pop-up of the Info / Commands page: the six chat commands sent to a server.
@@ -31,6 +32,7 @@ public:
         QWidget* cmbSend = nullptr;          // takes the focus afterwards
         QWidget* window = nullptr;           // shows the busy pointer during "Request All Lists"
         std::function<QString()> screenName; // cmbInfoAOLSN
+        const ServerHandleList* handles = nullptr; // what cmbServers lists
     };
     using PauseHook = std::function<void(qint64)>;
 

@@ -1,6 +1,7 @@
 #include "servers/screen_names.h"
 
 #include "platform/settings.h"
+#include "platform/write_failure.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,7 +10,11 @@ namespace parvel {
 
 namespace {
 
-const QString kSection = QStringLiteral("screen names");
+// No entry chosen and nothing in the edit field.
+void clearChoice(QComboBox* box) {
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
 
 bool blankOnly(const QString& s) {
     return QString(s).remove(QLatin1Char(' ')).isEmpty();
@@ -77,61 +82,57 @@ QString normalizedScreenName(const QString& text) {
     return QString(text).remove(QLatin1Char(' ')).toLower();
 }
 
-ScreenNames::ScreenNames(QComboBox* names, QComboBox* info, QComboBox* list, QObject* parent)
-    : QObject(parent), cmbScreenNamesNames_(names), cmbInfoAOLSN_(info), cmbListAOLSN_(list) {
+ScreenNames::ScreenNames(QComboBox* names, QComboBox* info, QComboBox* list, Dialogs& dialogs,
+                         QObject* parent)
+    : QObject(parent), cmbScreenNamesNames_(names), cmbInfoAOLSN_(info), dialogs_(dialogs) {
     // Only Add puts names into the list; the box must not insert typed text by itself.
     cmbScreenNamesNames_->setInsertPolicy(QComboBox::NoInsert);
+    cmbScreenNamesNames_->setModel(&names_);
+    cmbInfoAOLSN_->setModel(&names_);
+    setListBox(list);
     if (QLineEdit* edit = cmbScreenNamesNames_->lineEdit())
         connect(edit, &QLineEdit::returnPressed, this, &ScreenNames::Add);
 }
 
-void ScreenNames::Load_ScreenNames() {
-    const int count = settingNumber(
-        Read_Setting(kSection, QStringLiteral("count"), QStringLiteral("0"), snsPath_), 0);
-    if (count <= 0)
+void ScreenNames::setListBox(QComboBox* cmbListAOLSN) {
+    cmbListAOLSN_ = cmbListAOLSN;
+    if (!cmbListAOLSN_)
         return;
-    for (int i = 0; i < count && i < kMaxNames; ++i)
-        cmbScreenNamesNames_->addItem(
-            Read_Setting(kSection, QStringLiteral("name%1").arg(i), QString(), snsPath_));
-    // Start-up has just put the screen name in use into the box; refilling the items must
-    // not throw it away.
+    cmbListAOLSN_->setModel(&names_);
+    clearChoice(cmbListAOLSN_);
+}
+
+void ScreenNames::Load_ScreenNames() {
+    // Start-up has just put the screen name in use into the box; the names coming in must not
+    // throw it away.
     const QString inUse = cmbInfoAOLSN_->currentText();
+    const int before = names_.size();
+    names_.load(ini::readFileText(snsPath_));
+    if (names_.size() == before)
+        return;
     Fill_ScreenNameBoxes();
     cmbInfoAOLSN_->setEditText(inUse);
 }
 
-void ScreenNames::Save_ScreenNames() const {
-    const int n = cmbScreenNamesNames_->count();
-    Write_Setting(kSection, QStringLiteral("count"), QString::number(n), snsPath_);
-    for (int i = 0; i < n; ++i)
-        Write_Setting(kSection, QStringLiteral("name%1").arg(i), cmbScreenNamesNames_->itemText(i),
-                      snsPath_);
+bool ScreenNames::Save_ScreenNames() const {
+    bool latin1 = false;
+    const QString text = names_.storedInto(ini::readFileText(snsPath_, &latin1));
+    if (writeFile(snsPath_, text, latin1))
+        return true;
+    reportWriteFailure(dialogs_, snsPath_);
+    return false;
 }
 
 void ScreenNames::Fill_ScreenNameBoxes() {
-    for (QComboBox* box : {cmbListAOLSN_, cmbInfoAOLSN_}) {
-        if (!box)
-            continue;
-        box->clear();
-        box->clearEditText();
-        for (int i = 0; i < cmbScreenNamesNames_->count(); ++i)
-            box->addItem(cmbScreenNamesNames_->itemText(i));
-        box->setCurrentIndex(-1);
-        box->clearEditText();
-    }
+    // The boxes show the list itself; what is left to do is to choose nothing in them.
+    for (QComboBox* box : {cmbListAOLSN_, cmbInfoAOLSN_})
+        if (box)
+            clearChoice(box);
 }
 
 void ScreenNames::Add() {
-    const QString t = cmbScreenNamesNames_->currentText();
-    if (blankOnly(t))
+    if (names_.addTyped(cmbScreenNamesNames_->currentText()) == ScreenNameList::AddOutcome::Blank)
         return;
-    // The typed name is lower-cased before the comparison, the entries are not.
-    const QString lowered = t.toLower();
-    bool listed = false;
-    for (int i = 0; i < cmbScreenNamesNames_->count() && !listed; ++i)
-        listed = cmbScreenNamesNames_->itemText(i) == lowered;
-    if (!listed && cmbScreenNamesNames_->count() < kMaxNames)
-        cmbScreenNamesNames_->addItem(t);
     afterChange();
 }
 
@@ -139,16 +140,15 @@ void ScreenNames::Remove() {
     const int idx = cmbScreenNamesNames_->currentIndex();
     const QString t = cmbScreenNamesNames_->currentText();
     // Typed text counts as a selection only while it is the chosen entry itself.
-    if (blankOnly(t) || idx < 0 || cmbScreenNamesNames_->itemText(idx) != t)
+    if (blankOnly(t) || idx < 0 || names_.at(idx) != t)
         return;
-    cmbScreenNamesNames_->removeItem(idx);
+    names_.removeAt(idx);
     afterChange();
 }
 
 void ScreenNames::afterChange() {
     Fill_ScreenNameBoxes();
-    cmbScreenNamesNames_->setCurrentIndex(-1);
-    cmbScreenNamesNames_->clearEditText();
+    clearChoice(cmbScreenNamesNames_);
     cmbScreenNamesNames_->setFocus();
     cmbInfoAOLSN_->setEditText(normalizedScreenName(
         Read_Setting(QStringLiteral("screen name"), QStringLiteral("last used"), QString())));

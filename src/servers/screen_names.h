@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/ini_file.h"
 #include "platform/window_reader.h"
+#include "servers/screen_name_list.h"
 
 #include <QObject>
 #include <QString>
@@ -10,6 +12,8 @@
 class QComboBox;
 
 namespace parvel {
+
+class Dialogs;
 
 // The signed-on screen name read from the chat client's Welcome window, or "" when there is
 // none. processEvents runs between the windows looked at, so the program stays responsive.
@@ -23,31 +27,41 @@ QString screenNameFromTitle(const QString& title);
 // Text without any blank, lower-cased: how screen names are put into the boxes.
 QString normalizedScreenName(const QString& text);
 
-// The user's list of screen names (the options page box) and the boxes fed from it.
+// The screen-name boxes over the user's list of screen names: the options page box that
+// edits the list (cmbScreenNamesNames) and the two boxes that offer it (cmbInfoAOLSN,
+// cmbListAOLSN), all three showing the one list.
 class ScreenNames : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMaxNames = 256;
+    static constexpr int kMaxNames = ScreenNameList::kMaxNames;
 
     // listBox may be null until the List page exists.
     ScreenNames(QComboBox* cmbScreenNamesNames, QComboBox* cmbInfoAOLSN, QComboBox* cmbListAOLSN,
-                QObject* parent = nullptr);
+                Dialogs& dialogs, QObject* parent = nullptr);
 
     void setFilePath(const QString& snsIni) { snsPath_ = snsIni; }
-    void setListBox(QComboBox* cmbListAOLSN) { cmbListAOLSN_ = cmbListAOLSN; }
+    void setListBox(QComboBox* cmbListAOLSN);
+    const ScreenNameList& names() const { return names_; }
 
     void Load_ScreenNames();
-    void Save_ScreenNames() const;
+    // Writes sns.ini once, whole; when that fails the file stays as it was and the user is
+    // told. False then.
+    bool Save_ScreenNames() const;
     void Fill_ScreenNameBoxes();
     void Add();
     void Remove();
 
+    // How sns.ini is replaced (path, text, kept as Latin-1); a test may count the writes.
+    std::function<bool(const QString&, const QString&, bool)> writeFile = ini::writeFileText;
+
 private:
     void afterChange();
 
+    ScreenNameList names_;
     QComboBox* cmbScreenNamesNames_;
     QComboBox* cmbInfoAOLSN_;
-    QComboBox* cmbListAOLSN_;
+    QComboBox* cmbListAOLSN_ = nullptr;
+    Dialogs& dialogs_;
     QString snsPath_;
 };
 

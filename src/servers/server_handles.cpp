@@ -2,87 +2,56 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
-#include "servers/room_echo.h"
+#include "servers/server_handle_list.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace parvel {
 
-namespace {
-
-QString withoutBlanks(QString s) {
-    s.remove(QLatin1Char(' '));
-    return s;
-}
-
-} // namespace
-
-ServerHandles::ServerHandles(QComboBox* cmbServers, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), cmb_(cmbServers), dialogs_(dialogs) {
+ServerHandles::ServerHandles(QComboBox* cmbServers, ServerHandleList& handles, Dialogs& dialogs,
+                             QObject* parent)
+    : QObject(parent), cmb_(cmbServers), handles_(handles), dialogs_(dialogs) {
     cmb_->setEditable(true);
     // Entries come only from the scan and the Add button, never from pressing Enter.
     cmb_->setInsertPolicy(QComboBox::NoInsert);
+    cmb_->setModel(&handles_);
+    cmb_->setCurrentIndex(-1);
+    // Connected after the box's own reactions to the list, so these run last. The box selects
+    // the first entry put into it when nothing was chosen, and loses its text when emptied;
+    // the edit field keeps what it showed instead.
+    connect(&handles_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            &ServerHandles::rememberEditField);
+    connect(&handles_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (noChoice_ && cmb_->currentIndex() >= 0)
+            restoreEditField();
+    });
+    connect(&handles_, &QAbstractItemModel::modelAboutToBeReset, this,
+            &ServerHandles::rememberEditField);
+    connect(&handles_, &QAbstractItemModel::modelReset, this, &ServerHandles::restoreEditField);
 }
 
-bool ServerHandles::contains(const QString& handle) const {
-    for (int i = 0; i < cmb_->count(); ++i)
-        if (cmb_->itemText(i) == handle)
-            return true;
-    return false;
+void ServerHandles::rememberEditField() {
+    shown_ = cmb_->currentText();
+    noChoice_ = cmb_->currentIndex() < 0;
 }
 
-void ServerHandles::add(const QString& handle) {
-    int at = 0;
-    while (at < cmb_->count() &&
-           QString::compare(cmb_->itemText(at), handle, Qt::CaseInsensitive) <= 0)
-        ++at;
-    // Inserting into an empty combo box selects the new entry; the user's typing must stay.
-    const QString shown = cmb_->currentText();
-    const bool wasEmpty = cmb_->count() == 0;
-    cmb_->insertItem(at, handle);
-    if (wasEmpty) {
-        cmb_->setCurrentIndex(-1);
-        cmb_->setEditText(shown);
-    }
-}
-
-QStringList ServerHandles::entries() const {
-    QStringList all;
-    for (int i = 0; i < cmb_->count(); ++i)
-        all << cmb_->itemText(i);
-    return all;
-}
-
-void ServerHandles::clear() {
-    const QString shown = cmb_->currentText();
-    cmb_->clear();
-    cmb_->setEditText(shown);
+void ServerHandles::restoreEditField() {
+    cmb_->setCurrentIndex(-1);
+    cmb_->setEditText(shown_);
 }
 
 void ServerHandles::Add_Typed() {
-    const QString typed = cmb_->currentText();
-    if (isBlank(typed))
-        return;
-    // Compared as it would be stored, so "!name" cannot slip in a second "name".
-    const QString entry = typed.startsWith(QLatin1Char('!')) ? typed.mid(1) : typed;
-    const QString key = withoutBlanks(entry);
-    for (int i = 0; i < cmb_->count(); ++i) {
-        if (withoutBlanks(cmb_->itemText(i)) == key) {
-            dialogs_.message(kDuplicate, programName(), Dialogs::Icon::Information);
-            return;
-        }
-    }
-    add(entry);
+    if (handles_.addTyped(cmb_->currentText()) == ServerHandleList::TypedOutcome::Duplicate)
+        dialogs_.message(kDuplicate, programName(), Dialogs::Icon::Information);
 }
 
 void ServerHandles::Remove_Selected() {
     const int i = cmb_->currentIndex();
     // Typed text that differs from the entry last picked is not a selection.
-    if (i < 0 || cmb_->itemText(i) != cmb_->currentText())
+    if (i < 0 || handles_.at(i) != cmb_->currentText())
         return;
-    cmb_->removeItem(i);
+    handles_.removeAt(i);
 }
 
 void ServerHandles::connectButtons(QAbstractButton* cmdInfoAdd, QAbstractButton* cmdInfoRemove) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
+#include <QString>
 
 class QAbstractButton;
 class QComboBox;
@@ -9,23 +9,19 @@ class QComboBox;
 namespace parvel {
 
 class Dialogs;
+class ServerHandleList;
 
-// The handles list cmbServers: kept in alphabetical order without regard to case, filled by
-// the scan and by hand. The edit field is the handle the command menu addresses.
+// cmbServers over the handles list: the Add and Remove buttons, and the edit field, which is
+// the handle the command menu addresses and keeps what it shows whenever the list changes
+// (a handle found by the scan, the list emptied on entering a room).
 class ServerHandles : public QObject {
     Q_OBJECT
 public:
-    ServerHandles(QComboBox* cmbServers, Dialogs& dialogs, QObject* parent = nullptr);
+    ServerHandles(QComboBox* cmbServers, ServerHandleList& handles, Dialogs& dialogs,
+                  QObject* parent = nullptr);
 
     static inline const QString kDuplicate =
         QStringLiteral("That server already exists in the list.");
-
-    // Exact, case-sensitive.
-    bool contains(const QString& handle) const;
-    // Inserts at its sorted place; the edit field keeps what it showed.
-    void add(const QString& handle);
-    QStringList entries() const;
-    void clear();
 
     // cmdInfoAdd / cmdInfoRemove.
     void Add_Typed();
@@ -33,11 +29,15 @@ public:
     // Wires cmdInfoAdd and cmdInfoRemove to the two above.
     void connectButtons(QAbstractButton* cmdInfoAdd, QAbstractButton* cmdInfoRemove);
 
-    QComboBox* combo() const { return cmb_; }
-
 private:
+    void rememberEditField();
+    void restoreEditField();
+
     QComboBox* cmb_;
+    ServerHandleList& handles_;
     Dialogs& dialogs_;
+    QString shown_;
+    bool noChoice_ = true;
 };
 
 } // namespace parvel

@@ -1,6 +1,6 @@
 #include "servers/server_scan.h"
 
-#include "servers/server_handles.h"
+#include "servers/server_handle_list.h"
 #include "servers/server_rules.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
@@ -23,7 +23,7 @@ const QString ServerScan::kRequesting = QStringLiteral(" REQUESTING ACCESSCODE."
 const QString ServerScan::kCannotRequest =
     QStringLiteral(" Can't request code(either no screen name is entered or this option is off).");
 
-ServerScan::ServerScan(OutputBuffer& buffer, Session& session, ServerHandles& handles,
+ServerScan::ServerScan(OutputBuffer& buffer, Session& session, ServerHandleList& handles,
                        OptionsHook options, TimestampHook timestamp)
     : buffer_(buffer), session_(session), handles_(handles), options_(std::move(options)),
       timestamp_(std::move(timestamp)) {}

@@ -9,7 +9,7 @@
 namespace parvel {
 
 class OutputBuffer;
-class ServerHandles;
+class ServerHandleList;
 class Session;
 
 // The options and the screen name the scan reads at the moment it runs.
@@ -25,8 +25,8 @@ class ServerScan {
 public:
     using OptionsHook = std::function<ScanOptions()>;
 
-    ServerScan(OutputBuffer& buffer, Session& session, ServerHandles& handles, OptionsHook options,
-               TimestampHook timestamp);
+    ServerScan(OutputBuffer& buffer, Session& session, ServerHandleList& handles,
+               OptionsHook options, TimestampHook timestamp);
 
     static const QString kPrefix;
     static const QString kMiddle;
@@ -39,7 +39,7 @@ public:
 private:
     OutputBuffer& buffer_;
     Session& session_;
-    ServerHandles& handles_;
+    ServerHandleList& handles_;
     OptionsHook options_;
     TimestampHook timestamp_;
 };

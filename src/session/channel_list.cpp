@@ -2,9 +2,11 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "session/channel_names.h"
 #include "session/session.h"
 
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 
 namespace parvel {
 
@@ -12,57 +14,36 @@ namespace {
 
 const QString kTitle = programName();
 
-QString withoutBlanks(const QString& s) { return QString(s).remove(QLatin1Char(' ')); }
-
 } // namespace
 
-ChannelList::ChannelList(QListWidget* lstChannels, Session& session, Dialogs& dialogs,
-                         QObject* parent)
-    : QObject(parent), list_(lstChannels), session_(session), dialogs_(dialogs)
-{
-    connect(list_, &QListWidget::itemDoubleClicked, this, &ChannelList::join);
-}
-
-const QStringList& ChannelList::defaultChannels()
-{
-    static const QStringList names{
-        "#amxmails",  "#cerver",  "#cerver2",  "#cerver3",   "#eon",       "#exmails",
-        "#impmails",  "#legionmails", "#livemails", "#mails", "#mails2",    "#mails3",
-        "#mp3mails",  "#ragemails", "#slnmails", "#ups-mp3", "#upss"};
-    return names;
-}
-
-void ChannelList::insertSorted(QListWidget* list, const QString& name)
-{
-    int row = 0;
-    while (row < list->count() &&
-           QString::compare(list->item(row)->text(), name, Qt::CaseInsensitive) <= 0)
-        ++row;
-    list->insertItem(row, name);
+ChannelList::ChannelList(QListView* lstChannels, ChannelNames& channels, Session& session,
+                         Dialogs& dialogs, QObject* parent)
+    : QObject(parent), list_(lstChannels), channels_(channels), session_(session),
+      dialogs_(dialogs) {
+    if (list_->model() != &channels_)
+        list_->setModel(&channels_);
+    connect(list_, &QListView::doubleClicked, this, &ChannelList::join);
 }
 
 void ChannelList::add()
 {
     const QString s = dialogs_.prompt(QStringLiteral("Enter the channel to be added :"), kTitle,
                                       QString());
-    const QString compact = withoutBlanks(s);
-    if (compact.isEmpty())
+    QString name;
+    switch (channels_.addAnswer(s, &name)) {
+    case ChannelNames::AddOutcome::Nothing:
         return;
-    const bool hash = s.startsWith(QLatin1Char('#'));
-    if (compact.size() < (hash ? 3 : 2)) {
+    case ChannelNames::AddOutcome::TooShort:
         dialogs_.message(QStringLiteral("Room names must be at least two characters long."),
                          kTitle, Dialogs::Icon::Critical);
         return;
+    case ChannelNames::AddOutcome::Duplicate:
+        dialogs_.message(QStringLiteral("That room already exists in the list."), kTitle,
+                         Dialogs::Icon::Information);
+        return;
+    case ChannelNames::AddOutcome::Added:
+        break;
     }
-    const QString name = (hash ? QString() : QStringLiteral("#")) + compact.toLower();
-    for (int i = 0; i < list_->count(); ++i) {
-        if (withoutBlanks(list_->item(i)->text()).toLower() == name) {
-            dialogs_.message(QStringLiteral("That room already exists in the list."), kTitle,
-                             Dialogs::Icon::Information);
-            return;
-        }
-    }
-    insertSorted(list_, name);
     if (joinOnAdd() && session_.isRegistered())
         session_.Send_Line(QStringLiteral("JOIN ") + name + QStringLiteral("\r\n"));
     focusInput();
@@ -70,8 +51,7 @@ void ChannelList::add()
 
 void ChannelList::remove()
 {
-    if (QListWidgetItem* item = list_->currentItem(); item && item->isSelected())
-        delete item;
+    channels_.removeAt(selectedRow());
     focusInput();
 }
 
@@ -81,8 +61,7 @@ void ChannelList::reset()
                                        "like to perform this action?"),
                         kTitle, Dialogs::Icon::Information, true))
         return;
-    list_->clear();
-    list_->addItems(defaultChannels());
+    channels_.resetToDefaults();
 }
 
 void ChannelList::join()
@@ -92,10 +71,18 @@ void ChannelList::join()
                          kTitle, Dialogs::Icon::Information);
         return;
     }
-    const QListWidgetItem* item = list_->currentItem();
-    const QString name = item && item->isSelected() ? item->text() : QString();
-    session_.Send_Line(QStringLiteral("JOIN ") + name + QStringLiteral("\r\n"));
+    // Nothing selected gives an empty name.
+    session_.Send_Line(QStringLiteral("JOIN ") + channels_.at(selectedRow()) +
+                       QStringLiteral("\r\n"));
     focusInput();
+}
+
+int ChannelList::selectedRow() const {
+    const QModelIndex current = list_->currentIndex();
+    const QItemSelectionModel* selection = list_->selectionModel();
+    if (!current.isValid() || !selection || !selection->isSelected(current))
+        return -1;
+    return current.row();
 }
 
 void ChannelList::focusInput()

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 
 #include <functional>
 
-class QListWidget;
+class QListView;
 class QWidget;
 
 namespace parvel {
 
+class ChannelNames;
 class Dialogs;
 class Session;
 
@@ -17,10 +17,9 @@ class Session;
 class ChannelList : public QObject {
     Q_OBJECT
 public:
-    ChannelList(QListWidget* lstChannels, Session& session, Dialogs& dialogs,
+    // lstChannels shows channels.
+    ChannelList(QListView* lstChannels, ChannelNames& channels, Session& session, Dialogs& dialogs,
                 QObject* parent = nullptr);
-
-    static const QStringList& defaultChannels();
 
     // "Try to enter room upon adding it".
     std::function<bool()> joinOnAdd = [] { return false; };
@@ -31,13 +30,13 @@ public:
     void reset();
     void join();
 
-    // Inserts a name at its place in a list kept sorted without regard to case.
-    static void insertSorted(QListWidget* list, const QString& name);
-
 private:
+    // The row selected in the list, or -1.
+    int selectedRow() const;
     void focusInput();
 
-    QListWidget* list_;
+    QListView* list_;
+    ChannelNames& channels_;
     Session& session_;
     Dialogs& dialogs_;
 };

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/ticks.h"
+#include "session/irc_server_list.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
@@ -31,6 +32,9 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
                          Dialogs& dialogs, QObject* parent)
     : QObject(parent), c_(controls), session_(session), buffer_(buffer), dialogs_(dialogs)
 {
+    Q_ASSERT(c_.ircServers);
+    if (c_.cmbConnectServer->model() != c_.ircServers)
+        c_.cmbConnectServer->setModel(c_.ircServers);
     connect(c_.cmdConnect, &QPushButton::clicked, this, &ConnectPage::cmdConnect_Click);
     connect(c_.cmdConnectAdd, &QPushButton::clicked, this, &ConnectPage::cmdConnectAdd_Click);
     connect(c_.cmdConnectRemove, &QPushButton::clicked, this,
@@ -95,7 +99,7 @@ void ConnectPage::connectToServer()
         focusInput();
         return;
     }
-    if (isBlank(c_.cmbConnectServer->currentText()) || isBlank(c_.txtConnectPort->text())) {
+    if (isBlank(chosenHost()) || isBlank(c_.txtConnectPort->text())) {
         dialogs_.message(QStringLiteral("Please select a server / port."), kTitle,
                          Dialogs::Icon::Information);
         focusInput();
@@ -104,7 +108,7 @@ void ConnectPage::connectToServer()
     setReleased(false);
     session_.setAltNickTried(false);
     setControlsEnabled(false);
-    const QString host = c_.cmbConnectServer->currentText();
+    const QString host = chosenHost();
     session_.openConnection(host, quint16(c_.txtConnectPort->text().trimmed().toUInt()));
     c_.statusPanel->setText(QStringLiteral("Status - Connecting..."));
     session_.setState(ConnectionState::Connecting);

@@ -15,6 +15,7 @@ class QWidget;
 namespace parvel {
 
 class Dialogs;
+class IrcServerList;
 class OutputBuffer;
 class Session;
 
@@ -22,7 +23,7 @@ class Session;
 struct ConnectControls {
     QLineEdit* txtConnectNick = nullptr;
     QLineEdit* txtAlternateNick = nullptr;
-    QComboBox* cmbConnectServer = nullptr; // item data: the port
+    QComboBox* cmbConnectServer = nullptr; // shows ircServers
     QLineEdit* txtConnectPort = nullptr;
     QPushButton* cmdConnect = nullptr;
     QPushButton* cmdConnectAdd = nullptr;
@@ -31,6 +32,7 @@ struct ConnectControls {
     QLabel* lblStatus = nullptr;
     QWidget* window = nullptr;     // its caption tells the version and nick
     QWidget* focusTarget = nullptr; // cmbSend
+    IrcServerList* ircServers = nullptr; // the servers to choose from
 };
 
 // Connect and disconnect, registration, the error path and the server list of the Connect page.
@@ -71,6 +73,8 @@ private:
     void disconnectFromServer();
     void onConnected();
     void onSocketError(const QString& description);
+    // The host of the chosen server, "" when none is chosen.
+    QString chosenHost() const;
     void onServerChosen(int index);
     void onPortEdited(const QString& text);
     void showSwitch();

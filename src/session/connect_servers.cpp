@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "session/irc_server_list.h"
 #include "session/text_rules.h"
 
 #include <QComboBox>
@@ -27,39 +28,42 @@ void ConnectPage::cmdConnectAdd_Click()
     const auto refuse = [this](const char* text) {
         dialogs_.message(QString::fromLatin1(text), kTitle, Dialogs::Icon::Exclamation);
     };
-    if (!answer.contains(QLatin1Char(':')))
+    switch (c_.ircServers->addAnswer(answer)) {
+    case IrcServerList::AddOutcome::NoPort:
         return refuse("No port entered. Please try again.");
-    const QStringList parts = answer.split(QLatin1Char(':'));
-    if (isBlank(parts[0]))
+    case IrcServerList::AddOutcome::NoServer:
         return refuse("No server entered. Please try again.");
-    if (isBlank(parts[1]))
-        return refuse("No port entered. Please try again.");
-    if (!isNumeric(parts[1]))
+    case IrcServerList::AddOutcome::PortNotNumeric:
         return refuse("The port should be numeric. Please try again.");
-    c_.cmbConnectServer->addItem(parts[0].toLower(), toWholeNumber(parts[1]));
+    case IrcServerList::AddOutcome::Added:
+        break;
+    }
 }
 
 void ConnectPage::cmdConnectRemove_Click()
 {
     const int index = c_.cmbConnectServer->currentIndex();
-    if (index < 0)
+    if (!c_.ircServers->removeAt(index))
         return;
-    c_.cmbConnectServer->removeItem(index);
     c_.cmbConnectServer->setCurrentIndex(-1);
     c_.txtConnectPort->clear();
+}
+
+QString ConnectPage::chosenHost() const {
+    return c_.ircServers->at(c_.cmbConnectServer->currentIndex()).host;
 }
 
 void ConnectPage::onServerChosen(int index)
 {
     if (index >= 0)
-        c_.txtConnectPort->setText(QString::number(c_.cmbConnectServer->itemData(index).toInt()));
+        c_.txtConnectPort->setText(QString::number(c_.ircServers->at(index).port));
 }
 
 void ConnectPage::onPortEdited(const QString& text)
 {
     const int index = c_.cmbConnectServer->currentIndex();
     if (index >= 0 && isNumeric(text))
-        c_.cmbConnectServer->setItemData(index, toWholeNumber(text));
+        c_.ircServers->setPort(index, toWholeNumber(text));
 }
 
 bool ConnectPage::eventFilter(QObject* watched, QEvent* event)

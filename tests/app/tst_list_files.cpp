@@ -1,25 +1,23 @@
 #include "app/list_files.h"
 #include "platform/dialogs.h"
+#include "platform/write_failure.h"
+#include "session/channel_names.h"
+#include "support/failing_writes.h"
 
-#include <QComboBox>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace parvel;
+using parvel::test::WriteFault;
+
+Q_DECLARE_METATYPE(parvel::test::WriteFault)
 
 namespace {
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-QStringList items(const QListWidget& list) {
-    QStringList out;
-    for (int i = 0; i < list.count(); ++i)
-        out << list.item(i)->text();
-    return out;
+    QVERIFY(parvel::test::writeBytes(path, bytes));
 }
 } // namespace
 
@@ -74,10 +72,27 @@ private Q_SLOTS:
         writeFile(path, "// PLEASE DO NOT TRY TO MODIFY THIS FILE DIRECTLY.\r\n \r\n"
                         "#one,#two\r\nnohash\r\n#three\r\n");
         ScriptedDialogs dialogs;
-        QListWidget list;
-        Load_Channels(&list, path, dialogs);
-        QCOMPARE(items(list), (QStringList{"#one", "#two", "#three"}));
+        ChannelNames channels;
+        Load_Channels(channels, path, dialogs);
+        QCOMPARE(channels.entries(), (QStringList{"#one", "#two", "#three"}));
         QVERIFY(dialogs.asked.isEmpty());
+    }
+
+    void channelsRoundTrip() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("channels.txt"));
+        ScriptedDialogs dialogs;
+        ChannelNames channels;
+        channels.resetToDefaults();
+        channels.addAnswer(QStringLiteral("Added"));
+        QVERIFY(Save_Channels(channels, path, dialogs));
+        QVERIFY(dialogs.asked.isEmpty());
+        const QByteArray bytes = parvel::test::fileBytes(path);
+        QVERIFY(bytes.startsWith(listFileHeader().toUtf8() + "#added\r\n#amxmails\r\n"));
+        QVERIFY(bytes.endsWith("#upss\r\n"));
+        ChannelNames again;
+        Load_Channels(again, path, dialogs);
+        QCOMPARE(again.entries(), channels.entries());
     }
 
     void serversRoundTrip() {
@@ -85,33 +100,81 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("irc_servers.txt"));
         writeFile(path, "// header: 1\r\n \r\nlocalhost:6667\r\nbad\r\nirc.example.net:40000\r\n");
         ScriptedDialogs dialogs;
-        QComboBox box;
-        Load_IrcServers(&box, path, dialogs);
-        QCOMPARE(box.count(), 2);
-        QCOMPARE(box.itemText(1), QStringLiteral("irc.example.net"));
-        QCOMPARE(box.itemData(1).toInt(), 40000);
-        Save_IrcServers(&box, path);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(),
+        IrcServerList servers;
+        Load_IrcServers(servers, path, dialogs);
+        const QList<ServerEntry> loaded{{"localhost", 6667}, {"irc.example.net", 40000}};
+        QCOMPARE(servers.entries(), loaded);
+        QVERIFY(Save_IrcServers(servers, path, dialogs));
+        QCOMPARE(parvel::test::fileBytes(path),
                  listFileHeader().toUtf8() + "localhost:6667\r\nirc.example.net:40000\r\n");
-        QComboBox again;
-        Load_IrcServers(&again, path, dialogs);
-        QCOMPARE(again.count(), 2);
-        QCOMPARE(again.itemData(0).toInt(), 6667);
+        IrcServerList again;
+        Load_IrcServers(again, path, dialogs);
+        QCOMPARE(again.entries(), loaded);
+        QVERIFY(dialogs.asked.isEmpty());
     }
 
     void missingFileIsReportedAndListKept() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("channels.txt"));
         ScriptedDialogs dialogs;
-        QListWidget list;
-        list.addItem(QStringLiteral("#kept"));
-        Load_Channels(&list, path, dialogs);
-        QCOMPARE(items(list), QStringList{"#kept"});
+        ChannelNames channels;
+        channels.appendLoaded({QStringLiteral("#kept")});
+        Load_Channels(channels, path, dialogs);
+        QCOMPARE(channels.entries(), QStringList{"#kept"});
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].text, QStringLiteral("Error : File not found.\r") + path);
         QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Exclamation);
+    }
+
+    // A list file that cannot be stored keeps what it held, and the user is told once which
+    // file it is.
+    void failedSaveKeepsTheFileAndSaysWhich_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<WriteFault>("fault");
+        for (const char* file : {"channels.txt", "irc_servers.txt"}) {
+            QTest::addRow("%s, a folder of that name", file)
+                << QString::fromLatin1(file) << WriteFault::PathIsFolder;
+            QTest::addRow("%s, file size limit", file)
+                << QString::fromLatin1(file) << WriteFault::FileSizeLimit;
+        }
+    }
+    void failedSaveKeepsTheFileAndSaysWhich() {
+        QFETCH(QString, file);
+        QFETCH(WriteFault, fault);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        const QByteArray old = "// old\r\n \r\n#old:6667\r\n";
+        if (fault == WriteFault::PathIsFolder)
+            QVERIFY(QDir(dir.path()).mkdir(file));
+        else
+            writeFile(path, old);
+        // Far more than the limit lets through.
+        ChannelNames channels;
+        IrcServerList servers;
+        for (int i = 0; i < 200; ++i) {
+            channels.addAnswer(QStringLiteral("#room%1").arg(i));
+            servers.append(ServerEntry{QStringLiteral("irc%1.example.net").arg(i), 6667});
+        }
+        ScriptedDialogs dialogs;
+        std::optional<parvel::test::FileSizeLimit> limit;
+        if (fault == WriteFault::FileSizeLimit) {
+            limit.emplace(1024);
+            QVERIFY(limit->active());
+        }
+        const bool stored = file == QLatin1String("channels.txt")
+                                ? Save_Channels(channels, path, dialogs)
+                                : Save_IrcServers(servers, path, dialogs);
+        limit.reset();
+        QVERIFY(!stored);
+        if (fault == WriteFault::PathIsFolder)
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(parvel::test::fileBytes(path), old);
+        QCOMPARE(parvel::test::folderEntries(dir.path()), QStringList{file});
+        QCOMPARE(dialogs.texts(), QStringList{writeFailureText(path)});
+        QVERIFY(dialogs.asked[0].text.contains(file));
+        QCOMPARE(dialogs.asked[0].icon, Dialogs::Icon::Critical);
+        QCOMPARE(dialogs.asked[0].title, QStringLiteral("Parvel"));
     }
 };
 

@@ -70,7 +70,7 @@ private Q_SLOTS:
         QTRY_VERIFY(irc.buffer.isEmpty() && !sound.played.isEmpty());
         w.tmrProcess->stop();
 
-        QCOMPARE(servers.handles()->entries(), QStringList{"mailer"});
+        QCOMPARE(servers.handles().entries(), QStringList{"mailer"});
         QCOMPARE(sent.size(), 1);
         QCOMPARE(w.txtChannel->toPlainText().count(QLatin1String("<joe> !Mailer send bob 1")), 1);
         QCOMPARE(sound.played.first().path, SoundCues::builtInPath(4));

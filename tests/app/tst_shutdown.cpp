@@ -5,9 +5,11 @@
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
 #include "platform/dialogs.h"
+#include "platform/ini_file.h"
 #include "platform/settings.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
+#include "platform/write_failure.h"
 #include "servers/frm_request_log.h"
 #include "servers/request_log.h"
 #include "servers/screen_names.h"
@@ -154,6 +156,39 @@ private Q_SLOTS:
         QCOMPARE(app.dialogs.lastText(),
                  QStringLiteral("Are you sure you wish to clear the entire log?"));
         QCOMPARE(QFileInfo(file("requests.log")).size() == 0, yes);
+    }
+
+    // Each list that cannot be stored at the close is named once; the others are stored.
+    void listsThatCannotBeStoredAreNamed() {
+        QStringList snsWrites;
+        {
+            Running app(folder());
+            for (const char* name : {"channels.txt", "irc_servers.txt"}) {
+                QVERIFY(QFile::remove(file(name)));
+                QVERIFY(QDir(folder()).mkdir(QString::fromLatin1(name)));
+            }
+            OptionsPages& o = app.o();
+            for (int i = 0; i < 256; ++i) {
+                o.cmbScreenNamesNames->setEditText(QStringLiteral("sn%1").arg(i));
+                app.runtime.screenNames().Add();
+            }
+            app.runtime.screenNames().writeFile = [&snsWrites](const QString& path,
+                                                               const QString& text, bool latin1) {
+                snsWrites << QFileInfo(path).fileName();
+                return ini::writeFileText(path, text, latin1);
+            };
+            app.dialogs.asked.clear();
+            app.main.close();
+            QCOMPARE(app.messages(), (QStringList{writeFailureText(file("irc_servers.txt")),
+                                                  writeFailureText(file("channels.txt"))}));
+            for (const auto& asked : app.dialogs.asked)
+                QCOMPARE(asked.icon, Dialogs::Icon::Critical);
+        }
+        QCOMPARE(snsWrites, QStringList{"sns.ini"});
+        QVERIFY(QFileInfo(file("channels.txt")).isDir());
+        QCOMPARE(Read_Setting(QStringLiteral("screen names"), QStringLiteral("count"), QString(),
+                              file("sns.ini")),
+                 QStringLiteral("256"));
     }
 };
 

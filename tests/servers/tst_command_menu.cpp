@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "servers/command_menu.h"
+#include "servers/server_handle_list.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct Fixture {
     QWidget window;
     QPushButton* button = new QPushButton(QStringLiteral("Commands"), &window);
+    ServerHandleList handles;
     QComboBox* servers = new QComboBox(&window);
     QLineEdit* code = new QLineEdit(&window);
     QComboBox* send = new QComboBox(&window);
@@ -31,6 +33,7 @@ struct Fixture {
 
     Fixture() {
         servers->setEditable(true);
+        servers->setModel(&handles);
         session.setCurrentNick(QStringLiteral("me"));
         session.setCurrentRoom(QStringLiteral("#room"));
         session.setState(ConnectionState::Registered);
@@ -38,8 +41,8 @@ struct Fixture {
             // Each echo is queued before its line goes out.
             events << QString::fromUtf8(line) + QStringLiteral("@%1").arg(buffer.pending());
         });
-        CommandMenu::Controls c{button, servers, code,
-                                send,   &window, [this] { return screenName; }};
+        CommandMenu::Controls c{
+            button, servers, code, send, &window, [this] { return screenName; }, &handles};
         menu = std::make_unique<CommandMenu>(
             c, session, buffer, dialogs, [] { return QStringLiteral("[t] "); },
             [this](qint64 ms) {
@@ -180,7 +183,7 @@ private Q_SLOTS:
             f.session.setState(ConnectionState::Connecting);
         f.screenName = sn;
         f.code->setText(code);
-        f.servers->addItem(QStringLiteral("listed"));
+        f.handles.add(QStringLiteral("listed"));
         f.servers->setEditText(handle);
         f.action(item)->trigger();
         QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -196,7 +199,7 @@ private Q_SLOTS:
         Fixture f;
         f.screenName = QStringLiteral("bob");
         for (const char* h : {"alpha", "Beta", "gamma"})
-            f.servers->addItem(QString::fromLatin1(h));
+            f.handles.add(QString::fromLatin1(h));
         f.servers->setEditText(QString()); // the edit field is not needed here
         f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
         QCOMPARE(f.events,
@@ -213,7 +216,7 @@ private Q_SLOTS:
         Fixture f;
         f.screenName = QStringLiteral("bob");
         for (const char* h : {"a", "b", "c"})
-            f.servers->addItem(QString::fromLatin1(h));
+            f.handles.add(QString::fromLatin1(h));
         f.duringPause = [&f] { f.session.setState(ConnectionState::Disconnected); };
         f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
         QCOMPARE(f.events,
@@ -230,7 +233,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         Fixture f;
         f.screenName = QStringLiteral("bob");
-        f.servers->addItem(QStringLiteral("m"));
+        f.handles.add(QStringLiteral("m"));
         f.window.show();
         QApplication::setActiveWindow(&f.window);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));

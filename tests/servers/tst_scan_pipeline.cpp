@@ -5,13 +5,12 @@
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "servers/process_tick.h"
-#include "servers/server_handles.h"
+#include "servers/server_handle_list.h"
 #include "servers/server_scan.h"
 #include "session/display_tick.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -30,9 +29,8 @@ private Q_SLOTS:
         QSignalSpy sent(&session, &Session::lineSent);
         QTextDocument status, room;
         DocumentLines roomLines(&room);
-        QComboBox combo;
         ScriptedDialogs dialogs;
-        ServerHandles handles(&combo, dialogs);
+        ServerHandleList handles;
         ServerScan scan(
             buffer, session, handles,
             [] {

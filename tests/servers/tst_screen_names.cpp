@@ -1,11 +1,16 @@
+#include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/window_reader.h"
+#include "platform/write_failure.h"
 #include "servers/screen_names.h"
+#include "support/failing_writes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace parvel;
 
@@ -41,6 +46,7 @@ class TestScreenNames : public QObject {
     QTemporaryDir dir_;
     QString settings_;
     QString sns_;
+    ScriptedDialogs dialogs_;
 
 private Q_SLOTS:
     void init() {
@@ -48,7 +54,9 @@ private Q_SLOTS:
         sns_ = dir_.filePath(QStringLiteral("sns.ini"));
         QFile::remove(settings_);
         QFile::remove(sns_);
+        QDir(sns_).removeRecursively();
         setSettingsPath(settings_);
+        dialogs_.asked.clear();
     }
 
     void titleCuts_data() {
@@ -141,7 +149,7 @@ private Q_SLOTS:
         names.setEditable(true);
         info.setEditable(true);
         list.setEditable(true);
-        ScreenNames sn(&names, &info, &list);
+        ScreenNames sn(&names, &info, &list, dialogs_);
         sn.setFilePath(sns_);
         auto add = [&](const QString& t) {
             names.setEditText(t);
@@ -175,7 +183,7 @@ private Q_SLOTS:
     void listHoldsAtMost256Names() {
         QComboBox names, info;
         names.setEditable(true);
-        ScreenNames sn(&names, &info, nullptr);
+        ScreenNames sn(&names, &info, nullptr, dialogs_);
         for (int i = 0; i < 257; ++i) {
             names.setEditText(QStringLiteral("n%1").arg(i));
             sn.Add();
@@ -188,7 +196,7 @@ private Q_SLOTS:
         QComboBox names, info;
         names.setEditable(true);
         info.setEditable(true);
-        ScreenNames sn(&names, &info, nullptr);
+        ScreenNames sn(&names, &info, nullptr, dialogs_);
         names.show();
         QTest::keyClicks(names.lineEdit(), QStringLiteral("Dee"));
         QTest::keyClick(names.lineEdit(), Qt::Key_Return);
@@ -207,20 +215,119 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("screen names"), QStringLiteral("name3"),
                       QStringLiteral("leftover"), sns_);
         QComboBox names, info, list;
-        ScreenNames sn(&names, &info, &list);
+        ScreenNames sn(&names, &info, &list, dialogs_);
         sn.setFilePath(sns_);
         sn.Load_ScreenNames();
         QCOMPARE(names.count(), 3);
         QCOMPARE(names.itemText(1), QString()); // missing key below count: empty entry
         QCOMPARE(list.itemText(2), QStringLiteral("c"));
-        names.removeItem(1);
-        sn.Save_ScreenNames();
+        names.setCurrentIndex(0);
+        sn.Remove();
+        QVERIFY(sn.Save_ScreenNames());
         QComboBox names2, info2;
-        ScreenNames again(&names2, &info2, nullptr);
+        ScreenNames again(&names2, &info2, nullptr, dialogs_);
         again.setFilePath(sns_);
         again.Load_ScreenNames();
-        QCOMPARE(names2.count(), 2);
-        QCOMPARE(names2.itemText(1), QStringLiteral("c"));
+        QCOMPARE(again.names().entries(), (QStringList{"", "c"}));
+        QCOMPARE(
+            Read_Setting(QStringLiteral("screen names"), QStringLiteral("name2"), QString(), sns_),
+            QStringLiteral("c")); // left from the earlier save, past count
+        QVERIFY(dialogs_.asked.isEmpty());
+    }
+
+    // All three boxes show the one list; the two that offer it choose nothing after a change.
+    void boxesShowTheOneList() {
+        QComboBox names, info, list;
+        names.setEditable(true);
+        info.setEditable(true);
+        list.setEditable(true);
+        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        for (const char* n : {"Ann", "Bob"}) {
+            names.setEditText(QString::fromLatin1(n));
+            sn.Add();
+        }
+        sn.setListBox(&list);
+        for (const QComboBox* box : {&names, &info, &list}) {
+            QCOMPARE(box->model(), &sn.names());
+            QCOMPARE(box->count(), 2);
+        }
+        QCOMPARE(list.currentIndex(), -1);
+        QCOMPARE(list.currentText(), QString());
+        info.setCurrentIndex(1);
+        QCOMPARE(info.currentText(), QStringLiteral("Bob"));
+        names.setCurrentIndex(1);
+        sn.Remove();
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(info.currentIndex(), -1);
+        QCOMPARE(names.currentIndex(), -1);
+    }
+
+    // sns.ini is replaced once per save, whatever the number of names, and reads back whole.
+    void savedInOneWrite() {
+        QComboBox names, info;
+        names.setEditable(true);
+        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        sn.setFilePath(sns_);
+        for (int i = 0; i < ScreenNames::kMaxNames; ++i) {
+            names.setEditText(QStringLiteral("name %1").arg(i));
+            sn.Add();
+        }
+        QStringList written;
+        sn.writeFile = [&written](const QString& path, const QString& text, bool latin1) {
+            written << path;
+            return ini::writeFileText(path, text, latin1);
+        };
+        QVERIFY(sn.Save_ScreenNames());
+        QCOMPARE(written, QStringList{sns_});
+        QVERIFY(sn.Save_ScreenNames());
+        QCOMPARE(written.size(), 2);
+
+        QComboBox names2, info2;
+        ScreenNames again(&names2, &info2, nullptr, dialogs_);
+        again.setFilePath(sns_);
+        again.Load_ScreenNames();
+        QCOMPARE(again.names().entries(), sn.names().entries());
+        QCOMPARE(again.names().at(255), QStringLiteral("name 255"));
+    }
+
+    void failedSaveKeepsTheFileAndSaysWhich_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder named sns.ini") << true;
+        QTest::newRow("file size limit") << false;
+    }
+    void failedSaveKeepsTheFileAndSaysWhich() {
+        QFETCH(bool, folder);
+        const QByteArray old = "[screen names]\r\ncount=1\r\nname0=old\r\n";
+        if (folder)
+            QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("sns.ini")));
+        else
+            QVERIFY(parvel::test::writeBytes(sns_, old));
+        QComboBox names, info;
+        names.setEditable(true);
+        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        sn.setFilePath(sns_);
+        for (int i = 0; i < 100; ++i) {
+            names.setEditText(QStringLiteral("a rather long screen name %1").arg(i));
+            sn.Add();
+        }
+        std::optional<parvel::test::FileSizeLimit> limit;
+        if (!folder) {
+            limit.emplace(1024);
+            QVERIFY(limit->active());
+        }
+        const bool stored = sn.Save_ScreenNames();
+        limit.reset();
+        QVERIFY(!stored);
+        if (folder)
+            QVERIFY(QFileInfo(sns_).isDir());
+        else
+            QCOMPARE(parvel::test::fileBytes(sns_), old);
+        QCOMPARE(dialogs_.texts(), QStringList{writeFailureText(sns_)});
+        QVERIFY(dialogs_.asked[0].text.contains(QLatin1String("sns.ini")));
+        QCOMPARE(dialogs_.asked[0].icon, Dialogs::Icon::Critical);
+        QVERIFY(!parvel::test::folderEntries(dir_.path())
+                     .join(' ')
+                     .contains(QLatin1String("sns.ini.")));
     }
 
     void nonPositiveCountLoadsNothing_data() {
@@ -235,7 +342,7 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("screen names"), QStringLiteral("name0"), QStringLiteral("a"),
                       sns_);
         QComboBox names, info;
-        ScreenNames sn(&names, &info, nullptr);
+        ScreenNames sn(&names, &info, nullptr, dialogs_);
         sn.setFilePath(sns_);
         sn.Load_ScreenNames();
         QCOMPARE(names.count(), 0);

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "servers/server_handle_list.h"
 #include "servers/server_handles.h"
 #include "servers/server_scan.h"
 #include "session/output_buffer.h"
@@ -21,7 +22,8 @@ struct Fixture {
     Session session;
     QComboBox combo;
     ScriptedDialogs dialogs;
-    ServerHandles handles{&combo, dialogs};
+    ServerHandleList handles;
+    ServerHandles box{&combo, handles, dialogs};
     ScanOptions options;
     ServerScan scan{buffer, session, handles, [this] { return options; }, [] { return kStamp; }};
     QSignalSpy sent{&session, &Session::lineSent};
@@ -30,7 +32,7 @@ struct Fixture {
     QPushButton removeButton;
 
     Fixture() {
-        handles.connectButtons(&addButton, &removeButton);
+        box.connectButtons(&addButton, &removeButton);
         session.setCurrentNick(QStringLiteral("me"));
         session.setCurrentRoom(QStringLiteral("#room"));
     }
@@ -140,6 +142,55 @@ private Q_SLOTS:
             f.handles.add(QString::fromLatin1(h));
         QCOMPARE(f.handles.entries(), (QStringList{"Alpha", "alpha2", "beta", "Beta", "gamma"}));
         QCOMPARE(f.combo.currentText(), QStringLiteral("typed"));
+    }
+
+    // The edit field is the handle the menu addresses: a change of the list underneath it,
+    // by the scan or on entering a room, leaves it showing what it showed.
+    void editFieldKeptWhenTheListChanges_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("chosenAfter");
+        QTest::newRow("typed, first handle found") << QStringList{} << -1 << "mine"
+                                                   << "add mailer"
+                                                   << "mine" << -1;
+        QTest::newRow("typed, another handle found") << QStringList{"a"} << -1 << "mine"
+                                                     << "add b"
+                                                     << "mine" << -1;
+        QTest::newRow("nothing typed, first handle found") << QStringList{} << -1 << ""
+                                                           << "add mailer"
+                                                           << "" << -1;
+        QTest::newRow("chosen handle stays chosen") << QStringList{"b"} << 0 << ""
+                                                    << "add a"
+                                                    << "b" << 1;
+        QTest::newRow("typed, list emptied") << QStringList{"a", "b"} << -1 << "mine"
+                                             << "clear"
+                                             << "mine" << -1;
+        QTest::newRow("chosen, list emptied") << QStringList{"a", "b"} << 1 << ""
+                                              << "clear"
+                                              << "b" << -1;
+    }
+    void editFieldKeptWhenTheListChanges() {
+        QFETCH(QStringList, before);
+        QFETCH(int, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QString, change);
+        QFETCH(QString, shown);
+        QFETCH(int, chosenAfter);
+        Fixture f;
+        for (const QString& h : before)
+            f.handles.add(h);
+        f.combo.setCurrentIndex(chosen);
+        if (!typed.isEmpty())
+            f.combo.setEditText(typed);
+        if (change == QLatin1String("clear"))
+            f.handles.clear();
+        else
+            f.handles.add(change.section(QLatin1Char(' '), 1));
+        QCOMPARE(f.combo.currentText(), shown);
+        QCOMPARE(f.combo.currentIndex(), chosenAfter);
     }
 
     void addByHand_data() {

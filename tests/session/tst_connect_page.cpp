@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "session/connect_page.h"
+#include "session/irc_server_list.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/version.h"
@@ -21,6 +22,7 @@ namespace {
 struct Page {
     QWidget window;
     QLineEdit nick, alt, port;
+    IrcServerList servers;
     QComboBox server;
     QPushButton connect, add, remove;
     QLabel panel, header;
@@ -35,10 +37,10 @@ struct Page {
     Page()
     {
         connect.setText(QStringLiteral("Connect"));
-        page = std::make_unique<ConnectPage>(
-            ConnectControls{&nick, &alt, &server, &port, &connect, &add, &remove, &panel,
-                            &header, &window, &input},
-            session, buffer, dialogs);
+        page = std::make_unique<ConnectPage>(ConnectControls{&nick, &alt, &server, &port, &connect,
+                                                             &add, &remove, &panel, &header,
+                                                             &window, &input, &servers},
+                                             session, buffer, dialogs);
         QObject::connect(&session, &Session::lineSent,
                          [this](const QByteArray& l) { sent << QString::fromUtf8(l); });
         page->writeStatusDirect = [this](const QString& t, const QColor& c) {
@@ -91,7 +93,7 @@ void TestConnectPage::connectChecks()
     QFETCH(QString, port);
     QFETCH(QString, message);
     Page p;
-    p.server.addItem(QStringLiteral("localhost"), 6667);
+    p.servers.append(ServerEntry{QStringLiteral("localhost"), 6667});
     p.nick.setText(nick);
     p.port.setText(port);
     p.connect.click();
@@ -107,7 +109,7 @@ void TestConnectPage::connectRegisterAndAbort()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     Page p;
-    p.server.addItem(QStringLiteral("127.0.0.1"), int(server.serverPort()));
+    p.servers.append(ServerEntry{QStringLiteral("127.0.0.1"), server.serverPort()});
     p.server.setCurrentIndex(0);
     p.port.setText(QString::number(server.serverPort()));
     p.nick.setText(QStringLiteral("my nick")); // inner blanks pass and are sent as typed
@@ -285,12 +287,11 @@ void TestConnectPage::addServer()
         QCOMPARE(p.dialogs.asked.size(), 2);
         QCOMPARE(p.dialogs.asked[1].text, message);
         QCOMPARE(p.dialogs.asked[1].icon, Dialogs::Icon::Exclamation);
-        QCOMPARE(p.server.count(), 0);
+        QCOMPARE(p.servers.size(), 0);
         return;
     }
-    QCOMPARE(p.server.count(), 1);
+    QCOMPARE(p.servers.entries(), (QList<ServerEntry>{{host, port}}));
     QCOMPARE(p.server.itemText(0), host);
-    QCOMPARE(p.server.itemData(0).toInt(), port);
     // Choosing the entry, by hand or as the stored choice at start-up, shows its port.
     p.server.setCurrentIndex(0);
     QCOMPARE(p.port.text(), QString::number(port));
@@ -299,7 +300,7 @@ void TestConnectPage::addServer()
 void TestConnectPage::removeAndPortBox()
 {
     Page p;
-    p.server.addItem(QStringLiteral("a.net"), 6667);
+    p.servers.append(ServerEntry{QStringLiteral("a.net"), 6667});
     p.server.setCurrentIndex(-1);
     // No server chosen: a typed key is undone on release, with the message.
     p.port.setText(QStringLiteral("1"));
@@ -313,10 +314,10 @@ void TestConnectPage::removeAndPortBox()
     p.port.clear();
     QTest::keyClicks(&p.port, QStringLiteral("7000"));
     QCOMPARE(p.dialogs.asked.size(), 1);
-    QCOMPARE(p.server.itemData(0).toInt(), 7000);
+    QCOMPARE(p.servers.at(0).port, 7000);
 
     p.remove.click();
-    QCOMPARE(p.server.count(), 0);
+    QCOMPARE(p.servers.size(), 0);
     QVERIFY(p.port.text().isEmpty());
     p.remove.click(); // nothing chosen: nothing happens
     QCOMPARE(p.dialogs.asked.size(), 1);

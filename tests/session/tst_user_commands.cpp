@@ -1,11 +1,12 @@
 #include "platform/dialogs.h"
 #include "session/channel_list.h"
+#include "session/channel_names.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/user_commands.h"
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QtTest>
 
@@ -23,12 +24,13 @@ QString shown(QString s)
 struct Input {
     QComboBox box;
     QPushButton send;
-    QListWidget channels;
+    QListView channels;
+    ChannelNames names;
     Session session;
     OutputBuffer buffer;
     ScriptedDialogs dialogs;
     UserCommands commands{&box, &send, session, buffer, dialogs};
-    ChannelList list{&channels, session, dialogs};
+    ChannelList list{&channels, names, session, dialogs};
     QStringList sent, direct, logged;
     int tab = 1;
     bool joinOnAdd = false;
@@ -215,46 +217,52 @@ void TestUserCommands::addChannel()
     QFETCH(QStringList, sent);
     Input in;
     in.joinOnAdd = true;
-    in.channels.addItems({"#alpha", "#mails"});
+    in.names.appendLoaded({"#alpha", "#mails"});
     in.dialogs.promptAnswers.enqueue(answer);
     in.list.add();
     QCOMPARE(in.dialogs.asked[0].text, QStringLiteral("Enter the channel to be added :"));
     QCOMPARE(in.dialogs.asked.size() > 1 ? in.dialogs.asked[1].text : QString(), message);
-    QStringList now;
-    for (int i = 0; i < in.channels.count(); ++i)
-        now << in.channels.item(i)->text();
-    QCOMPARE(now, list);
+    QCOMPARE(in.names.entries(), list);
     QCOMPARE(in.sent, sent);
 }
 
 void TestUserCommands::resetRemoveAndJoin()
 {
     Input in;
-    in.channels.addItems({"#zzz", "#only"});
+    in.names.appendLoaded({"#zzz", "#only"});
     in.dialogs.yesNoAnswers.enqueue(false);
     in.list.reset();
-    QCOMPARE(in.channels.count(), 2);
+    QCOMPARE(in.names.size(), 2);
     in.dialogs.yesNoAnswers.enqueue(true);
     in.list.reset();
     QCOMPARE(in.dialogs.asked[1].text, QStringLiteral("This will restore the default channels.\r\n"
                                                       "Would you like to perform this action?"));
-    QCOMPARE(in.channels.count(), 17);
-    QCOMPARE(in.channels.item(0)->text(), QStringLiteral("#amxmails"));
-    QCOMPARE(in.channels.item(16)->text(), QStringLiteral("#upss"));
+    QCOMPARE(in.names.entries(), ChannelNames::defaultChannels());
+    QCOMPARE(in.names.at(0), QStringLiteral("#amxmails"));
+    QCOMPARE(in.names.at(16), QStringLiteral("#upss"));
 
     in.list.join(); // nothing selected: an empty name
     QCOMPARE(in.sent, QStringList{"JOIN |"});
-    in.channels.setCurrentRow(4);
+    in.channels.setCurrentIndex(in.names.index(4));
     in.list.join();
     QCOMPARE(in.sent.last(), QStringLiteral("JOIN #eon|"));
     in.list.remove();
-    QCOMPARE(in.channels.count(), 16);
+    QCOMPARE(in.names.size(), 16);
+    QVERIFY(!in.names.containsRoom(QStringLiteral("#eon")));
+
+    // A double click on a row enters that room.
+    in.channels.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&in.channels));
+    const QRect row = in.channels.visualRect(in.names.index(0));
+    QTest::mouseClick(in.channels.viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(in.channels.viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(in.sent.last(), QStringLiteral("JOIN #amxmails|"));
 
     in.session.setState(ConnectionState::Connecting);
     in.list.join();
     QCOMPARE(in.dialogs.lastText(),
              QStringLiteral("You must first connect to a server before entering a room."));
-    QCOMPARE(in.sent.size(), 2);
+    QCOMPARE(in.sent.size(), 3);
 }
 
 QTEST_MAIN(TestUserCommands)

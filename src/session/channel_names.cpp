@@ -1,0 +1,60 @@
+#include "session/channel_names.h"
+
+namespace parvel {
+
+namespace {
+
+QString withoutBlanks(const QString& s) {
+    return QString(s).remove(QLatin1Char(' '));
+}
+
+} // namespace
+
+const QStringList& ChannelNames::defaultChannels() {
+    static const QStringList names{
+        "#amxmails", "#cerver",      "#cerver2",   "#cerver3", "#eon",    "#exmails",
+        "#impmails", "#legionmails", "#livemails", "#mails",   "#mails2", "#mails3",
+        "#mp3mails", "#ragemails",   "#slnmails",  "#ups-mp3", "#upss"};
+    return names;
+}
+
+ChannelNames::AddOutcome ChannelNames::addAnswer(const QString& answer, QString* name) {
+    const QString compact = withoutBlanks(answer);
+    if (compact.isEmpty())
+        return AddOutcome::Nothing;
+    // The first character of the answer as typed decides, so " #a" gets a second "#".
+    const bool hash = answer.startsWith(QLatin1Char('#'));
+    if (compact.size() < (hash ? 3 : 2))
+        return AddOutcome::TooShort;
+    const QString room = (hash ? QString() : QStringLiteral("#")) + compact.toLower();
+    if (containsRoom(room))
+        return AddOutcome::Duplicate;
+    insertSorted(room);
+    if (name)
+        *name = room;
+    return AddOutcome::Added;
+}
+
+bool ChannelNames::containsRoom(const QString& name) const {
+    for (const QString& entry : entries())
+        if (withoutBlanks(entry).toLower() == name)
+            return true;
+    return false;
+}
+
+void ChannelNames::insertSorted(const QString& name) {
+    int row = 0;
+    while (row < size() && QString::compare(at(row), name, Qt::CaseInsensitive) <= 0)
+        ++row;
+    insertAt(row, name);
+}
+
+void ChannelNames::appendLoaded(const QStringList& names) {
+    append(names);
+}
+
+void ChannelNames::resetToDefaults() {
+    replaceAll(defaultChannels());
+}
+
+} // namespace parvel

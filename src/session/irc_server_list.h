@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+namespace parvel {
+
+struct ServerEntry {
+    QString host;
+    qint32 port = 0;
+    bool operator==(const ServerEntry&) const = default;
+};
+
+// The IRC servers of the Connect page, in the order they were added. A row shows its host;
+// its port is the row's Qt::UserRole data, which is what a combo box's item data reads.
+class IrcServerList : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int PortRole = Qt::UserRole;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const QList<ServerEntry>& entries() const { return rows_; }
+    int size() const { return int(rows_.size()); }
+    // The entry of a row; an empty one for a row that does not exist.
+    ServerEntry at(int row) const { return rows_.value(row); }
+
+    enum class AddOutcome { NoPort, NoServer, PortNotNumeric, Added };
+    // The answer of the Add prompt, "host:port": the host is stored in lower case (inner
+    // blanks kept), fields after a second ":" are ignored, duplicates are allowed.
+    AddOutcome addAnswer(const QString& answer);
+
+    void append(const ServerEntry& entry);
+    // Entries read from irc_servers.txt, in file order, in one step.
+    void append(const QList<ServerEntry>& entries);
+    bool removeAt(int row);
+    void setPort(int row, qint32 port);
+    // The first row with this host (any case) and port, or -1.
+    int indexOf(const QString& host, qint32 port) const;
+
+private:
+    QList<ServerEntry> rows_;
+};
+
+} // namespace parvel
