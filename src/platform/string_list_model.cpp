@@ -16,6 +16,10 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags StringListModel::flags(const QModelIndex& index) const {
+    return shownOnlyFlags(index);
+}
+
+Qt::ItemFlags StringListModel::shownOnlyFlags(const QModelIndex& index) {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;

@@ -17,6 +17,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Selectable and enabled, nothing else: what every row of a list the views only show has.
+    static Qt::ItemFlags shownOnlyFlags(const QModelIndex& index);
 
     const QStringList& entries() const { return rows_; }
     int size() const { return int(rows_.size()); }

@@ -1,5 +1,6 @@
 #include "session/irc_server_list.h"
 
+#include "platform/string_list_model.h"
 #include "session/text_rules.h"
 
 namespace parvel {
@@ -21,9 +22,7 @@ QVariant IrcServerList::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags IrcServerList::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    return StringListModel::shownOnlyFlags(index);
 }
 
 IrcServerList::AddOutcome IrcServerList::addAnswer(const QString& answer) {
