@@ -108,8 +108,7 @@ private Q_SLOTS:
         for (const QList<QVariant>& args : lines)
             actual << args.at(0).toByteArray();
         QCOMPARE(actual, sent);
-        QVERIFY(
-            !app.w.lstChannels->findItems(QStringLiteral("#newroom"), Qt::MatchExactly).isEmpty());
+        QVERIFY(app.w.channels.containsRoom(QStringLiteral("#newroom")));
     }
 };
 
