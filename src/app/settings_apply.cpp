@@ -4,6 +4,7 @@
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/stored_date.h"
+#include "session/irc_server_list.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -39,11 +40,11 @@ bool Reset_Settings(Dialogs& dialogs) {
     return true;
 }
 
-void applyServerPosition(QComboBox* cmbConnectServer) {
+void applyServerPosition(QComboBox* cmbConnectServer, const IrcServerList& servers) {
     const int pos = settingNumber(
         Read_Setting(QStringLiteral("server"), QStringLiteral("last used"), QStringLiteral("-1")),
-        cmbConnectServer->count());
-    if (pos < cmbConnectServer->count())
+        servers.size());
+    if (pos < servers.size())
         cmbConnectServer->setCurrentIndex(pos < 0 ? -1 : pos);
 }
 

@@ -78,7 +78,7 @@ void AppRuntime::APP_LOAD() {
         Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()));
     main_.txtAlternateNick->setText(
         Read_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QString()));
-    applyServerPosition(main_.cmbConnectServer);
+    applyServerPosition(main_.cmbConnectServer, main_.ircServers);
     // The face boxes offer the installed fonts before a stored face is looked for in them.
     Fill_FontFaces(pages_->cmbListManualFontFace);
     Fill_FontFaces(pages_->cmbLogFontFace);
