@@ -89,6 +89,8 @@ private Q_SLOTS:
     void idleLogThatCannotBeOpenedIsTold() {
         Rig r;
         ServersControls c;
+        Options options; // required by the wiring
+        c.options = &options;
         c.cmdIdle = new QPushButton(&r.page);
         c.idleLogPath = r.dir.filePath(QStringLiteral("idle.log"));
         QVERIFY(testing::blockPath(c.idleLogPath));
