@@ -85,11 +85,13 @@ void Assembly::wireLists(Dialogs& dialogs)
     window.lstServerList = lists->lstServerList;
     window.cmbListAOLSN = lists->cmbListAOLSN;
 
-    // A pass ends as soon as the connection is no longer registered.
+    // A pass ends as soon as the connection is no longer registered, or is replaced.
     QObject::connect(&session, &Session::stateChanged, lists, [this](ConnectionState s) {
         if (s != ConnectionState::Registered)
             lists->requestQueue().stop();
     });
+    QObject::connect(&session, &Session::connectionEnded, lists,
+                     [this] { lists->requestQueue().stop(); });
     ServerListView* view = lists->lstServerList;
     const auto listColors = [view, &o] {
         QPalette p = view->palette();

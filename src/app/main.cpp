@@ -8,6 +8,8 @@
 #include "platform/program_name.h"
 #include "platform/signal_bridge.h"
 #include "platform/sound_output.h"
+#include "platform/step_run.h"
+#include "session/connect_page.h"
 #include "platform/window_reader.h"
 
 #include <QApplication>
@@ -39,6 +41,15 @@ int main(int argc, char* argv[]) {
         dialogs = std::make_unique<parvel::ConsoleDialogs>();
     else
         dialogs = std::make_unique<parvel::QtDialogs>();
+    auto* qtDialogs = dynamic_cast<parvel::QtDialogs*>(dialogs.get());
+    if (qtDialogs) {
+        // A box waits for a user who may never come: a signal dismisses it, wherever it is
+        // open (the reset message of a first start, "already running", any other).
+        QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &app,
+                         [qtDialogs] { qtDialogs->endAll(); });
+        if (signals.received())
+            qtDialogs->endAll();
+    }
 
     const QString folder = parvel::programFolderFromArguments(QApplication::arguments());
     parvel::InstanceLock lock(folder);
@@ -55,8 +66,8 @@ int main(int argc, char* argv[]) {
     parvel::Assembly parvelApp(folder, *dialogs, windowReader, sound);
     parvel::frmMain& window = parvelApp.window;
     parvel::IrcWiring* irc = parvelApp.irc;
-    if (auto* qt = dynamic_cast<parvel::QtDialogs*>(dialogs.get()))
-        qt->setParent(&window);
+    if (qtDialogs)
+        qtDialogs->setParent(&window);
 
     QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
                      &QWidget::close);
@@ -74,5 +85,12 @@ int main(int argc, char* argv[]) {
                 dialogs->message(why, parvel::programName(), parvel::Dialogs::Icon::Exclamation);
         });
     }
-    return app.exec();
+    int code = app.exec();
+    // Closing while connected said goodbye to the room; the QUIT is due a second later, and
+    // the run ends sooner if the connection goes first.
+    if (parvel::StepRun* farewell = irc->connectPage().farewell()) {
+        QObject::connect(farewell, &parvel::StepRun::ended, &app, &QCoreApplication::quit);
+        code = app.exec();
+    }
+    return code;
 }

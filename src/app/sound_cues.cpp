@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
+#include "platform/step_run.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -87,8 +88,22 @@ void SoundCues::playRow(int row) {
     if (!validCue(row))
         return;
     const QString path = options_->soundPath(row);
-    if (isSoundFile(path))
-        output_.playAndWait(path);
+    // The button is done when its sound is; a click meanwhile does not start another.
+    if (!isSoundFile(path) || isPlayingRow())
+        return;
+    rowSound_ = new StepRun(this);
+    rowSound_->start([this, path] {
+        const QPointer<StepRun> run = rowSound_;
+        const qint64 longest = output_.playToEnd(path, [run] {
+            if (run)
+                run->wakeUp();
+        });
+        rowSound_->after(longest, [] {});
+    });
+}
+
+bool SoundCues::isPlayingRow() const {
+    return rowSound_ && rowSound_->isRunning();
 }
 
 void SoundCues::browseRow(int row) {

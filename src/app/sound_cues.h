@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -12,6 +13,7 @@ namespace parvel {
 class Dialogs;
 class Options;
 class SoundOutput;
+class StepRun;
 
 // The buttons of one row of the Sound page; its box and path are options.
 struct SoundRow {
@@ -43,8 +45,9 @@ public:
 
     // From the processing tick: starts the cue's sound when it is on and its file exists.
     void Play_Cue(int cue);
-    // Play button: the row's file, on or not, and back when it has ended.
+    // Play button: the row's file, on or not; the button is busy until the sound has ended.
     void playRow(int row);
+    bool isPlayingRow() const;
     // Browse button.
     void browseRow(int row);
 
@@ -53,6 +56,7 @@ private:
     std::array<SoundRow, kCount> rows_;
     SoundOutput& output_;
     Dialogs& dialogs_;
+    QPointer<StepRun> rowSound_;
 };
 
 } // namespace parvel

@@ -3,12 +3,11 @@
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
-#include "platform/ticks.h"
+#include "session/text_rules.h"
+#include "platform/step_run.h"
 #include "session/output_buffer.h"
 #include "session/text_rules.h"
 
-#include <QEventLoop>
-#include <QTimer>
 
 namespace parvel {
 
@@ -38,38 +37,29 @@ RequestQueue::RequestQueue(ServerListModel& list, Dialogs& dialogs, RequestHooks
                            QObject* parent)
     : QObject(parent), list_(list), dialogs_(dialogs), hooks_(std::move(hooks)) {
     // Rows a pass addresses are gone once the items are replaced or removed.
-    connect(&list_, &QAbstractItemModel::modelAboutToBeReset, this, &RequestQueue::stop);
-    connect(&list_, &QAbstractItemModel::rowsAboutToBeRemoved, this, &RequestQueue::stop);
+    connect(&list_, &QAbstractItemModel::modelAboutToBeReset, this, &RequestQueue::abandon);
+    connect(&list_, &QAbstractItemModel::rowsAboutToBeRemoved, this, &RequestQueue::abandon);
+}
+
+bool RequestQueue::isRunning() const {
+    return run_ && run_->isRunning();
 }
 
 void RequestQueue::stop() {
-    if (!running_)
+    if (isRunning())
+        run_->stop();
+}
+
+void RequestQueue::abandon() {
+    if (!isRunning())
         return;
-    stopped_ = true;
-    Q_EMIT stopRequested();
+    listChanging_ = true; // its rows are about to go: no marks to announce for them
+    run_->stop();
+    listChanging_ = false;
 }
 
 bool RequestQueue::passValid() const {
-    return !stopped_ && list_.generation() == generation_ && hooks_.isRegistered();
-}
-
-void RequestQueue::wait(qint64 ms) {
-    // Like Pause, but a stop ends it at once. A timer may fire a little early, so the wait
-    // goes on until the whole delay has passed.
-    const qint64 end = Tick_Count() + ms;
-    while (passValid()) {
-        const qint64 left = end - Tick_Count();
-        if (left <= 0)
-            return;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(this, &RequestQueue::stopRequested, &loop, &QEventLoop::quit);
-        timer.start(int(qMin<qint64>(left, 60 * 1000)));
-        loop.exec();
-    }
+    return isRunning() && list_.generation() == generation_ && hooks_.isRegistered();
 }
 
 void RequestQueue::uncheck(int row) {
@@ -86,25 +76,18 @@ void RequestQueue::announceUnchecked() {
     unchecked_first_ = unchecked_last_ = -1;
 }
 
-bool RequestQueue::sendOne(const QString& mails, int row) {
-    if (!passValid())
-        return false;
+void RequestQueue::sendOne(const QString& mails, int row) {
     const QString handle = hooks_.handle();
     const QString screenName = hooks_.listScreenName();
     if (hooks_.logging())
         hooks_.logRequest(handle, hooks_.infoScreenName(), kWindowName, mails, list_.title(row));
     hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
     hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
-    const qint64 delay = hooks_.delayMs();
-    if (delay > 0) {
-        announceUnchecked(); // the window shows them while the pass waits
-        wait(delay);
-    }
-    return passValid();
 }
 
 void RequestQueue::Request_Selected() {
-    if (running_ || !hooks_.isRegistered())
+    // One pass at a time: a press while one runs is not a second pass inside it.
+    if (isRunning() || !hooks_.isRegistered())
         return;
     if (isBlank(hooks_.listScreenName())) {
         dialogs_.message(kNoScreenName, kTitle, Dialogs::Icon::Information);
@@ -114,12 +97,16 @@ void RequestQueue::Request_Selected() {
         dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
-    running_ = true;
-    stopped_ = false;
+    pass_ = Pass{};
     generation_ = list_.generation();
-    bool inRun = false;
-    QString start;
-    for (int i = 0; i < list_.size(); ++i) {
+    run_ = new StepRun(this);
+    connect(run_, &StepRun::ended, this, &RequestQueue::finishPass);
+    run_->start([this] { walk(); });
+}
+
+void RequestQueue::walk() {
+    while (pass_.row < list_.size()) {
+        const int i = pass_.row++;
         if (!list_.isChecked(i))
             continue;
         if (hooks_.deselect())
@@ -127,23 +114,34 @@ void RequestQueue::Request_Selected() {
         const bool last = i == list_.size() - 1;
         const bool next = !last && list_.isChecked(i + 1);
         if (next) {
-            if (!inRun) {
-                inRun = true;
-                start = list_.mailNumber(i);
+            if (!pass_.inRun) {
+                pass_.inRun = true;
+                pass_.start = list_.mailNumber(i);
             }
             continue;
         }
-        const QString mails =
-            inRun ? start + QLatin1Char('-') + list_.mailNumber(i) : list_.mailNumber(i);
-        inRun = false;
-        if (!sendOne(mails, i))
-            break;
+        const QString mails = pass_.inRun ? pass_.start + QLatin1Char('-') + list_.mailNumber(i)
+                                          : list_.mailNumber(i);
+        pass_.inRun = false;
+        sendOne(mails, i);
+        // The delay is read anew after every request; the wait also follows the last one.
+        const qint64 delay = hooks_.delayMs();
+        if (delay > 0)
+            announceUnchecked(); // the window shows them while the pass waits
+        run_->after(delay, [this] {
+            if (passValid())
+                walk();
+        });
+        return;
     }
-    running_ = false;
-    if (list_.generation() == generation_)
+}
+
+void RequestQueue::finishPass() {
+    if (!listChanging_ && list_.generation() == generation_)
         announceUnchecked();
     unchecked_first_ = unchecked_last_ = -1;
     list_.refreshCounter();
+    Q_EMIT passEnded();
 }
 
 void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {

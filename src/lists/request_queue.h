@@ -3,6 +3,7 @@
 #include "session/line_kind.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,7 @@ namespace parvel {
 
 class Dialogs;
 class ServerListModel;
+class StepRun;
 
 // What a request needs from the rest of the program, read afresh for every request.
 struct RequestHooks {
@@ -39,7 +41,8 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
                     const QString& mails);
 
 // Turns the checked items of a list into requests, one per single item or run of adjacent
-// checked items, waiting the delay after each.
+// checked items, waiting the delay after each. A pass is a run of steps on the event loop,
+// so the window stays usable while it waits; it ends when the list is replaced.
 class RequestQueue : public QObject {
     Q_OBJECT
 public:
@@ -50,29 +53,39 @@ public:
     // The double click: one request for row, no log and no wait.
     void requestRow(int row, bool leftButton, int highlighted);
 
-    bool isRunning() const { return running_; }
+    bool isRunning() const;
 
 public Q_SLOTS:
     // Ends a running pass at once, also in the middle of its wait.
     void stop();
 
 Q_SIGNALS:
-    void stopRequested();
+    // A pass has ended: it went through the list, or it was stopped.
+    void passEnded();
 
 private:
-    // False when the pass must end.
-    bool sendOne(const QString& mails, int row);
+    // Where a pass is: the next row to look at and the run it is in.
+    struct Pass {
+        int row = 0;
+        bool inRun = false;
+        QString start;
+    };
+
+    void walk();
+    void sendOne(const QString& mails, int row);
+    void finishPass();
+    void abandon();
     void uncheck(int row);
     // Tells the views about the marks the pass removed since it last did.
     void announceUnchecked();
     bool passValid() const;
-    void wait(qint64 ms);
 
     ServerListModel& list_;
     Dialogs& dialogs_;
     RequestHooks hooks_;
-    bool running_ = false;
-    bool stopped_ = false;
+    QPointer<StepRun> run_;
+    Pass pass_;
+    bool listChanging_ = false;
     quint64 generation_ = 0;
     int unchecked_first_ = -1;
     int unchecked_last_ = -1;

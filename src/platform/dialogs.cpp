@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -42,8 +43,20 @@ QString qtFilter(const QString& filter)
 
 } // namespace
 
+void QtDialogs::endAll()
+{
+    ending_ = true;
+    // Boxes nest; each one's own loop returns once it is rejected.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
 void QtDialogs::message(const QString& text, const QString& title, Icon icon)
 {
+    if (ending_)
+        return;
     QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -51,6 +64,8 @@ void QtDialogs::message(const QString& text, const QString& title, Icon icon)
 
 bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes)
 {
+    if (ending_)
+        return false;
     QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
@@ -60,6 +75,11 @@ bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool
 QString QtDialogs::prompt(const QString& text, const QString& title,
                           const QString& defaultAnswer, bool* cancelled)
 {
+    if (ending_) {
+        if (cancelled)
+            *cancelled = true;
+        return QString();
+    }
     bool ok = false;
     const QString answer =
         QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultAnswer, &ok);
@@ -71,11 +91,15 @@ QString QtDialogs::prompt(const QString& text, const QString& title,
 QString QtDialogs::openFile(const QString& title, const QString& filter,
                             const QString& startFolder)
 {
+    if (ending_)
+        return QString();
     return QFileDialog::getOpenFileName(parent_, title, startFolder, qtFilter(filter));
 }
 
 QColor QtDialogs::pickColor(const QColor& initial, const QString& title)
 {
+    if (ending_)
+        return QColor();
     return QColorDialog::getColor(initial, parent_, title);
 }
 

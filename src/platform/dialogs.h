@@ -45,8 +45,13 @@ public:
                      const QString& startFolder) override;
     QColor pickColor(const QColor& initial, const QString& title) override;
 
+    // The program is ending: every box still open is dismissed as if cancelled, and every
+    // later question is answered that way without a box, so nothing waits on a user.
+    void endAll();
+
 private:
     QWidget* parent_;
+    bool ending_ = false;
 };
 
 // Records every question and answers from queues; an empty queue answers as a user who

@@ -1,12 +1,12 @@
 #include "platform/sound_output.h"
 
 #include <QAudioDevice>
-#include <QEventLoop>
 #include <QFile>
 #include <QMediaDevices>
 #include <QSoundEffect>
-#include <QTimer>
 #include <QtEndian>
+
+#include <memory>
 
 static void initParvelResources() {
     Q_INIT_RESOURCE(resources);
@@ -16,8 +16,8 @@ namespace parvel {
 
 namespace {
 
-// A sound that never reports its end must not keep the caller waiting forever: wait at most
-// its own length and a little more, or this long when the length cannot be read.
+// A sound that never reports its end must not keep a caller waiting forever: at most its own
+// length and a little more, or this long when the length cannot be read.
 constexpr qint64 kUnknownLengthWaitMs = 30 * 1000;
 constexpr qint64 kGraceMs = 1000;
 
@@ -95,29 +95,32 @@ void QtSoundOutput::play(const QString& path) {
         start(path);
 }
 
-void QtSoundOutput::playAndWait(const QString& path) {
+qint64 QtSoundOutput::playToEnd(const QString& path, std::function<void()> ended) {
     if (!haveAudioOutput())
-        return;
+        return 0;
     const qint64 length = wavDurationMs(path);
-    QPointer<QSoundEffect> effect = start(path);
-    QEventLoop loop;
-    bool started = false;
-    connect(effect, &QSoundEffect::playingChanged, &loop, [&] {
-        if (effect && effect->isPlaying())
-            started = true;
-        else if (started)
-            loop.quit();
+    QSoundEffect* effect = start(path);
+    if (effect->status() == QSoundEffect::Error)
+        return 0;
+    auto pending = std::make_shared<std::function<void()>>(std::move(ended));
+    const auto finish = [pending] {
+        if (*pending)
+            std::exchange(*pending, nullptr)();
+    };
+    auto started = std::make_shared<bool>(false);
+    connect(effect, &QSoundEffect::playingChanged, effect, [effect, started, finish] {
+        if (effect->isPlaying())
+            *started = true;
+        else if (*started)
+            finish();
     });
-    connect(effect, &QSoundEffect::statusChanged, &loop, [&] {
-        if (effect && effect->status() == QSoundEffect::Error)
-            loop.quit();
+    connect(effect, &QSoundEffect::statusChanged, effect, [effect, finish] {
+        if (effect->status() == QSoundEffect::Error)
+            finish();
     });
-    // A later sound replaces this one: stop waiting for it.
-    connect(effect, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QTimer::singleShot(int(length >= 0 ? length + kGraceMs : kUnknownLengthWaitMs), &loop,
-                       &QEventLoop::quit);
-    if (effect->status() != QSoundEffect::Error)
-        loop.exec();
+    // A later sound replaces this one: it has ended as far as the caller is concerned.
+    connect(effect, &QObject::destroyed, finish);
+    return length >= 0 ? length + kGraceMs : kUnknownLengthWaitMs;
 }
 
 } // namespace parvel

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QSoundEffect;
 
 namespace parvel {
@@ -16,8 +18,10 @@ public:
     virtual ~SoundOutput() = default;
     // Starts the file and returns at once.
     virtual void play(const QString& path) = 0;
-    // Plays the file and returns when it has ended; events keep being served meanwhile.
-    virtual void playAndWait(const QString& path) = 0;
+    // Starts the file and returns at once; ended is called once the sound has stopped (played
+    // out, failed, or cut off by a later one). Returns how long that may take at most, for a
+    // caller that waits on it; 0 when nothing plays.
+    virtual qint64 playToEnd(const QString& path, std::function<void()> ended) = 0;
 };
 
 // A file path, or a ":/..." resource path, as the URL the sound player takes.
@@ -34,7 +38,7 @@ class QtSoundOutput : public QObject, public SoundOutput {
 public:
     explicit QtSoundOutput(QObject* parent = nullptr);
     void play(const QString& path) override;
-    void playAndWait(const QString& path) override;
+    qint64 playToEnd(const QString& path, std::function<void()> ended) override;
 
 private:
     QSoundEffect* start(const QString& path);
@@ -51,7 +55,10 @@ public:
     };
     QList<Played> played;
     void play(const QString& path) override { played.append({path, false}); }
-    void playAndWait(const QString& path) override { played.append({path, true}); }
+    qint64 playToEnd(const QString& path, std::function<void()>) override {
+        played.append({path, true});
+        return 0;
+    }
 };
 
 } // namespace parvel

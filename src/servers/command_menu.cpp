@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
-#include "platform/ticks.h"
+#include "platform/step_run.h"
 #include "servers/server_handle_list.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
@@ -16,6 +16,9 @@ namespace parvel {
 
 namespace {
 
+// Between one server's list request and the next.
+constexpr qint64 kAllListsWaitMs = 1000;
+
 QAction* item(QMenu* menu, const char* caption, const char* name) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
@@ -25,12 +28,9 @@ QAction* item(QMenu* menu, const char* caption, const char* name) {
 } // namespace
 
 CommandMenu::CommandMenu(Controls controls, Session& session, OutputBuffer& buffer,
-                         Dialogs& dialogs, TimestampHook timestamp, PauseHook pause,
-                         QObject* parent)
+                         Dialogs& dialogs, TimestampHook timestamp, QObject* parent)
     : QObject(parent), c_(std::move(controls)), session_(session), buffer_(buffer),
-      dialogs_(dialogs), timestamp_(std::move(timestamp)), pause_(std::move(pause)) {
-    if (!pause_)
-        pause_ = [](qint64 ms) { Pause(ms); };
+      dialogs_(dialogs), timestamp_(std::move(timestamp)) {
     buildMenu();
     if (c_.cmdCommands)
         connect(c_.cmdCommands, &QPushButton::clicked, this, &CommandMenu::popUp);
@@ -131,33 +131,44 @@ void CommandMenu::Send_Thanks() {
 }
 
 void CommandMenu::setBusy(bool busy) {
-    busy_ += busy ? 1 : -1;
     if (!c_.window)
         return;
-    // Overlapping runs share one pointer; the last one to finish restores it.
-    if (busy && busy_ == 1)
+    if (busy)
         c_.window->setCursor(Qt::WaitCursor);
-    else if (!busy && busy_ == 0)
+    else
         c_.window->unsetCursor();
 }
 
+bool CommandMenu::isRequestingAllLists() const {
+    return allLists_ && allLists_->isRunning();
+}
+
 void CommandMenu::Request_AllLists() {
-    if (!passes(Connected | ScreenName))
+    // The other commands stay usable meanwhile; this one is not started again inside itself.
+    if (isRequestingAllLists() || !passes(Connected | ScreenName))
         return;
     setBusy(true);
     // The list as it stood when asked; it may change while we wait between servers.
     const QStringList handles = c_.handles ? c_.handles->entries() : QStringList();
     const QString sn = c_.screenName ? c_.screenName() : QString();
-    for (const QString& handle : handles) {
-        // The connection may have dropped during the last pause: nothing more can go out.
-        if (!session_.isRegistered())
-            break;
-        say(handle, QStringLiteral(" send ") + sn + QStringLiteral(" list"));
-        pause_(1000);
-    }
-    setBusy(false);
-    if (c_.cmbSend)
-        c_.cmbSend->setFocus();
+    allLists_ = new StepRun(this);
+    // Every line goes to the connection the command began on.
+    allLists_->endOn(&session_, &Session::connectionEnded);
+    connect(allLists_, &StepRun::ended, this, [this] {
+        setBusy(false);
+        if (c_.cmbSend)
+            c_.cmbSend->setFocus();
+    });
+    allLists_->start([this, handles, sn] { requestNextList(handles, 0, sn); });
+}
+
+void CommandMenu::requestNextList(const QStringList& handles, qsizetype next, const QString& sn) {
+    // The connection may have dropped during the last wait: nothing more can go out.
+    if (next >= handles.size() || !session_.isRegistered())
+        return;
+    say(handles[next], QStringLiteral(" send ") + sn + QStringLiteral(" list"));
+    allLists_->after(kAllListsWaitMs,
+                     [this, handles, next, sn] { requestNextList(handles, next + 1, sn); });
 }
 
 } // namespace parvel

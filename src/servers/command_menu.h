@@ -3,6 +3,7 @@
 #include "servers/room_echo.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,7 @@ class Dialogs;
 class OutputBuffer;
 class ServerHandleList;
 class Session;
+class StepRun;
 
 // The Commands pop-up of the Info / Commands page: the six chat commands sent to a server.
 class CommandMenu : public QObject {
@@ -34,10 +36,8 @@ public:
         std::function<QString()> screenName; // cmbInfoAOLSN
         const ServerHandleList* handles = nullptr; // what cmbServers lists
     };
-    using PauseHook = std::function<void(qint64)>;
-
     CommandMenu(Controls controls, Session& session, OutputBuffer& buffer, Dialogs& dialogs,
-                TimestampHook timestamp, PauseHook pause = {}, QObject* parent = nullptr);
+                TimestampHook timestamp, QObject* parent = nullptr);
     ~CommandMenu() override;
 
     static inline const QString kNotConnected =
@@ -66,7 +66,10 @@ public:
     void Request_List();
     void Request_Status();
     void Send_Thanks();
+    // One line per handle, a second apart, as a run on the event loop; it ends when the
+    // connection it began on ends.
     void Request_AllLists();
+    bool isRequestingAllLists() const;
 
 private:
     enum Check { Connected = 1, ScreenName = 2, Code = 4, Handle = 8 };
@@ -75,14 +78,14 @@ private:
     void single(const QString& verb, const QString& argument, QLineEdit* emptyAfter = nullptr);
     void buildMenu();
     void setBusy(bool busy);
+    void requestNextList(const QStringList& handles, qsizetype next, const QString& sn);
 
     Controls c_;
     Session& session_;
     OutputBuffer& buffer_;
     Dialogs& dialogs_;
     TimestampHook timestamp_;
-    PauseHook pause_;
-    int busy_ = 0;
+    QPointer<StepRun> allLists_;
 };
 
 } // namespace parvel

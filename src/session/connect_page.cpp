@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
-#include "platform/ticks.h"
+#include "platform/step_run.h"
 #include "session/irc_server_list.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
@@ -24,7 +24,8 @@ namespace {
 const QString kTitle = programName();
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
-
+// Between the farewell line and the QUIT, so the room sees the line before the user leaves.
+constexpr qint64 kFarewellMs = 1000;
 
 } // namespace
 
@@ -129,13 +130,31 @@ void ConnectPage::disconnectFromServer()
         buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Disconnected..."),
                             LineKind::Status);
     } else {
-        if (!session_.currentRoom().isEmpty())
-            session_.Send_Line(farewellLine(session_.currentRoom(), websiteAddress));
-        Pause(1000);
-        session_.Send_Line(QStringLiteral("QUIT") + kCrLf);
-        // The server's closing line or a socket error puts the page back.
+        startFarewell();
     }
     focusInput();
+}
+
+StepRun* ConnectPage::farewell() const
+{
+    return farewell_ && farewell_->isRunning() ? farewell_.data() : nullptr;
+}
+
+void ConnectPage::startFarewell()
+{
+    if (farewell()) // one goodbye per connection
+        return;
+    // The QUIT belongs to this connection: a new one, or a drop, ends the run before it.
+    farewell_ = new StepRun(this);
+    farewell_->endOn(&session_, &Session::connectionEnded);
+    farewell_->start([this] {
+        if (!session_.currentRoom().isEmpty())
+            session_.Send_Line(farewellLine(session_.currentRoom(), websiteAddress));
+        farewell_->after(kFarewellMs, [this] {
+            session_.Send_Line(QStringLiteral("QUIT") + kCrLf);
+            // The server's closing line or a socket error puts the page back.
+        });
+    });
 }
 
 void ConnectPage::onConnected()

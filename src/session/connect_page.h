@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,7 @@ class Dialogs;
 class IrcServerList;
 class OutputBuffer;
 class Session;
+class StepRun;
 
 // The controls of the Connect page and the texts that report the connection.
 struct ConnectControls {
@@ -65,12 +67,16 @@ public:
     void onLinkClosed();
     void onBanned();
 
+    // The farewell of a Disconnect while it waits to send its QUIT, else null.
+    StepRun* farewell() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectToServer();
     void disconnectFromServer();
+    void startFarewell();
     void onConnected();
     void onSocketError(const QString& description);
     // The host of the chosen server, "" when none is chosen.
@@ -90,6 +96,7 @@ private:
     bool released_ = false;
     QString rememberedPort_;
     bool portRemembered_ = false;
+    QPointer<StepRun> farewell_;
 };
 
 } // namespace parvel

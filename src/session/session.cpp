@@ -63,6 +63,7 @@ void Session::closeSocket()
 {
     assembler_.clear();
     socket_->abort();
+    Q_EMIT connectionEnded();
 }
 
 void Session::onReadyRead()

@@ -41,6 +41,7 @@ public:
     // the line always goes out ending in exactly one CR LF.
     void Send_Line(const QString& text);
 
+    // Both end the connection there was, if any: connectionEnded() tells whatever acted on it.
     void openConnection(const QString& host, quint16 port);
     void closeSocket();
     QTcpSocket* socket() const { return socket_; }
@@ -57,6 +58,9 @@ Q_SIGNALS:
     void received(const QString& chunk);
     void socketError(const QString& description);
     void lineSent(const QByteArray& line);
+    // The socket was closed or replaced: a run that began on that connection must send
+    // nothing more.
+    void connectionEnded();
 
 private:
     void onReadyRead();

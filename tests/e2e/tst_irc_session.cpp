@@ -6,6 +6,7 @@
 #include "lists/list_panel.h"
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
+#include "platform/step_run.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/ticks.h"
@@ -182,7 +183,7 @@ void TestIrcSession::kickClearsTheRoom()
 
     // Disconnecting after registration says QUIT and the server's closing line resets the page.
     window_->cmdConnect->click();
-    QVERIFY(sent_.contains(QStringLiteral("QUIT\r\n")));
+    QTRY_VERIFY(sent_.contains(QStringLiteral("QUIT\r\n"))); // after the farewell's wait
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Disconnected, 10000);
     QTRY_COMPARE(window_->barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
     QVERIFY(window_->txtConnectNick->isEnabled());
@@ -246,20 +247,26 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
     // Our own echoed request would otherwise count as a server found in the chat.
     app_->runtime.optionPages().chkOptionsMisc[2]->setChecked(true);
 
-    QList<qint64> sentAt;
+    // Requests and waits in the order the pass made them; each wait is let through at once.
+    QStringList order;
     connect(&irc_->session, &Session::lineSent, this, [&](const QByteArray& l) {
         if (l.contains("send my sn"))
-            sentAt << Tick_Count();
+            order << QString::fromUtf8(l.mid(l.lastIndexOf(' ') + 1)).trimmed();
+    });
+    const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
+    StepRun::setWaitHook([&](StepRun&, qint64 ms) {
+        order << QStringLiteral("wait %1").arg(ms);
+        return qint64(0);
     });
     panel->cmdRequest->click();
     const QString first = bot.waitFor(QStringLiteral("PRIVMSG #lists :!"));
     const QString second = bot.waitFor(QStringLiteral("PRIVMSG #lists :!"));
     QVERIFY2(first.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 103-105")), qPrintable(first));
     QVERIFY2(second.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 109")), qPrintable(second));
-    QCOMPARE(sentAt.size(), 2);
-    QVERIFY(sentAt[1] - sentAt[0] >= 300); // the configured wait stands between them
     // Nothing more once the pass is over (it ends with the wait after the last request).
     QTRY_VERIFY_WITH_TIMEOUT(!panel->requestQueue().isRunning(), 5000);
+    // The configured wait stands after every request, the last one included.
+    QCOMPARE(order, (QStringList{"103-105", "wait 300", "109", "wait 300"}));
     bot.send(QStringLiteral("PING :mark"));
     QVERIFY(!bot.waitFor(QStringLiteral(" PONG .*mark")).isEmpty());
     QVERIFY(bot.waitFor(QStringLiteral("PRIVMSG #lists :!"), 10).isEmpty());

@@ -3,6 +3,7 @@
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
 
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -199,7 +200,10 @@ private Q_SLOTS:
                 fill(list, numbered(5, 100), "xxxxx");
             });
         };
+        QSignalSpy ended(&queue, &RequestQueue::passEnded);
         queue.Request_Selected();
+        QVERIFY(queue.isRunning()); // waiting, and the window is not held meanwhile
+        QVERIFY(ended.wait());
         QVERIFY(!queue.isRunning());
         QCOMPARE(fake.sent, QStringList{"1"});
         QCOMPARE(marksOf(list), QStringLiteral("xxxxx"));
@@ -230,7 +234,9 @@ private Q_SLOTS:
             });
         };
         fill(list, numbered(5), "x.x.x");
+        QSignalSpy ended(&queue, &RequestQueue::passEnded);
         queue.Request_Selected();
+        QVERIFY(ended.wait());
         QCOMPARE(fake.sent, QStringList{"1"});
     }
 

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "platform/step_run.h"
 #include "servers/command_menu.h"
 #include "servers/server_handle_list.h"
 #include "session/output_buffer.h"
@@ -43,15 +44,22 @@ struct Fixture {
         });
         CommandMenu::Controls c{
             button, servers, code, send, &window, [this] { return screenName; }, &handles};
-        menu = std::make_unique<CommandMenu>(
-            c, session, buffer, dialogs, [] { return QStringLiteral("[t] "); },
-            [this](qint64 ms) {
-                events << QStringLiteral("pause %1 busy %2")
-                              .arg(ms)
-                              .arg(window.cursor().shape() == Qt::WaitCursor);
-                if (duringPause)
-                    duringPause();
-            });
+        menu = std::make_unique<CommandMenu>(c, session, buffer, dialogs,
+                                             [] { return QStringLiteral("[t] "); });
+        // Every wait is seen here, in order with the lines, and lets the run go on at once.
+        StepRun::setWaitHook([this](StepRun&, qint64 ms) {
+            events << QStringLiteral("pause %1 busy %2")
+                          .arg(ms)
+                          .arg(window.cursor().shape() == Qt::WaitCursor);
+            if (duringPause)
+                duringPause();
+            return qint64(0);
+        });
+    }
+    ~Fixture() { StepRun::setWaitHook({}); }
+    void allLists() {
+        action(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        QTRY_VERIFY(!menu->isRequestingAllLists());
     }
     QAction* action(const QString& name) { return menu->mnuCommands->findChild<QAction*>(name); }
     QStringList echoes() const {
@@ -202,6 +210,12 @@ private Q_SLOTS:
             f.handles.add(QString::fromLatin1(h));
         f.servers->setEditText(QString()); // the edit field is not needed here
         f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        // The first line goes out at once; while the run waits, a second request is no
+        // second run inside it.
+        QCOMPARE(f.events.size(), 2);
+        QVERIFY(f.menu->isRequestingAllLists());
+        f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        QTRY_VERIFY(!f.menu->isRequestingAllLists());
         QCOMPARE(f.events,
                  (QStringList{"PRIVMSG #room :!alpha send bob list\r\n@1", "pause 1000 busy 1",
                               "PRIVMSG #room :!Beta send bob list\r\n@2", "pause 1000 busy 1",
@@ -212,13 +226,24 @@ private Q_SLOTS:
         QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
     }
 
-    void allListsStopsWhenTheConnectionDrops() {
+    void allListsStopsWhenTheConnectionEnds_data() {
+        QTest::addColumn<bool>("socketClosed");
+        QTest::newRow("no longer registered") << false;
+        QTest::newRow("socket closed or replaced") << true;
+    }
+    void allListsStopsWhenTheConnectionEnds() {
+        QFETCH(bool, socketClosed);
         Fixture f;
         f.screenName = QStringLiteral("bob");
         for (const char* h : {"a", "b", "c"})
             f.handles.add(QString::fromLatin1(h));
-        f.duringPause = [&f] { f.session.setState(ConnectionState::Disconnected); };
-        f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        f.duringPause = [&f, socketClosed] {
+            if (socketClosed)
+                f.session.closeSocket(); // the state alone still reads registered
+            else
+                f.session.setState(ConnectionState::Disconnected);
+        };
+        f.allLists();
         QCOMPARE(f.events,
                  (QStringList{"PRIVMSG #room :!a send bob list\r\n@1", "pause 1000 busy 1"}));
         QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "platform/step_run.h"
 #include "session/connect_page.h"
 #include "session/irc_server_list.h"
 #include "session/output_buffer.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void connectChecks_data();
     void connectChecks();
     void connectRegisterAndAbort();
+    void disconnectWhenRegistered_data();
     void disconnectWhenRegistered();
     void switchFollowsTheLink_data();
     void switchFollowsTheLink();
@@ -139,23 +141,51 @@ void TestConnectPage::connectRegisterAndAbort()
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
 }
 
+void TestConnectPage::disconnectWhenRegistered_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::newRow("in no room") << QString();
+    QTest::newRow("in a room") << QStringLiteral("#room");
+}
+
 void TestConnectPage::disconnectWhenRegistered()
 {
-    for (const QString& room : {QString(), QStringLiteral("#room")}) {
-        Page p;
-        p.session.setState(ConnectionState::Registered);
-        p.session.setCurrentRoom(room);
-        QElapsedTimer waited;
-        waited.start();
-        p.connect.click();
-        QVERIFY(waited.elapsed() >= 1000); // the one-second pause runs with or without a room
-        QCOMPARE(p.sent.last(), QStringLiteral("QUIT\r\n"));
-        QCOMPARE(p.sent.size(), room.isEmpty() ? 1 : 2);
-        if (!room.isEmpty())
-            QVERIFY(p.sent.first().startsWith(QStringLiteral("PRIVMSG #room :")));
-        QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
-        QVERIFY(!p.page->offersDisconnect());
-    }
+    QFETCH(QString, room);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Page p;
+    p.server.addItem(QStringLiteral("127.0.0.1"), int(server.serverPort()));
+    p.server.setCurrentIndex(0);
+    p.nick.setText(QStringLiteral("me"));
+    p.connect.click();
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    QTRY_COMPARE(p.sent.size(), 2);
+    // What the parser does on the welcome and on joining.
+    p.page->onWelcomed(QStringLiteral("me"));
+    p.session.setState(ConnectionState::Registered);
+    p.session.setCurrentRoom(room);
+    p.sent.clear();
+    const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
+    StepRun::setWaitHook([&p](StepRun&, qint64 ms) {
+        p.sent << QStringLiteral("wait %1").arg(ms);
+        return qint64(0);
+    });
+
+    p.connect.click();
+    QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
+    QTRY_VERIFY(p.page->farewell() == nullptr);
+    // The one-second wait stands between the farewell (if any) and the QUIT.
+    QStringList expected{"wait 1000", "QUIT\r\n"};
+    if (!room.isEmpty())
+        expected.prepend(ConnectPage::farewellLine(room, p.page->websiteAddress));
+    QCOMPARE(p.sent, expected);
+    QByteArray wire;
+    QTRY_VERIFY((wire += peer->readAll()).endsWith("QUIT\r\n"));
+    QCOMPARE(wire.contains("PRIVMSG"), !room.isEmpty());
+    // The controls wait for the server's answer.
+    QVERIFY(!p.connectPageEnabled());
+    QVERIFY(!p.page->offersDisconnect());
 }
 
 void TestConnectPage::switchFollowsTheLink_data() {
@@ -215,7 +245,7 @@ void TestConnectPage::switchFollowsTheLink() {
     if (offersDisconnect) {
         QVERIFY(p.dialogs.asked.isEmpty());
         if (before == ConnectionState::Registered)
-            QCOMPARE(p.sent.last(), QStringLiteral("QUIT\r\n"));
+            QTRY_COMPARE(p.sent.last(), QStringLiteral("QUIT\r\n")); // after the farewell's wait
         else
             QCOMPARE(p.session.state(), ConnectionState::Disconnected);
     } else {
