@@ -13,8 +13,11 @@
 #include "servers/room_echo.h"
 #include "session/chat_timestamp.h"
 #include "platform/settings.h"
+#include "platform/step_run.h"
+#include "servers/command_menu.h"
 #include "session/connect_page.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,9 +49,27 @@ Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& 
     irc->connectPage().exampleHost = links.exampleServer;
     window.webHelp->address = QUrl(links.helpPage);
     wireServers(dialogs, sound);
+    // Runs of the window end with it: the farewell that the close begins is all that goes on.
+    QObject::connect(&window, &frmMain::closing, lists, [this] { lists->requestQueue().stop(); });
+    QObject::connect(&window, &frmMain::closing, servers->commandMenu(),
+                     &CommandMenu::stopAllLists);
 }
 
 Assembly::~Assembly() = default;
+
+int Assembly::exec()
+{
+    // The program ends when the window's close is done, which may be a second after it: the
+    // farewell that the close began still owes the server its QUIT.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &frmMain::closing, qApp, [this] {
+        if (StepRun* farewell = irc->connectPage().farewell())
+            QObject::connect(farewell, &StepRun::ended, qApp, &QCoreApplication::quit);
+        else
+            QCoreApplication::quit();
+    });
+    return QApplication::exec();
+}
 
 void Assembly::wireLists(Dialogs& dialogs)
 {

@@ -32,6 +32,10 @@ public:
              SoundOutput& sound);
     ~Assembly();
 
+    // Runs the event loop until the window has closed and a farewell that the close began
+    // has sent its QUIT (a second later, or sooner if the connection goes first). Call it once.
+    int exec();
+
     frmMain window;
     IrcWiring* irc = nullptr;
     AppRuntime runtime;

@@ -8,8 +8,6 @@
 #include "platform/program_name.h"
 #include "platform/signal_bridge.h"
 #include "platform/sound_output.h"
-#include "platform/step_run.h"
-#include "session/connect_page.h"
 #include "platform/window_reader.h"
 
 #include <QApplication>
@@ -85,12 +83,5 @@ int main(int argc, char* argv[]) {
                 dialogs->message(why, parvel::programName(), parvel::Dialogs::Icon::Exclamation);
         });
     }
-    int code = app.exec();
-    // Closing while connected said goodbye to the room; the QUIT is due a second later, and
-    // the run ends sooner if the connection goes first.
-    if (parvel::StepRun* farewell = irc->connectPage().farewell()) {
-        QObject::connect(farewell, &parvel::StepRun::ended, &app, &QCoreApplication::quit);
-        code = app.exec();
-    }
-    return code;
+    return parvelApp.exec();
 }

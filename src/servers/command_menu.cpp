@@ -143,6 +143,11 @@ bool CommandMenu::isRequestingAllLists() const {
     return allLists_ && allLists_->isRunning();
 }
 
+void CommandMenu::stopAllLists() {
+    if (isRequestingAllLists())
+        allLists_->stop();
+}
+
 void CommandMenu::Request_AllLists() {
     // The other commands stay usable meanwhile; this one is not started again inside itself.
     if (isRequestingAllLists() || !passes(Connected | ScreenName))

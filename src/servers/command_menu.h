@@ -70,6 +70,7 @@ public:
     // connection it began on ends.
     void Request_AllLists();
     bool isRequestingAllLists() const;
+    void stopAllLists();
 
 private:
     enum Check { Connected = 1, ScreenName = 2, Code = 4, Handle = 8 };

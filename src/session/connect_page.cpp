@@ -152,6 +152,8 @@ void ConnectPage::startFarewell()
             session_.Send_Line(farewellLine(session_.currentRoom(), websiteAddress));
         farewell_->after(kFarewellMs, [this] {
             session_.Send_Line(QStringLiteral("QUIT") + kCrLf);
+            // Handed to the system now: the program may end right after this step.
+            session_.socket()->flush();
             // The server's closing line or a socket error puts the page back.
         });
     });

@@ -1,0 +1,263 @@
+#include "app/assembly.h"
+#include "app/frm_main.h"
+#include "app/irc_wiring.h"
+#include "app/options_pages.h"
+#include "lists/list_panel.h"
+#include "lists/server_list_model.h"
+#include "platform/dialogs.h"
+#include "platform/sound_output.h"
+#include "platform/step_run.h"
+#include "platform/window_reader.h"
+#include "session/connect_page.h"
+#include "session/session.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+// A loopback IRC server that welcomes every nick, echoes joins, and keeps what each
+// connection sent.
+class FakeIrc : public QObject {
+public:
+    FakeIrc() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection())
+                accept(s);
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    int connections() const { return int(lines.size()); }
+    void send(int connection, const QByteArray& text) { peers_[connection]->write(text); }
+    // Until the program's side has gone, so every byte it sent has been read.
+    bool waitForHangUp(int connection) {
+        QTcpSocket* s = peers_[connection];
+        for (int i = 0; i < 500 && s->state() != QAbstractSocket::UnconnectedState; ++i)
+            QTest::qWait(10);
+        return s->state() == QAbstractSocket::UnconnectedState;
+    }
+
+    QList<QStringList> lines;
+    std::function<void(int connection, const QString& line)> onLine;
+
+private:
+    void accept(QTcpSocket* s) {
+        const int n = int(peers_.size());
+        peers_ << s;
+        lines << QStringList();
+        held_ << QByteArray();
+        connect(s, &QTcpSocket::readyRead, this, [this, s, n] {
+            held_[n] += s->readAll();
+            qsizetype end;
+            while ((end = held_[n].indexOf("\r\n")) >= 0) {
+                const QString line = QString::fromUtf8(held_[n].left(end));
+                held_[n].remove(0, end + 2);
+                answer(n, line);
+            }
+        });
+    }
+    void answer(int n, const QString& line) {
+        lines[n] << line;
+        if (line.startsWith(QLatin1String("NICK "))) {
+            nick_ = line.mid(5).toUtf8();
+            send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
+                        " :End of MOTD\r\n");
+        } else if (line.startsWith(QLatin1String("JOIN "))) {
+            send(n, ":" + nick_ + "!u@h JOIN :" + line.mid(5).toUtf8() + "\r\n");
+        }
+        if (onLine)
+            onLine(n, line);
+    }
+
+    QTcpServer server_;
+    QList<QTcpSocket*> peers_;
+    QList<QByteArray> held_;
+    QByteArray nick_;
+};
+
+// The whole program, as the executable builds it, on a private folder.
+struct Program {
+    QTemporaryDir home;
+    ScriptedDialogs dialogs;
+    NoWindowReader reader;
+    RecordingSoundOutput sound;
+    std::unique_ptr<Assembly> app;
+
+    Program() {
+        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
+        app->window.show();
+        app->window.tmrProcess->start();
+    }
+    frmMain& window() { return app->window; }
+    Session& session() { return app->irc->session; }
+    void connectTo(const FakeIrc& irc) {
+        window().txtConnectNick->setText(QStringLiteral("me"));
+        app->irc->openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(session().CurrentRoom, QStringLiteral("#room"), 10000);
+    }
+    QString farewell() {
+        return ConnectPage::farewellLine(QStringLiteral("#room"),
+                                         app->irc->connectPage().websiteAddress)
+            .chopped(2);
+    }
+    void setScreenName(const QString& sn) {
+        window().cmbInfoAOLSN->setEditText(sn);
+        app->lists->cmbListAOLSN->setEditText(sn);
+    }
+    // A list file with a handle line and five items, loaded the way the Load button does.
+    void loadList() {
+        const QString path = home.filePath(QStringLiteral("listbot.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("!listbot send <screen name> <mail #>\n");
+        for (int i = 1; i <= 5; ++i)
+            f.write(QByteArray::number(100 + i) + " Item " + QByteArray::number(i) + "\n");
+        f.close();
+        dialogs.fileAnswers.enqueue(path);
+        app->lists->Load_FromFile();
+    }
+    void addHandle(const QString& handle) {
+        window().cmbServers->setEditText(handle);
+        window().cmdInfoAdd->click();
+    }
+    QAction* menuItem(const QString& name) {
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->objectName() == "mnuCommands")
+                return menu->findChild<QAction*>(name);
+        }
+        return nullptr;
+    }
+    QString ini() {
+        QFile f(home.filePath(QStringLiteral("parvel.ini")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+QStringList matching(const QStringList& lines, const QString& part) {
+    QStringList out;
+    for (const QString& l : lines)
+        if (l.contains(part))
+            out << l;
+    return out;
+}
+
+} // namespace
+
+class TestWaitsEnd : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void closingDuringAWaitEndsTheProgram_data() {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("runLine");         // what each step of the run sends
+        QTest::addColumn<bool>("farewellAfterClose"); // closing while connected says goodbye
+        QTest::newRow("request pass") << "pass"
+                                      << "!listbot send my sn" << true;
+        QTest::newRow("Request All Lists") << "all lists"
+                                           << " send my sn list" << true;
+        QTest::newRow("farewell pause") << "farewell"
+                                        << "The best help" << false;
+    }
+    void closingDuringAWaitEndsTheProgram() {
+        QFETCH(QString, run);
+        QFETCH(QString, runLine);
+        QFETCH(bool, farewellAfterClose);
+        FakeIrc irc;
+        Program p;
+        p.connectTo(irc);
+        if (QTest::currentTestFailed())
+            return;
+        p.setScreenName(QStringLiteral("my sn"));
+        std::function<void()> start;
+        if (run == QLatin1String("pass")) {
+            p.loadList();
+            for (int row : {0, 2, 4})
+                p.app->lists->serverList().setChecked(row, true);
+            p.app->runtime.options().chkOptionsMisc[2]->setChecked(true);
+            p.app->runtime.options().scrOptionsRequesting->setValue(1000);
+            start = [&p] { p.app->lists->cmdRequest->click(); };
+        } else if (run == QLatin1String("all lists")) {
+            for (const char* h : {"alpha", "beta", "gamma"})
+                p.addHandle(QString::fromLatin1(h));
+            QAction* item = p.menuItem(QStringLiteral("mnuCommandsAllLists"));
+            QVERIFY(item);
+            start = [item] { item->trigger(); };
+        } else {
+            start = [&p] { p.window().cmdConnect->click(); };
+        }
+
+        // The window closes as soon as the server has the run's first line, so the run is in
+        // its wait; closing must then end the event loop, and the run with it.
+        qsizetype linesAtClose = -1;
+        irc.onLine = [&](int, const QString& line) {
+            if (linesAtClose < 0 && line.contains(runLine)) {
+                linesAtClose = irc.lines[0].size();
+                QTimer::singleShot(0, &p.window(), &QWidget::close);
+            }
+        };
+        QTimer::singleShot(0, &p.window(), start);
+        // Only a guard against hanging the suite; the test fails on the code it returns.
+        QTimer::singleShot(60 * 1000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(p.app->exec(), 0);
+        QVERIFY(linesAtClose > 0);
+        QVERIFY(p.ini().contains(QLatin1String("[nicks]"))); // the shutdown stored everything
+        const QString farewell = p.farewell();
+        p.app.reset();
+        QVERIFY(irc.waitForHangUp(0));
+
+        // After the close nothing more of the run went out: only the farewell that the close
+        // begins, or the QUIT still owed by the one under way.
+        QCOMPARE(matching(irc.lines[0], runLine).size(), 1);
+        QStringList expected{QStringLiteral("QUIT")};
+        if (farewellAfterClose)
+            expected.prepend(farewell);
+        QCOMPARE(irc.lines[0].mid(linesAtClose), expected);
+    }
+
+    void connectDuringTheFarewellSendsNoQuitOnTheNewConnection() {
+        FakeIrc irc;
+        Program p;
+        p.connectTo(irc);
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<StepRun> farewell;
+        const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
+        StepRun::setWaitHook([&](StepRun& run, qint64 ms) {
+            farewell = &run;
+            return ms;
+        });
+        p.window().cmdConnect->click(); // Disconnect: farewell line, then the wait
+        QVERIFY(farewell);
+        QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
+        p.window().cmdConnect->click(); // Connect again while the farewell waits
+        QTRY_COMPARE_WITH_TIMEOUT(irc.connections(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().CurrentRoom, QStringLiteral("#room"), 10000);
+        // Were the farewell still waiting, its QUIT would go out now, on the new connection.
+        if (farewell)
+            farewell->wakeUp();
+        irc.send(1, "PING :mark\r\n");
+        QTRY_VERIFY(!irc.lines[1].filter(QStringLiteral("PONG")).isEmpty());
+        QCOMPARE(irc.lines[1].filter(QStringLiteral("QUIT")), QStringList());
+        QCOMPARE(irc.lines[1].mid(0, 2).join(QLatin1Char('|')),
+                 QStringLiteral("NICK me|USER plenty of excellent pvl_0.6.15"));
+        QCOMPARE(irc.lines[0].filter(QStringLiteral("QUIT")), QStringList());
+    }
+};
+
+QTEST_MAIN(TestWaitsEnd)
+#include "tst_waits_end.moc"
