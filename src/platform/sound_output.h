@@ -54,10 +54,14 @@ public:
         bool operator==(const Played&) const = default;
     };
     QList<Played> played;
+    // What playToEnd answers as the longest wait, and the ends it was handed, to call later.
+    qint64 lengthMs = 0;
+    QList<std::function<void()>> ends;
     void play(const QString& path) override { played.append({path, false}); }
-    qint64 playToEnd(const QString& path, std::function<void()>) override {
+    qint64 playToEnd(const QString& path, std::function<void()> ended) override {
         played.append({path, true});
-        return 0;
+        ends.append(std::move(ended));
+        return lengthMs;
     }
 };
 

@@ -8,6 +8,8 @@
 
 #include <csignal>
 
+#include "support/fake_irc.h"
+
 namespace {
 
 QString programPath() {
@@ -27,14 +29,21 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     return files;
 }
 
+enum class Boxes { Console, Real };
+
 struct Program {
     QProcess process;
-    explicit Program(const QString& home) {
+    explicit Program(const QString& home, Boxes boxes = Boxes::Console,
+                     const QStringList& more = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("PARVEL_DIALOGS"), QStringLiteral("stderr"));
+        // Real boxes wait for a click that never comes; console ones answer at once.
+        if (boxes == Boxes::Console)
+            env.insert(QStringLiteral("PARVEL_DIALOGS"), QStringLiteral("stderr"));
+        else
+            env.remove(QStringLiteral("PARVEL_DIALOGS"));
         process.setProcessEnvironment(env);
-        process.start(programPath(), {QStringLiteral("--home"), home});
+        process.start(programPath(), QStringList{QStringLiteral("--home"), home} + more);
     }
     ~Program() {
         if (process.state() != QProcess::NotRunning) {
@@ -44,6 +53,30 @@ struct Program {
     }
     QString errors() { return QString::fromUtf8(process.readAllStandardError()); }
 };
+
+// True once the process has its handlers for SIGTERM and SIGINT in place, so a signal is its
+// to handle rather than the default end.
+bool catchesTerminationSignals(const QProcess& p) {
+    for (int i = 0; i < 1000; ++i) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (!line.startsWith("SigCgt:"))
+                    continue;
+                const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+                if ((mask >> (SIGTERM - 1) & 1) && (mask >> (SIGINT - 1) & 1))
+                    return true;
+            }
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+bool endsNormally(QProcess& p) {
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit &&
+           p.exitCode() == 0;
+}
 
 bool waitForFile(const QString& path) {
     for (int i = 0; i < 300 && !QFile::exists(path); ++i)
@@ -97,6 +130,70 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(dir->filePath(QStringLiteral("sns.ini"))));
             QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("parvel.lock"))));
         }
+    }
+
+    // A message box waits for a user; a signal must end the program all the same.
+    void signalEndsAProgramWaitingOnABox_data() {
+        QTest::addColumn<bool>("secondCopy");
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("reset message, SIGTERM") << false << SIGTERM;
+        QTest::newRow("reset message, SIGINT") << false << SIGINT;
+        QTest::newRow("already running, SIGTERM") << true << SIGTERM;
+        QTest::newRow("already running, SIGINT") << true << SIGINT;
+    }
+    void signalEndsAProgramWaitingOnABox() {
+        QFETCH(bool, secondCopy);
+        QFETCH(int, signalNumber);
+        QTemporaryDir home;
+        std::unique_ptr<Program> first;
+        if (secondCopy) {
+            first = std::make_unique<Program>(home.path());
+            QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
+            QByteArray errors;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (errors += first->process.readAllStandardError()).contains("message: Due to"),
+                10000);
+        }
+        const auto before = snapshot(home.path());
+        Program waiting(home.path(), Boxes::Real);
+        QVERIFY(catchesTerminationSignals(waiting.process));
+        QTest::qWait(300); // most likely at its box by now; ending must not depend on it
+        ::kill(pid_t(waiting.process.processId()), signalNumber);
+        QVERIFY(endsNormally(waiting.process));
+        if (secondCopy) {
+            // Turned away: it held no lock and touched nothing of the running copy.
+            QCOMPARE(snapshot(home.path()), before);
+            QCOMPARE(first->process.state(), QProcess::Running);
+        } else {
+            // The start went on without the box and the close stored everything.
+            QFile ini(home.filePath(QStringLiteral("parvel.ini")));
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            QVERIFY(ini.readAll().contains("wait between requests=200"));
+            QVERIFY(!QFile::exists(home.filePath(QStringLiteral("parvel.lock"))));
+        }
+    }
+
+    // The close that a signal causes says goodbye to the room, waits, sends QUIT, then ends.
+    void signalWhileConnectedSaysGoodbyeThenEnds() {
+        parvel::test::FakeIrc irc;
+        QTemporaryDir home;
+        Program p(home.path(), Boxes::Console,
+                  {QStringLiteral("irc://me@127.0.0.1:%1/#room").arg(irc.port())});
+        QTRY_VERIFY_WITH_TIMEOUT(irc.connections() == 1 &&
+                                     irc.lines[0].contains(QStringLiteral("JOIN #room")),
+                                 20000);
+        // Lines are handled in order: once it answers this, it has taken in its join.
+        irc.send(0, "PING :joined\r\n");
+        QTRY_VERIFY(irc.lines[0].contains(QStringLiteral("PONG :joined")));
+        const qsizetype seen = irc.lines[0].size();
+        ::kill(pid_t(p.process.processId()), SIGTERM);
+        QVERIFY(endsNormally(p.process));
+        QVERIFY(irc.waitForHangUp(0));
+        const QStringList tail = irc.lines[0].mid(seen);
+        QCOMPARE(tail.size(), 2);
+        QVERIFY(tail[0].startsWith(QLatin1String("PRIVMSG #room :")));
+        QVERIFY(tail[0].contains(QLatin1String("The best help you can get. ")));
+        QCOMPARE(tail[1], QStringLiteral("QUIT"));
     }
 };
 

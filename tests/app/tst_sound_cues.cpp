@@ -109,6 +109,29 @@ private Q_SLOTS:
         QCOMPARE(f.output.played, (QList<Played>{{path, true}}));
     }
 
+    void playButtonIsBusyUntilItsSoundEnds() {
+        Fixture f;
+        const QString a = f.file("a.wav");
+        const QString b = f.file("b.wav");
+        f.rows[0].txtOptionsSound->setText(a);
+        f.rows[1].txtOptionsSound->setText(b);
+        f.output.lengthMs = 60 * 60 * 1000;
+        const auto play = [&f](int row) {
+            qobject_cast<QPushButton*>(f.rows[row].cmdSoundPlay)->click();
+        };
+        play(0);
+        QVERIFY(f.cues->isPlayingRow());
+        play(1); // not a second wait inside the first
+        QCOMPARE(f.output.played, (QList<Played>{{a, true}}));
+        f.output.ends.takeFirst()(); // the sound has ended
+        QVERIFY(!f.cues->isPlayingRow());
+        play(1);
+        QCOMPARE(f.output.played, (QList<Played>{{a, true}, {b, true}}));
+        // The page goes while its sound plays; the end that comes later reaches nothing.
+        f.cues.reset();
+        f.output.ends.takeFirst()();
+    }
+
     void browse_data() {
         QTest::addColumn<QString>("answer"); // file name in the temp folder, "" for Cancel
         QTest::addColumn<bool>("create");

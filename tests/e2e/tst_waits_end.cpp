@@ -10,6 +10,7 @@
 #include "platform/window_reader.h"
 #include "session/connect_page.h"
 #include "session/session.h"
+#include "support/fake_irc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,68 +29,9 @@
 #include <QtTest>
 
 using namespace parvel;
+using parvel::test::FakeIrc;
 
 namespace {
-
-// A loopback IRC server that welcomes every nick, echoes joins, and keeps what each
-// connection sent.
-class FakeIrc : public QObject {
-public:
-    FakeIrc() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection())
-                accept(s);
-        });
-    }
-    quint16 port() const { return server_.serverPort(); }
-    int connections() const { return int(lines.size()); }
-    void send(int connection, const QByteArray& text) { peers_[connection]->write(text); }
-    // Until the program's side has gone, so every byte it sent has been read.
-    bool waitForHangUp(int connection) {
-        QTcpSocket* s = peers_[connection];
-        for (int i = 0; i < 500 && s->state() != QAbstractSocket::UnconnectedState; ++i)
-            QTest::qWait(10);
-        return s->state() == QAbstractSocket::UnconnectedState;
-    }
-
-    QList<QStringList> lines;
-    std::function<void(int connection, const QString& line)> onLine;
-
-private:
-    void accept(QTcpSocket* s) {
-        const int n = int(peers_.size());
-        peers_ << s;
-        lines << QStringList();
-        held_ << QByteArray();
-        connect(s, &QTcpSocket::readyRead, this, [this, s, n] {
-            held_[n] += s->readAll();
-            qsizetype end;
-            while ((end = held_[n].indexOf("\r\n")) >= 0) {
-                const QString line = QString::fromUtf8(held_[n].left(end));
-                held_[n].remove(0, end + 2);
-                answer(n, line);
-            }
-        });
-    }
-    void answer(int n, const QString& line) {
-        lines[n] << line;
-        if (line.startsWith(QLatin1String("NICK "))) {
-            nick_ = line.mid(5).toUtf8();
-            send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
-                        " :End of MOTD\r\n");
-        } else if (line.startsWith(QLatin1String("JOIN "))) {
-            send(n, ":" + nick_ + "!u@h JOIN :" + line.mid(5).toUtf8() + "\r\n");
-        }
-        if (onLine)
-            onLine(n, line);
-    }
-
-    QTcpServer server_;
-    QList<QTcpSocket*> peers_;
-    QList<QByteArray> held_;
-    QByteArray nick_;
-};
 
 // The whole program, as the executable builds it, on a private folder.
 struct Program {

@@ -1,0 +1,56 @@
+#include "support/fake_irc.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+namespace parvel::test {
+
+FakeIrc::FakeIrc() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* s = server_.nextPendingConnection())
+            accept(s);
+    });
+}
+
+void FakeIrc::send(int connection, const QByteArray& text) {
+    peers_[connection]->write(text);
+}
+
+bool FakeIrc::waitForHangUp(int connection) {
+    QTcpSocket* s = peers_[connection];
+    for (int i = 0; i < 1000 && s->state() != QAbstractSocket::UnconnectedState; ++i)
+        QTest::qWait(10);
+    return s->state() == QAbstractSocket::UnconnectedState;
+}
+
+void FakeIrc::accept(QTcpSocket* s) {
+    const int n = int(peers_.size());
+    peers_ << s;
+    lines << QStringList();
+    held_ << QByteArray();
+    connect(s, &QTcpSocket::readyRead, this, [this, s, n] {
+        held_[n] += s->readAll();
+        qsizetype end;
+        while ((end = held_[n].indexOf("\r\n")) >= 0) {
+            const QString line = QString::fromUtf8(held_[n].left(end));
+            held_[n].remove(0, end + 2);
+            answer(n, line);
+        }
+    });
+}
+
+void FakeIrc::answer(int n, const QString& line) {
+    lines[n] << line;
+    if (line.startsWith(QLatin1String("NICK "))) {
+        nick_ = line.mid(5).toUtf8();
+        send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
+                    " :End of MOTD\r\n");
+    } else if (line.startsWith(QLatin1String("JOIN "))) {
+        send(n, ":" + nick_ + "!u@h JOIN :" + line.mid(5).toUtf8() + "\r\n");
+    }
+    if (onLine)
+        onLine(n, line);
+}
+
+} // namespace parvel::test

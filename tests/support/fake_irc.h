@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <functional>
+
+class QTcpSocket;
+
+namespace parvel::test {
+
+// A loopback IRC server that welcomes every nick, echoes joins, and keeps what each
+// connection sent, line by line.
+class FakeIrc : public QObject {
+public:
+    FakeIrc();
+
+    quint16 port() const { return server_.serverPort(); }
+    int connections() const { return int(lines.size()); }
+    void send(int connection, const QByteArray& text);
+    // Waits until the program's side of the connection has gone, so every byte it sent has
+    // been read.
+    bool waitForHangUp(int connection);
+
+    QList<QStringList> lines;
+    std::function<void(int connection, const QString& line)> onLine;
+
+private:
+    void accept(QTcpSocket* s);
+    void answer(int n, const QString& line);
+
+    QTcpServer server_;
+    QList<QTcpSocket*> peers_;
+    QList<QByteArray> held_;
+    QByteArray nick_;
+};
+
+} // namespace parvel::test
