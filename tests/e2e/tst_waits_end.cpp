@@ -51,7 +51,7 @@ struct Program {
     void connectTo(const FakeIrc& irc) {
         window().txtConnectNick->setText(QStringLiteral("me"));
         app->irc->openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
-        QTRY_COMPARE_WITH_TIMEOUT(session().CurrentRoom, QStringLiteral("#room"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
     }
     QString farewell() {
         return ConnectPage::farewellLine(QStringLiteral("#room"),
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
         p.window().cmdConnect->click(); // Connect again while the farewell waits
         QTRY_COMPARE_WITH_TIMEOUT(irc.connections(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(p.session().CurrentRoom, QStringLiteral("#room"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
         // Were the farewell still waiting, its QUIT would go out now, on the new connection.
         if (farewell)
             farewell->wakeUp();

@@ -245,7 +245,7 @@ void TestConnectPage::switchFollowsTheLink() {
     if (offersDisconnect) {
         QVERIFY(p.dialogs.asked.isEmpty());
         if (before == ConnectionState::Registered)
-            QTRY_COMPARE(p.sent.last(), QStringLiteral("QUIT\r\n")); // after the farewell's wait
+            QTRY_COMPARE(p.sent.value(p.sent.size() - 1), QStringLiteral("QUIT\r\n")); // after the wait
         else
             QCOMPARE(p.session.state(), ConnectionState::Disconnected);
     } else {
