@@ -19,6 +19,9 @@ namespace parvel {
 // explicitly. Once it has ended no step of it runs again. It then emits ended() and deletes
 // itself later, so a holder keeps it in a QPointer.
 //
+// Whatever waits uses it: a request pass, "Request All Lists", the farewell before QUIT, the play
+// button, and later a manual request queue or a download window with its own owner and ends.
+//
 // A wait lasts the whole time on the monotonic Tick_Count: a timer that fires early is armed
 // again for the rest, and a wait longer than a timer can hold is armed in parts.
 class StepRun : public QObject {
