@@ -3,11 +3,9 @@
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
-#include "session/text_rules.h"
 #include "platform/step_run.h"
 #include "session/output_buffer.h"
 #include "session/text_rules.h"
-
 
 namespace parvel {
 
