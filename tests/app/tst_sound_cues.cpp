@@ -113,8 +113,8 @@ private Q_SLOTS:
         Fixture f;
         const QString a = f.file("a.wav");
         const QString b = f.file("b.wav");
-        f.rows[0].txtOptionsSound->setText(a);
-        f.rows[1].txtOptionsSound->setText(b);
+        f.setCue(0, false, a);
+        f.setCue(1, false, b);
         f.output.lengthMs = 60 * 60 * 1000;
         const auto play = [&f](int row) {
             qobject_cast<QPushButton*>(f.rows[row].cmdSoundPlay)->click();

@@ -130,8 +130,8 @@ private Q_SLOTS:
             p.loadList();
             for (int row : {0, 2, 4})
                 p.app->lists->serverList().setChecked(row, true);
-            p.app->runtime.options().chkOptionsMisc[2]->setChecked(true);
-            p.app->runtime.options().scrOptionsRequesting->setValue(1000);
+            p.app->runtime.optionPages().chkOptionsMisc[2]->setChecked(true);
+            p.app->runtime.optionPages().scrOptionsRequesting->setValue(1000);
             start = [&p] { p.app->lists->cmdRequest->click(); };
         } else if (run == QLatin1String("all lists")) {
             for (const char* h : {"alpha", "beta", "gamma"})
