@@ -154,8 +154,9 @@ void TestConnectPage::disconnectWhenRegistered()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     Page p;
-    p.server.addItem(QStringLiteral("127.0.0.1"), int(server.serverPort()));
+    p.servers.append(ServerEntry{QStringLiteral("127.0.0.1"), server.serverPort()});
     p.server.setCurrentIndex(0);
+    p.port.setText(QString::number(server.serverPort()));
     p.nick.setText(QStringLiteral("me"));
     p.connect.click();
     QVERIFY(server.waitForNewConnection(5000));
