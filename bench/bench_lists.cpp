@@ -4,11 +4,11 @@
 //   bench_lists load FILE           load it through the List tab and exit (for farm-bench)
 //   bench_lists FILE [RUNS]         every measurement with its baseline, interleaved
 #include "lists/list_filter.h"
-#include "lists/list_panel.h"
+#include "lists/ui/list_panel.h"
 #include "lists/request_queue.h"
 #include "lists/selection_tools.h"
 #include "lists/server_list_model.h"
-#include "lists/server_list_view.h"
+#include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 //   bench_screen_names once|perkey NAMES  one save of either kind and exit (for strace -c)
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "servers/screen_names.h"
+#include "servers/ui/screen_names.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/write_failure.h"
-#include "servers/frm_request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
-#include "servers/screen_names.h"
+#include "servers/ui/screen_names.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

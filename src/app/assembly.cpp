@@ -7,15 +7,15 @@
 #include "app/options_pages.h"
 #include "app/servers_wiring.h"
 #include "app/settings_wiring.h"
-#include "lists/list_panel.h"
-#include "lists/server_list_view.h"
+#include "lists/ui/list_panel.h"
+#include "lists/ui/server_list_view.h"
 #include "servers/request_log.h"
 #include "servers/room_echo.h"
 #include "session/chat_timestamp.h"
 #include "platform/settings.h"
 #include "platform/step_run.h"
-#include "servers/command_menu.h"
-#include "session/connect_page.h"
+#include "servers/ui/command_menu.h"
+#include "session/ui/connect_page.h"
 
 #include <QApplication>
 #include <QHeaderView>

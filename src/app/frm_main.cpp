@@ -3,7 +3,7 @@
 #include "app/chat_view.h"
 #include "app/help_view.h"
 #include "app/hover_help.h"
-#include "servers/process_tick.h"
+#include "servers/ui/process_tick.h"
 #include "session/version.h"
 
 #include <QCloseEvent>

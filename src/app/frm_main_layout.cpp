@@ -4,7 +4,7 @@
 #include "app/chat_view.h"
 #include "app/help_view.h"
 #include "app/main_layout.h"
-#include "platform/window_on_top.h"
+#include "platform/ui/window_on_top.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -2,11 +2,11 @@
 
 #include "app/chat_view.h"
 #include "app/frm_main.h"
-#include "session/channel_list.h"
+#include "session/ui/channel_list.h"
 #include "session/chat_timestamp.h"
-#include "session/connect_page.h"
+#include "session/ui/connect_page.h"
 #include "session/display_tick.h"
-#include "session/user_commands.h"
+#include "session/ui/user_commands.h"
 
 #include <QComboBox>
 #include <QLabel>

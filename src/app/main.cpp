@@ -2,7 +2,7 @@
 #include "app/irc_url.h"
 #include "app/irc_wiring.h"
 #include "platform/console_dialogs.h"
-#include "platform/dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/instance_lock.h"
 #include "platform/program_folder.h"
 #include "platform/program_name.h"

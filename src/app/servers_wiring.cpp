@@ -5,10 +5,10 @@
 #include "app/irc_wiring.h"
 #include "app/options.h"
 #include "platform/write_failure.h"
-#include "servers/away_mode.h"
-#include "servers/command_menu.h"
-#include "servers/process_tick.h"
-#include "servers/server_handles.h"
+#include "servers/ui/away_mode.h"
+#include "servers/ui/command_menu.h"
+#include "servers/ui/process_tick.h"
+#include "servers/ui/server_handles.h"
 #include "session/chat_timestamp.h"
 
 #include <QComboBox>

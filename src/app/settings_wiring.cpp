@@ -4,12 +4,12 @@
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "app/options.h"
-#include "platform/window_on_top.h"
+#include "platform/ui/window_on_top.h"
 #include "servers/request_log.h"
-#include "servers/screen_names.h"
-#include "session/channel_list.h"
-#include "session/connect_page.h"
-#include "session/user_commands.h"
+#include "servers/ui/screen_names.h"
+#include "session/ui/channel_list.h"
+#include "session/ui/connect_page.h"
+#include "session/ui/user_commands.h"
 
 namespace parvel {
 

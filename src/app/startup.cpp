@@ -9,7 +9,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings.h"
 #include "servers/request_log.h"
-#include "servers/screen_names.h"
+#include "servers/ui/screen_names.h"
 #include "session/version.h"
 
 #include <QApplication>

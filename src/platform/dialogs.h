@@ -6,8 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
-
 namespace parvel {
 
 // Every modal question the program asks goes through here, so tests can answer from a script
@@ -29,29 +27,6 @@ public:
                              const QString& startFolder) = 0;
     // Invalid colour when cancelled.
     virtual QColor pickColor(const QColor& initial, const QString& title) = 0;
-};
-
-// The real boxes, parented to a window so they stay on top of it.
-class QtDialogs : public Dialogs {
-public:
-    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
-
-    void message(const QString& text, const QString& title, Icon icon) override;
-    bool yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) override;
-    QString prompt(const QString& text, const QString& title, const QString& defaultAnswer,
-                   bool* cancelled = nullptr) override;
-    QString openFile(const QString& title, const QString& filter,
-                     const QString& startFolder) override;
-    QColor pickColor(const QColor& initial, const QString& title) override;
-
-    // The program is ending: every box still open is dismissed as if cancelled, and every
-    // later question is answered that way without a box, so nothing waits on a user.
-    void endAll();
-
-private:
-    QWidget* parent_;
-    bool ending_ = false;
 };
 
 // Records every question and answers from queues; an empty queue answers as a user who

@@ -7,8 +7,8 @@
 #include "platform/sound_output.h"
 #include "platform/ticks.h"
 #include "platform/write_failure.h"
-#include "servers/command_menu.h"
-#include "servers/server_handles.h"
+#include "servers/ui/command_menu.h"
+#include "servers/ui/server_handles.h"
 #include "support/blocked_writes.h"
 
 #include <QAction>

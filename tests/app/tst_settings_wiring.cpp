@@ -7,9 +7,9 @@
 #include "platform/settings.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
-#include "session/channel_list.h"
+#include "session/ui/channel_list.h"
 #include "session/session.h"
-#include "session/user_commands.h"
+#include "session/ui/user_commands.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -10,9 +10,9 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "platform/write_failure.h"
-#include "servers/frm_request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
-#include "servers/screen_names.h"
+#include "servers/ui/screen_names.h"
 #include "support/running_app.h"
 
 #include <QCheckBox>

@@ -9,9 +9,9 @@
 #include "platform/settings.h"
 #include "platform/stored_color.h"
 #include "platform/window_reader.h"
-#include "servers/frm_request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
-#include "servers/screen_names.h"
+#include "servers/ui/screen_names.h"
 #include "session/version.h"
 #include "support/running_app.h"
 

@@ -2,7 +2,7 @@
 #include "app/options_pages.h"
 #include "platform/settings.h"
 #include "platform/write_failure.h"
-#include "servers/frm_request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "support/blocked_writes.h"
 #include "support/running_app.h"
 

@@ -3,7 +3,7 @@
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
-#include "lists/list_panel.h"
+#include "lists/ui/list_panel.h"
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/step_run.h"
@@ -11,7 +11,7 @@
 #include "platform/sound_output.h"
 #include "platform/ticks.h"
 #include "platform/window_reader.h"
-#include "session/connect_page.h"
+#include "session/ui/connect_page.h"
 #include "session/version.h"
 #include "support/irc_fixture.h"
 

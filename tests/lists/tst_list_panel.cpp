@@ -1,6 +1,6 @@
-#include "lists/list_panel.h"
+#include "lists/ui/list_panel.h"
 #include "lists/server_list_model.h"
-#include "lists/server_list_view.h"
+#include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "platform/dialogs.h"
 #include "platform/write_failure.h"
-#include "servers/away_mode.h"
+#include "servers/ui/away_mode.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "support/blocked_writes.h"

@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
-#include "servers/command_menu.h"
+#include "servers/ui/command_menu.h"
 #include "servers/server_handle_list.h"
 #include "session/output_buffer.h"
 #include "session/session.h"

@@ -1,4 +1,4 @@
-#include "servers/process_tick.h"
+#include "servers/ui/process_tick.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/version.h"

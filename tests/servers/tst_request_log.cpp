@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/write_failure.h"
-#include "servers/frm_request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
 #include "support/blocked_writes.h"
 

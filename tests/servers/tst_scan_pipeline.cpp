@@ -4,7 +4,7 @@
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
-#include "servers/process_tick.h"
+#include "servers/ui/process_tick.h"
 #include "servers/server_handle_list.h"
 #include "servers/server_scan.h"
 #include "session/display_tick.h"

@@ -2,7 +2,7 @@
 #include "platform/settings.h"
 #include "platform/window_reader.h"
 #include "platform/write_failure.h"
-#include "servers/screen_names.h"
+#include "servers/ui/screen_names.h"
 #include "support/failing_writes.h"
 
 #include <QComboBox>

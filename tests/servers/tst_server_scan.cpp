@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "servers/server_handle_list.h"
-#include "servers/server_handles.h"
+#include "servers/ui/server_handles.h"
 #include "servers/server_scan.h"
 #include "session/output_buffer.h"
 #include "session/session.h"

@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
-#include "session/connect_page.h"
+#include "session/ui/connect_page.h"
 #include "session/irc_server_list.h"
 #include "session/output_buffer.h"
 #include "session/session.h"

@@ -1,9 +1,9 @@
 #include "platform/dialogs.h"
-#include "session/channel_list.h"
+#include "session/ui/channel_list.h"
 #include "session/channel_names.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
-#include "session/user_commands.h"
+#include "session/ui/user_commands.h"
 
 #include <QComboBox>
 #include <QListView>

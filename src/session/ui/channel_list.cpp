@@ -1,4 +1,4 @@
-#include "session/channel_list.h"
+#include "session/ui/channel_list.h"
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"

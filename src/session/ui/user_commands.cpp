@@ -1,4 +1,4 @@
-#include "session/user_commands.h"
+#include "session/ui/user_commands.h"
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"

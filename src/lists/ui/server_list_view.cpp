@@ -1,4 +1,4 @@
-#include "lists/server_list_view.h"
+#include "lists/ui/server_list_view.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

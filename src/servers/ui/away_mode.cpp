@@ -1,4 +1,4 @@
-#include "servers/away_mode.h"
+#include "servers/ui/away_mode.h"
 
 #include "session/output_buffer.h"
 #include "session/session.h"

@@ -1,4 +1,4 @@
-#include "servers/screen_names.h"
+#include "servers/ui/screen_names.h"
 
 #include "platform/settings.h"
 #include "platform/write_failure.h"

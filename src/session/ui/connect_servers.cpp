@@ -1,5 +1,5 @@
 // The server list of the Connect page: adding, removing and the port box.
-#include "session/connect_page.h"
+#include "session/ui/connect_page.h"
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"

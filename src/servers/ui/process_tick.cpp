@@ -1,4 +1,4 @@
-#include "servers/process_tick.h"
+#include "servers/ui/process_tick.h"
 
 #include "platform/ticks.h"
 #include "servers/format_duration.h"

@@ -1,4 +1,4 @@
-#include "servers/frm_request_log.h"
+#include "servers/ui/frm_request_log.h"
 
 #include "platform/settings.h"
 

@@ -1,4 +1,4 @@
-#include "servers/command_menu.h"
+#include "servers/ui/command_menu.h"
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"

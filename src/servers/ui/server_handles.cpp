@@ -1,4 +1,4 @@
-#include "servers/server_handles.h"
+#include "servers/ui/server_handles.h"
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"

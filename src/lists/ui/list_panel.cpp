@@ -1,10 +1,10 @@
-#include "lists/list_panel.h"
+#include "lists/ui/list_panel.h"
 
 #include "lists/list_filter.h"
 #include "lists/list_parser.h"
 #include "lists/selection_tools.h"
 #include "lists/server_list_model.h"
-#include "lists/server_list_view.h"
+#include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "session/text_rules.h"

@@ -1,4 +1,4 @@
-#include "platform/window_on_top.h"
+#include "platform/ui/window_on_top.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "session/connect_page.h"
+#include "session/ui/connect_page.h"
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"

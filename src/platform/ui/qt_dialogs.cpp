@@ -1,0 +1,106 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace parvel {
+
+namespace {
+
+QMessageBox::Icon toQt(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "Text|*.txt|Pages|*.htm;*.html" pairs become Qt's "Text (*.txt);;Pages (*.htm *.html)".
+QString qtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries << parts[i] + QStringLiteral(" (") +
+                       QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return entries.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+void QtDialogs::endAll()
+{
+    ending_ = true;
+    // Boxes nest; each one's own loop returns once it is rejected.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+void QtDialogs::message(const QString& text, const QString& title, Icon icon)
+{
+    if (ending_)
+        return;
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes)
+{
+    if (ending_)
+        return false;
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtDialogs::prompt(const QString& text, const QString& title,
+                          const QString& defaultAnswer, bool* cancelled)
+{
+    if (ending_) {
+        if (cancelled)
+            *cancelled = true;
+        return QString();
+    }
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultAnswer, &ok);
+    if (cancelled)
+        *cancelled = !ok;
+    return ok ? answer : QString();
+}
+
+QString QtDialogs::openFile(const QString& title, const QString& filter,
+                            const QString& startFolder)
+{
+    if (ending_)
+        return QString();
+    return QFileDialog::getOpenFileName(parent_, title, startFolder, qtFilter(filter));
+}
+
+QColor QtDialogs::pickColor(const QColor& initial, const QString& title)
+{
+    if (ending_)
+        return QColor();
+    return QColorDialog::getColor(initial, parent_, title);
+}
+
+} // namespace parvel
