@@ -77,10 +77,10 @@ void installShippedDefaults(const QString& folder) {
                                  QStringLiteral(":/defaults/irc_servers.txt")});
 }
 
-AppRuntime::AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
-                       const WindowReader& windowReader, QObject* parent)
+AppRuntime::AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffer,
+                       Dialogs& dialogs, const WindowReader& windowReader, QObject* parent)
     : QObject(parent), main_(main), folder_(folder), dialogs_(dialogs),
-      windowReader_(windowReader) {
+      windowReader_(windowReader), buffer_(&buffer) {
     screenWidthPixels = [] {
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().width() : 0;

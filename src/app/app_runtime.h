@@ -35,7 +35,8 @@ void installShippedDefaults(const QString& folder);
 class AppRuntime : public QObject {
     Q_OBJECT
 public:
-    AppRuntime(frmMain& main, const QString& folder, Dialogs& dialogs,
+    // Start-up writes its lines into buffer, the one the session's windows show.
+    AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffer, Dialogs& dialogs,
                const WindowReader& windowReader, QObject* parent = nullptr);
     ~AppRuntime() override;
 
@@ -44,10 +45,7 @@ public:
     OptionsPages& optionPages() const { return *pages_; }
     ScreenNames& screenNames() const { return *screenNames_; }
     RequestLog& requestLog() const { return *requestLog_; }
-    // The buffer the start-up lines go into: the runtime's own until the main window's
-    // buffer is handed over (before Build_MainWindow).
     OutputBuffer& outputBuffer() { return *buffer_; }
-    void useOutputBuffer(OutputBuffer& buffer) { buffer_ = &buffer; }
     const QString& folder() const { return folder_; }
     QString filePath(const QString& name) const;
 
@@ -87,8 +85,7 @@ private:
     QString folder_;
     Dialogs& dialogs_;
     const WindowReader& windowReader_;
-    OutputBuffer ownBuffer_;
-    OutputBuffer* buffer_ = &ownBuffer_;
+    OutputBuffer* buffer_;
     std::unique_ptr<Options> options_;
     std::unique_ptr<OptionsPages> pages_;
     std::unique_ptr<OptionsBinding> binding_;

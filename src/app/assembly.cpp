@@ -6,64 +6,63 @@
 #include "app/options.h"
 #include "app/options_pages.h"
 #include "app/servers_wiring.h"
-#include "app/settings_wiring.h"
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
-#include "servers/request_log.h"
-#include "servers/room_echo.h"
-#include "session/chat_timestamp.h"
 #include "platform/settings.h"
 #include "platform/step_run.h"
+#include "platform/ui/window_on_top.h"
+#include "servers/request_log.h"
+#include "servers/room_echo.h"
 #include "servers/ui/command_menu.h"
+#include "servers/ui/screen_names.h"
+#include "session/chat_timestamp.h"
+#include "session/ui/channel_list.h"
 #include "session/ui/connect_page.h"
+#include "session/ui/user_commands.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QComboBox>
 
 namespace parvel {
 
-ProgramLinks ProgramLinks::read()
-{
+ProgramLinks ProgramLinks::read() {
     const QString section = QStringLiteral("links");
-    return {Read_Setting(section, QStringLiteral("web address"),
-                         QStringLiteral("https://parvel.example.org/")),
-            Read_Setting(section, QStringLiteral("help page"),
-                         QStringLiteral("https://parvel.example.org/help.html")),
-            Read_Setting(section, QStringLiteral("example server"),
-                         QStringLiteral("irc.example.net"))};
+    return {
+        Read_Setting(section, QStringLiteral("web address"),
+                     QStringLiteral("https://parvel.example.org/")),
+        Read_Setting(section, QStringLiteral("help page"),
+                     QStringLiteral("https://parvel.example.org/help.html")),
+        Read_Setting(section, QStringLiteral("example server"), QStringLiteral("irc.example.net"))};
 }
 
 Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& windowReader,
                    SoundOutput& sound)
-    : irc(new IrcWiring(window, dialogs)), runtime(window, folder, dialogs, windowReader)
-{
+    : irc_(std::make_unique<IrcWiring>(window_, dialogs)),
+      runtime_(std::make_unique<AppRuntime>(window_, folder, irc_->buffer, dialogs, windowReader)) {
     wireLists(dialogs);
-    wireSettings(runtime, *irc);
-    runtime.Build_MainWindow();
-    links = ProgramLinks::read();
-    irc->connectPage().websiteAddress = links.website;
-    irc->connectPage().exampleHost = links.exampleServer;
-    window.webHelp->address = QUrl(links.helpPage);
+    wireSettings();
+    // Every stored setting is applied to the parts built so far; the links are settings too.
+    runtime_->Build_MainWindow();
+    links_ = ProgramLinks::read();
+    irc_->connectPage().websiteAddress = links_.website;
+    irc_->connectPage().exampleHost = links_.exampleServer;
+    window_.webHelp->address = QUrl(links_.helpPage);
     wireServers(dialogs, sound);
-    // Runs of the window end with it: the farewell that the close begins is all that goes on.
-    QObject::connect(&window, &frmMain::closing, lists, [this] { lists->requestQueue().stop(); });
-    QObject::connect(&window, &frmMain::closing, servers->commandMenu(),
-                     &CommandMenu::stopAllLists);
+    wireRuns();
 }
 
 Assembly::~Assembly() = default;
 
-int Assembly::exec()
-{
+int Assembly::exec() {
     // The program ends when the window's close is done, which may be a second after it: the
     // farewell that the close began still owes the server its QUIT.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&window, &frmMain::closing, qApp, [this] {
-        if (StepRun* farewell = irc->connectPage().farewell())
+    QObject::connect(&window_, &frmMain::closing, qApp, [this] {
+        if (StepRun* farewell = irc_->connectPage().farewell())
             QObject::connect(farewell, &StepRun::ended, qApp, &QCoreApplication::quit);
         else
             QCoreApplication::quit();
@@ -71,49 +70,110 @@ int Assembly::exec()
     return QApplication::exec();
 }
 
-void Assembly::wireLists(Dialogs& dialogs)
-{
-    Options& o = runtime.options();
-    Session& session = irc->session;
+namespace {
+// Keeps a flag of the session in step with an option, from its current value on.
+void follow(Options& options, OptionField field, bool& flag, QObject* context) {
+    flag = options.flag(field);
+    options.watch(field, context, [&options, field, &flag] { flag = options.flag(field); });
+}
+} // namespace
+
+// Options reach the session, and start-up and shutdown reach the connection.
+void Assembly::wireSettings() {
+    Options& o = runtime_->options();
+    IrcWiring& irc = *irc_;
+    runtime_->closeConnection = [&irc] {
+        irc.session.closeSocket();
+        irc.session.setState(ConnectionState::Disconnected);
+    };
+    runtime_->disconnect = [&irc] {
+        if (irc.connectPage().offersDisconnect())
+            irc.connectPage().cmdConnect_Click();
+    };
+    runtime_->currentRoom = [&irc] { return irc.session.currentRoom(); };
+
+    follow(o, OptionField::NoticesToStatus, irc.options.noticesToStatus, &irc);
+    follow(o, OptionField::MessagesToStatus, irc.options.messagesToStatus, &irc);
+    follow(o, OptionField::ClearHandlesOnPart, irc.options.clearHandlesOnJoin, &irc);
+    follow(o, OptionField::RoomTimestamps, irc.timestamps, &irc);
+    const auto roomColors = [&irc, &o] {
+        irc.roomColors.background = o->roomBackColor;
+        irc.roomColors.text = o->roomForeColor;
+    };
+    roomColors();
+    o.watch(OptionField::RoomBackColor, &irc, roomColors);
+    o.watch(OptionField::RoomForeColor, &irc, roomColors);
+    irc.channelList().joinOnAdd = [&o] { return o->joinOnAdd; };
+
+    UserCommands& typed = irc.userCommands();
+    typed.keepRequestLog = [&o] { return o->keepRequestLog; };
+    typed.logTypedRequest = [this](const QString& text) {
+        runtime_->requestLog().Log_TypedRequest(text);
+    };
+
+    window_.viewChannelOnList = [&o] { return o->viewChannelOnList; };
+    window_.stayOnTop = [&o] { return o->stayOnTop; };
+    o.watch(OptionField::StayOnTop, &window_, [this, &o] {
+        if (o->stayOnTop)
+            Keep_OnTop(&window_);
+        else
+            Release_OnTop(&window_);
+    });
+    runtime_->screenNames().setListBox(lists_->cmbListAOLSN);
+}
+
+// Runs of the window end with it: the farewell that the close begins is all that goes on.
+void Assembly::wireRuns() {
+    QObject::connect(&window_, &frmMain::closing, lists_.get(),
+                     [this] { lists_->requestQueue().stop(); });
+    QObject::connect(&window_, &frmMain::closing, servers_->commandMenu(),
+                     &CommandMenu::stopAllLists);
+}
+
+void Assembly::wireLists(Dialogs& dialogs) {
+    Options& o = runtime_->options();
+    Session& session = irc_->session;
     RequestHooks requests;
     requests.isRegistered = [&session] { return session.isRegistered(); };
     requests.room = [&session] { return session.currentRoom(); };
-    requests.infoScreenName = [this] { return window.cmbInfoAOLSN->currentText(); };
+    requests.infoScreenName = [this] { return window_.cmbInfoAOLSN->currentText(); };
     requests.delayMs = [&o] { return qint64(o->requestDelayMs); };
     requests.deselect = [&o] { return o->deselectAfterRequest; };
-    requests.logging = [this] { return runtime.requestLog().keep(); };
+    requests.logging = [this] { return runtime_->requestLog().keep(); };
     requests.logRequest = [this](const QString& handle, const QString& sn, const QString& window,
                                  const QString& mails, const QString& name) {
-        runtime.requestLog().Log_Request(handle, sn, window, mails, name);
+        runtime_->requestLog().Log_Request(handle, sn, window, mails, name);
     };
     requests.echoPrefix = [this, &o, &session] {
         return ownRoomLine(Chat_Timestamp(o->roomTimestamps), session.currentNick(), QString());
     };
     requests.bufferLine = [this](const QString& text, LineKind kind) {
-        irc->buffer.Buffer_Line(text, kind);
+        irc_->buffer.Buffer_Line(text, kind);
     };
     requests.sendLine = [&session](const QString& line) { session.Send_Line(line); };
 
     ListPanelHooks hooks;
-    hooks.focusSend = [this] { window.cmbSend->setFocus(); };
-    hooks.programFolder = [this] { return runtime.folder(); };
-    hooks.lastFilter = [] { return Read_Setting(QStringLiteral("filters"), QStringLiteral("list"), QString()); };
+    hooks.focusSend = [this] { window_.cmbSend->setFocus(); };
+    hooks.programFolder = [this] { return runtime_->folder(); };
+    hooks.lastFilter = [] {
+        return Read_Setting(QStringLiteral("filters"), QStringLiteral("list"), QString());
+    };
     hooks.storeFilter = [](const QString& text) {
         Write_Setting(QStringLiteral("filters"), QStringLiteral("list"), text);
     };
-    lists = new ListPanel(window.picList, window.picTab[2], dialogs, std::move(requests),
-                          std::move(hooks), &window);
-    window.lstServerList = lists->lstServerList;
-    window.cmbListAOLSN = lists->cmbListAOLSN;
+    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs,
+                                         std::move(requests), std::move(hooks));
+    window_.lstServerList = lists_->lstServerList;
+    window_.cmbListAOLSN = lists_->cmbListAOLSN;
 
     // A pass ends as soon as the connection is no longer registered, or is replaced.
-    QObject::connect(&session, &Session::stateChanged, lists, [this](ConnectionState s) {
+    QObject::connect(&session, &Session::stateChanged, lists_.get(), [this](ConnectionState s) {
         if (s != ConnectionState::Registered)
-            lists->requestQueue().stop();
+            lists_->requestQueue().stop();
     });
-    QObject::connect(&session, &Session::connectionEnded, lists,
-                     [this] { lists->requestQueue().stop(); });
-    ServerListView* view = lists->lstServerList;
+    QObject::connect(&session, &Session::connectionEnded, lists_.get(),
+                     [this] { lists_->requestQueue().stop(); });
+    ServerListView* view = lists_->lstServerList;
     const auto listColors = [view, &o] {
         QPalette p = view->palette();
         p.setColor(QPalette::Text, o->listForeColor);
@@ -140,38 +200,37 @@ void Assembly::wireLists(Dialogs& dialogs)
         view->setFont(f);
     });
     // Widths in twips; none stored (or nonsense) keeps the column as it is.
-    runtime.setServerListColumns = [view](int first, int second) {
+    runtime_->setServerListColumns = [view](int first, int second) {
         if (first > 0)
             view->header()->resizeSection(0, toPixels(first));
         if (second > 0)
             view->header()->resizeSection(1, toPixels(second));
     };
-    runtime.serverListColumns = [view] {
+    runtime_->serverListColumns = [view] {
         return std::pair<int, int>(toTwips(view->header()->sectionSize(0)),
                                    toTwips(view->header()->sectionSize(1)));
     };
 }
 
-void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound)
-{
-    OptionsPages& o = runtime.optionPages();
+void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {
+    OptionsPages& o = runtime_->optionPages();
     ServersControls c;
-    c.cmbServers = window.cmbServers;
-    c.txtAccessCode = window.txtAccessCode;
-    c.cmdInfoAdd = window.cmdInfoAdd;
-    c.cmdInfoRemove = window.cmdInfoRemove;
-    c.cmdCommands = window.cmdCommands;
-    c.cmdIdle = window.cmdIdle;
-    c.lblSentAd = window.lblSentAd;
-    c.lblBufferSizePeak = window.lblBufferSizePeak;
-    c.lblRTBSizePeak = window.lblRTBSizePeak;
+    c.cmbServers = window_.cmbServers;
+    c.txtAccessCode = window_.txtAccessCode;
+    c.cmdInfoAdd = window_.cmdInfoAdd;
+    c.cmdInfoRemove = window_.cmdInfoRemove;
+    c.cmdCommands = window_.cmdCommands;
+    c.cmdIdle = window_.cmdIdle;
+    c.lblSentAd = window_.lblSentAd;
+    c.lblBufferSizePeak = window_.lblBufferSizePeak;
+    c.lblRTBSizePeak = window_.lblRTBSizePeak;
     for (size_t i = 0; i < c.soundRows.size(); ++i)
         c.soundRows[i] = {o.cmdSoundPlay[i], o.cmdSoundOpen[i]};
-    c.screenName = [this] { return window.cmbInfoAOLSN->currentText(); };
-    c.options = &runtime.options();
-    c.idleLogPath = runtime.filePath(QStringLiteral("idle.log"));
-    c.homePage = links.website;
-    servers = new ServersWiring(window, *irc, dialogs, sound, c);
+    c.screenName = [this] { return window_.cmbInfoAOLSN->currentText(); };
+    c.options = &runtime_->options();
+    c.idleLogPath = runtime_->filePath(QStringLiteral("idle.log"));
+    c.homePage = links_.website;
+    servers_ = std::make_unique<ServersWiring>(window_, *irc_, dialogs, sound, c);
 }
 
 } // namespace parvel

@@ -24,28 +24,42 @@ struct ProgramLinks {
     static ProgramLinks read();
 };
 
-// The whole program on one main window: the IRC session, the settings and start-up, the
-// server features. The executable and the end-to-end tests build it the same way.
+// The program's one composition root: it owns every part of the main window's program (the
+// window, the IRC session, start-up and settings, the server features, the List tab), builds
+// them in the order their members are declared, and makes every connection between one
+// feature and another. Each feature wires only its own controls. The executable and the
+// tests that run the whole program build it the same way.
 class Assembly {
 public:
     Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& windowReader,
              SoundOutput& sound);
     ~Assembly();
+    Assembly(const Assembly&) = delete;
+    Assembly& operator=(const Assembly&) = delete;
 
     // Runs the event loop until the window has closed and a farewell that the close began
     // has sent its QUIT (a second later, or sooner if the connection goes first). Call it once.
     int exec();
 
-    frmMain window;
-    IrcWiring* irc = nullptr;
-    AppRuntime runtime;
-    ServersWiring* servers = nullptr;
-    ListPanel* lists = nullptr;
-    ProgramLinks links;
+    frmMain& window() { return window_; }
+    IrcWiring& irc() { return *irc_; }
+    AppRuntime& runtime() { return *runtime_; }
+    ServersWiring& servers() { return *servers_; }
+    ListPanel& lists() { return *lists_; }
+    const ProgramLinks& links() const { return links_; }
 
 private:
-    void wireServers(Dialogs& dialogs, SoundOutput& sound);
+    void wireSettings();
     void wireLists(Dialogs& dialogs);
+    void wireServers(Dialogs& dialogs, SoundOutput& sound);
+    void wireRuns();
+
+    frmMain window_;
+    std::unique_ptr<IrcWiring> irc_;
+    std::unique_ptr<AppRuntime> runtime_;
+    std::unique_ptr<ListPanel> lists_;
+    std::unique_ptr<ServersWiring> servers_;
+    ProgramLinks links_;
 };
 
 } // namespace parvel

@@ -16,11 +16,10 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace parvel {
 
-IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(window)
+IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
 {
     connectPage_ = std::make_unique<ConnectPage>(
         ConnectControls{w_.txtConnectNick, w_.txtAlternateNick, w_.cmbConnectServer,
@@ -54,7 +53,6 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : QObject(&window), w_(w
             session.Send_Line(QStringLiteral("JOIN ") + std::exchange(joinOnRegister_, {}) +
                               QStringLiteral("\r\n"));
     });
-    connect(w_.tmrProcess, &QTimer::timeout, this, [this] { displayTick(); });
 }
 
 IrcWiring::~IrcWiring() = default;

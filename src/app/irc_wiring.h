@@ -39,7 +39,7 @@ public:
     UserCommands& userCommands() { return *userCommands_; }
     ChannelList& channelList() { return *channelList_; }
 
-    // One tick of tmrProcess: shows the oldest pending line. Returns its sound cue.
+    // Shows the oldest pending line (the processing tick calls it). Returns its sound cue.
     std::optional<int> displayTick();
 
     // Puts an irc:// address into the Connect page, connects, and joins its channel once

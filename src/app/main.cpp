@@ -62,8 +62,8 @@ int main(int argc, char* argv[]) {
     const parvel::NoWindowReader windowReader;
     parvel::QtSoundOutput sound;
     parvel::Assembly parvelApp(folder, *dialogs, windowReader, sound);
-    parvel::frmMain& window = parvelApp.window;
-    parvel::IrcWiring* irc = parvelApp.irc;
+    parvel::frmMain& window = parvelApp.window();
+    parvel::IrcWiring* irc = &parvelApp.irc();
     if (qtDialogs)
         qtDialogs->setParent(&window);
 

@@ -19,7 +19,7 @@ namespace parvel {
 
 ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, SoundOutput& sound,
                              ServersControls controls)
-    : QObject(&w), c_(std::move(controls)) {
+    : c_(std::move(controls)) {
     const TimestampHook stamp = [&irc] { return Chat_Timestamp(irc.timestamps); };
     if (c_.cmbServers) {
         handles_ = std::make_unique<ServerHandles>(c_.cmbServers, handleList_, dialogs);
@@ -45,8 +45,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     p.display = [&irc] { return irc.displayTick().value_or(-1); };
     p.playCue = [this](int cue) { cues_->Play_Cue(cue); };
     tick_ = std::make_unique<ProcessTick>(std::move(p));
-    // The tick shows the line itself, after scanning it; the plain display must not run too.
-    disconnect(w.tmrProcess, &QTimer::timeout, &irc, nullptr);
+    // The tick scans each line, then has the session's display show it.
     connect(w.tmrProcess, &QTimer::timeout, this, [this] { tick_->tick(); });
 
     if (c_.cmbServers && c_.txtAccessCode) {

@@ -49,7 +49,7 @@ struct ServersControls {
 };
 
 // Builds the processing tick, the server scan and handles, the command menu, the away mode
-// and the sound cues over the IRC session, and takes over tmrProcess from the plain display.
+// and the sound cues over the IRC session; each tick of tmrProcess runs the processing tick.
 class ServersWiring : public QObject {
     Q_OBJECT
 public:

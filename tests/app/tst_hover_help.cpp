@@ -49,7 +49,7 @@ class TestHoverHelp : public QObject {
     void reveal(QWidget* c) {
         if (QWidget* page = ancestorNamed(c, QStringLiteral("fmeOptionsMenu_"))) {
             w_->tabMain->setCurrentIndex(3);
-            app_->runtime.optionPages().selectPage(page->objectName().back().digitValue());
+            app_->runtime().optionPages().selectPage(page->objectName().back().digitValue());
         } else if (QWidget* panel = ancestorNamed(c, QStringLiteral("picTab"))) {
             w_->tabMain->setCurrentIndex(panel->objectName().back().digitValue());
         } else if (ancestorNamed(c, QStringLiteral("picList"))) {
@@ -81,7 +81,7 @@ private Q_SLOTS:
     void initTestCase() {
         home_ = std::make_unique<QTemporaryDir>();
         app_ = std::make_unique<Assembly>(home_->path(), dialogs_, windowReader_, sound_);
-        w_ = &app_->window;
+        w_ = &app_->window();
         w_->resize(1000, 700);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_));

@@ -56,9 +56,9 @@ private Q_SLOTS:
         NoWindowReader reader;
         RecordingSoundOutput sound;
         Assembly app(home.path(), dialogs, reader, sound);
-        Options& options = app.runtime.options();
-        OptionsPages& o = app.runtime.optionPages();
-        QWidget* list = app.window.lstServerList;
+        Options& options = app.runtime().options();
+        OptionsPages& o = app.runtime().optionPages();
+        QWidget* list = app.window().lstServerList;
         QComboBox* faces = o.cmbListManualFontFace;
         QVERIFY(faces->count() > 0);
         const QString before = list->font().family();
@@ -280,16 +280,16 @@ private Q_SLOTS:
         NoWindowReader reader;
         RecordingSoundOutput sound;
         Assembly app(home.path(), dialogs, reader, sound);
-        OptionsPages& o = app.runtime.optionPages();
-        QVERIFY(app.runtime.options()->stayOnTop);
-        QVERIFY(app.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(!app.runtime.requestLog().isOpen());
+        OptionsPages& o = app.runtime().optionPages();
+        QVERIFY(app.runtime().options()->stayOnTop);
+        QVERIFY(app.window().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!app.runtime().requestLog().isOpen());
         o.chkOptionsLogging[0]->setChecked(true);
-        QVERIFY(app.runtime.requestLog().isOpen());
+        QVERIFY(app.runtime().requestLog().isOpen());
         o.chkOptionsMisc[5]->setChecked(false);
-        QVERIFY(!app.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!app.window().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         o.chkOptionsLogging[0]->setChecked(false);
-        QVERIFY(!app.runtime.requestLog().isOpen());
+        QVERIFY(!app.runtime().requestLog().isOpen());
     }
 
     // The chosen entry is marked and only its page shows, beside the menu column.
@@ -389,8 +389,8 @@ private Q_SLOTS:
         NoWindowReader reader;
         RecordingSoundOutput sound;
         Assembly app(home.path(), dialogs, reader, sound);
-        OptionsPages& o = app.runtime.optionPages();
-        QWidget* list = app.window.lstServerList;
+        OptionsPages& o = app.runtime().optionPages();
+        QWidget* list = app.window().lstServerList;
         QVERIFY(list);
         QComboBox* faces = o.cmbListManualFontFace;
         int face = 0;

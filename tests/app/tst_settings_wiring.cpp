@@ -1,14 +1,15 @@
 #include "app/app_runtime.h"
+#include "app/assembly.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
-#include "app/settings_wiring.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
-#include "session/ui/channel_list.h"
 #include "session/session.h"
+#include "session/ui/channel_list.h"
 #include "session/ui/user_commands.h"
 
 #include <QCheckBox>
@@ -22,22 +23,24 @@ using namespace parvel;
 
 namespace {
 
-// The main window with the IRC session wired to its options, on a fresh program folder.
+// The whole program on a fresh program folder, put together as the program does it.
 struct Wired {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
-    frmMain w;
-    IrcWiring irc{w, dialogs};
     const NoWindowReader reader;
-    AppRuntime runtime{w, dir.path(), dialogs, reader};
+    RecordingSoundOutput sound;
+    std::unique_ptr<Assembly> program;
 
     Wired() { installShippedDefaults(dir.path()); }
-    ~Wired() { w.close(); }
-    // Stored values written before this are applied as at a start.
-    void start() {
-        wireSettings(runtime, irc);
-        runtime.Build_MainWindow();
+    ~Wired() {
+        if (program)
+            program->window().close();
     }
+    // Stored values written before this are applied as at a start.
+    void start() { program = std::make_unique<Assembly>(dir.path(), dialogs, reader, sound); }
+    IrcWiring& irc() { return program->irc(); }
+    AppRuntime& runtime() { return program->runtime(); }
+    frmMain& w() { return program->window(); }
 };
 
 } // namespace
@@ -57,11 +60,11 @@ private Q_SLOTS:
         QFETCH(int, which);
         Wired app;
         app.start();
-        OptionsPages& o = app.runtime.optionPages();
+        OptionsPages& o = app.runtime().optionPages();
         QCheckBox* box[] = {o.chkOptionsMisc[3], o.chkOptionsMisc[4], o.chkOptionsRoom[2],
                             o.chkOptionsRoom[0]};
-        bool* flag[] = {&app.irc.options.noticesToStatus, &app.irc.options.messagesToStatus,
-                        &app.irc.options.clearHandlesOnJoin, &app.irc.timestamps};
+        bool* flag[] = {&app.irc().options.noticesToStatus, &app.irc().options.messagesToStatus,
+                        &app.irc().options.clearHandlesOnJoin, &app.irc().timestamps};
         QCOMPARE(*flag[which], false);
         box[which]->setChecked(true);
         QCOMPARE(*flag[which], true);
@@ -72,11 +75,11 @@ private Q_SLOTS:
     void typedRequestsReachTheLog() {
         Wired app;
         app.start();
-        app.irc.session.setCurrentRoom(QStringLiteral("#mails"));
-        QVERIFY(app.irc.userCommands().keepRequestLog());
-        app.irc.userCommands().logTypedRequest(QStringLiteral("!Mailer send bob 12"));
-        app.runtime.optionPages().chkOptionsLogging[0]->setChecked(false);
-        QVERIFY(!app.irc.userCommands().keepRequestLog());
+        app.irc().session.setCurrentRoom(QStringLiteral("#mails"));
+        QVERIFY(app.irc().userCommands().keepRequestLog());
+        app.irc().userCommands().logTypedRequest(QStringLiteral("!Mailer send bob 12"));
+        app.runtime().optionPages().chkOptionsLogging[0]->setChecked(false);
+        QVERIFY(!app.irc().userCommands().keepRequestLog());
         QFile f(app.dir.filePath(QStringLiteral("requests.log")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
@@ -100,15 +103,15 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("room options"),
                       QStringLiteral("Try to enter room upon adding it"), stored, ini);
         app.start();
-        app.irc.session.setState(ConnectionState::Registered);
-        QSignalSpy lines(&app.irc.session, &Session::lineSent);
+        app.irc().session.setState(ConnectionState::Registered);
+        QSignalSpy lines(&app.irc().session, &Session::lineSent);
         app.dialogs.promptAnswers.enqueue(QStringLiteral("newroom"));
-        app.irc.channelList().add();
+        app.irc().channelList().add();
         QList<QByteArray> actual;
         for (const QList<QVariant>& args : lines)
             actual << args.at(0).toByteArray();
         QCOMPARE(actual, sent);
-        QVERIFY(app.w.channels.containsRoom(QStringLiteral("#newroom")));
+        QVERIFY(app.w().channels.containsRoom(QStringLiteral("#newroom")));
     }
 };
 

@@ -85,8 +85,8 @@ private Q_SLOTS:
         NoWindowReader reader;
         RecordingSoundOutput sound;
         Assembly app(folder(), dialogs, reader, sound);
-        app.window.txtConnectNick->setText(QStringLiteral("during"));
-        app.irc->openUrl(
+        app.window().txtConnectNick->setText(QStringLiteral("during"));
+        app.irc().openUrl(
             {QStringLiteral("127.0.0.1"), server.serverPort(), QStringLiteral("#room"), {}});
         QVERIFY(server.waitForNewConnection(5000));
         QTcpSocket* peer = server.nextPendingConnection();
@@ -97,18 +97,18 @@ private Q_SLOTS:
         };
         answer("USER ", ":srv 001 during :Welcome\r\n:srv 376 during :End\r\n");
         answer("JOIN #room\r\n", ":during!u@h JOIN :#room\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(app.irc->session.currentRoom(), QStringLiteral("#room"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.irc().session.currentRoom(), QStringLiteral("#room"), 5000);
 
         bool iniExistedAtDisconnect = false;
         QString nickAtDisconnect = QStringLiteral("not disconnected");
-        QObject::connect(&app.irc->session, &Session::lineSent, [&](const QByteArray& line) {
+        QObject::connect(&app.irc().session, &Session::lineSent, [&](const QByteArray& line) {
             if (!line.startsWith("PRIVMSG #room :"))
                 return;
             nickAtDisconnect =
                 Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString());
             iniExistedAtDisconnect = QFile::exists(file("parvel.ini"));
         });
-        app.window.close();
+        app.window().close();
         QVERIFY(iniExistedAtDisconnect);
         QCOMPARE(nickAtDisconnect, QString()); // nothing of this close written yet
         QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()),

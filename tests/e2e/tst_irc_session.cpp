@@ -92,8 +92,8 @@ void TestIrcSession::init()
     home_ = std::make_unique<QTemporaryDir>();
     dialogs_ = std::make_unique<ScriptedDialogs>();
     app_ = std::make_unique<Assembly>(home_->path(), *dialogs_, windowReader_, sound_);
-    window_ = &app_->window;
-    irc_ = app_->irc;
+    window_ = &app_->window();
+    irc_ = &app_->irc();
     sent_.clear();
     connect(&irc_->session, &Session::lineSent, this,
             [this](const QByteArray& l) { sent_ << QString::fromUtf8(l); });
@@ -196,7 +196,7 @@ void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
     server.send(QStringLiteral("JOIN #mails"));
     QVERIFY(!server.waitFor(QStringLiteral(" 366 mailbot #mails ")).isEmpty());
     window_->cmbInfoAOLSN->setEditText(QStringLiteral("My SN"));
-    OptionsPages& o = app_->runtime.optionPages();
+    OptionsPages& o = app_->runtime().optionPages();
     o.chkOptionsMisc[0]->setChecked(true); // scan chat for servers
     o.chkOptionsMisc[1]->setChecked(true); // request the access code
     o.chkOptionsMisc[2]->setChecked(true); // only from servers
@@ -235,7 +235,7 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
         f.write(QByteArray::number(100 + i) + " Item number " + QByteArray::number(i) + "\n");
     f.close();
     dialogs_->fileAnswers.enqueue(path);
-    ListPanel* panel = app_->lists;
+    ListPanel* panel = &app_->lists();
     panel->Load_FromFile();
     ServerListModel& list = panel->serverList();
     QCOMPARE(list.rowCount(), 10);
@@ -243,9 +243,9 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
         list.setChecked(row, true);
     window_->cmbInfoAOLSN->setEditText(QStringLiteral("my sn"));
     panel->cmbListAOLSN->setEditText(QStringLiteral("my sn"));
-    app_->runtime.optionPages().scrOptionsRequesting->setValue(300);
+    app_->runtime().optionPages().scrOptionsRequesting->setValue(300);
     // Our own echoed request would otherwise count as a server found in the chat.
-    app_->runtime.optionPages().chkOptionsMisc[2]->setChecked(true);
+    app_->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
 
     // Requests and waits in the order the pass made them; each wait is let through at once.
     QStringList order;

@@ -43,24 +43,24 @@ struct Program {
 
     Program() {
         app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
-        app->window.show();
-        app->window.tmrProcess->start();
+        app->window().show();
+        app->window().tmrProcess->start();
     }
-    frmMain& window() { return app->window; }
-    Session& session() { return app->irc->session; }
+    frmMain& window() { return app->window(); }
+    Session& session() { return app->irc().session; }
     void connectTo(const FakeIrc& irc) {
         window().txtConnectNick->setText(QStringLiteral("me"));
-        app->irc->openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
         QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
     }
     QString farewell() {
         return ConnectPage::farewellLine(QStringLiteral("#room"),
-                                         app->irc->connectPage().websiteAddress)
+                                         app->irc().connectPage().websiteAddress)
             .chopped(2);
     }
     void setScreenName(const QString& sn) {
         window().cmbInfoAOLSN->setEditText(sn);
-        app->lists->cmbListAOLSN->setEditText(sn);
+        app->lists().cmbListAOLSN->setEditText(sn);
     }
     // A list file with a handle line and five items, loaded the way the Load button does.
     void loadList() {
@@ -72,7 +72,7 @@ struct Program {
             f.write(QByteArray::number(100 + i) + " Item " + QByteArray::number(i) + "\n");
         f.close();
         dialogs.fileAnswers.enqueue(path);
-        app->lists->Load_FromFile();
+        app->lists().Load_FromFile();
     }
     void addHandle(const QString& handle) {
         window().cmbServers->setEditText(handle);
@@ -129,10 +129,10 @@ private Q_SLOTS:
         if (run == QLatin1String("pass")) {
             p.loadList();
             for (int row : {0, 2, 4})
-                p.app->lists->serverList().setChecked(row, true);
-            p.app->runtime.optionPages().chkOptionsMisc[2]->setChecked(true);
-            p.app->runtime.optionPages().scrOptionsRequesting->setValue(1000);
-            start = [&p] { p.app->lists->cmdRequest->click(); };
+                p.app->lists().serverList().setChecked(row, true);
+            p.app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
+            p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+            start = [&p] { p.app->lists().cmdRequest->click(); };
         } else if (run == QLatin1String("all lists")) {
             for (const char* h : {"alpha", "beta", "gamma"})
                 p.addHandle(QString::fromLatin1(h));
