@@ -4,6 +4,7 @@
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/text_rules.h"
 #include "session/who_list.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace parvel {
 
 namespace {
-
-
 
 bool isNumber(const QString& word)
 {
@@ -23,6 +22,12 @@ bool isNumber(const QString& word)
             return false;
     }
     return true;
+}
+
+// A message target that names a room rather than a person.
+bool isChannelName(const QString& target)
+{
+    return !target.isEmpty() && QStringLiteral("#&+!").contains(target.front());
 }
 
 bool isPing(const LineTokens& t)
@@ -89,8 +94,10 @@ void ServerParser::Parse_Response(const QString& strData, const QString& strNick
     const ParserOptions opt = options();
     QStringList pieces = strData.split(kCrLf);
     pieces.removeLast();
+    // The welcome names us; lines after it in the same chunk are judged by that nick.
+    chunkNick_ = strNickName;
     for (const QString& piece : pieces)
-        parseLine(piece, strNickName, opt);
+        parseLine(piece, chunkNick_, opt);
     parsing_ = false;
 }
 
@@ -142,14 +149,14 @@ void ServerParser::onJoin(const Line& l)
         return;
     }
     out(kCrLf + colour(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + colour(9) +
-            QStringLiteral("has joined ") + colour(3) + l.t.field(2).toLower(),
+            QStringLiteral("has joined ") + colour(3) + l.t.param(0).toLower(),
         LineKind::Join);
     who_.Add_Who(l.nick);
 }
 
 void ServerParser::onOwnJoin(const Line& l)
 {
-    const QString room = l.t.field(2);
+    const QString room = l.t.param(0);
     if (!session_.currentRoom().isEmpty()) {
         session_.Send_Line(QStringLiteral("PART ") + session_.currentRoom() + kCrLf);
         out(kCrLf + colour(4) + QStringLiteral("* Parted ") + session_.currentRoom(),
@@ -173,10 +180,10 @@ void ServerParser::onClosing(const Line&)
 
 void ServerParser::onKick(const Line& l)
 {
-    const QString victim = l.t.word(3);
+    const QString victim = l.t.param(1);
     if (QString::compare(victim, l.myNick, Qt::CaseInsensitive) != 0) {
         out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" says \"") +
-                l.t.field(2) + QStringLiteral("\", then kicks ") + victim +
+                l.t.lastField() + QStringLiteral("\", then kicks ") + victim +
                 QStringLiteral(" from the channel."),
             LineKind::Room);
         who_.Remove_Who(victim);
@@ -186,13 +193,13 @@ void ServerParser::onKick(const Line& l)
     Q_EMIT kicked();
     session_.setCurrentRoom(QString());
     out(kCrLf + colour(11) + QStringLiteral("* You were banned by ") + l.nick +
-            QStringLiteral(": '") + l.t.field(2) + QLatin1Char('\''),
+            QStringLiteral(": '") + l.t.lastField() + QLatin1Char('\''),
         LineKind::Room);
 }
 
 void ServerParser::onNick(const Line& l)
 {
-    const QString newNick = l.t.field(2);
+    const QString newNick = l.t.param(0);
     out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" is now known as ") +
             newNick + QLatin1Char('.'),
         LineKind::Room);
@@ -205,7 +212,7 @@ void ServerParser::onNotice(const Line& l)
     const LineKind kind =
         l.opt.noticesToStatus || registering() ? LineKind::Status : LineKind::RoomNotice;
     out(kCrLf + timestamp() + colour(5) + QLatin1Char('-') + l.nick + QStringLiteral("- ") +
-            l.t.restFromField(2),
+            l.t.lastText(),
         kind);
 }
 
@@ -213,29 +220,49 @@ void ServerParser::onPart(const Line& l)
 {
     if (l.nick == l.myNick)
         return;
+    // The room, then the leaving reason (servers put it in the trailing parameter).
+    const QString reason = l.t.param(1);
     out(kCrLf + colour(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + colour(9) +
-            QStringLiteral("has left ") + colour(3) + l.t.field(2).toLower(),
+            QStringLiteral("has left ") + colour(3) + l.t.param(0).toLower() +
+            (isBlank(reason) ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')),
         LineKind::Part);
     who_.Remove_Who(l.nick);
 }
 
+bool ServerParser::isPrivate(const Line& l) const
+{
+    const QString target = l.t.param(0);
+    if (QString::compare(target, l.myNick, Qt::CaseInsensitive) == 0)
+        return true;
+    // Until the welcome is read we may not know which nick the server gave us, and no room
+    // can be joined before registration ends: whatever is not for a room is for us.
+    return registering() && !isChannelName(target);
+}
+
 void ServerParser::onPrivmsg(const Line& l)
 {
-    const QString rest = l.t.restFromField(2);
-    if (QString::compare(l.t.word(2), l.myNick, Qt::CaseInsensitive) == 0) {
+    const QString rest = l.t.lastText();
+    // CTCP ACTION: '\x01ACTION waves\x01'; the closing \x01 may be missing.
+    const bool action = rest.startsWith(QStringLiteral("\x01") + QStringLiteral("ACTION"),
+                                        Qt::CaseInsensitive) &&
+                        (rest.size() == 7 || rest[7] == QLatin1Char(' ') || rest[7] == QChar(1));
+    const QString actionLine = kCrLf + colour(14) + QStringLiteral("* ") + l.nick +
+                               QLatin1Char(' ') + QString(rest.mid(8)).remove(QChar(1));
+    if (isPrivate(l)) {
         const LineKind kind =
             l.opt.messagesToStatus || registering() ? LineKind::Status : LineKind::RoomMessage;
+        if (action) {
+            out(actionLine, kind);
+            return;
+        }
         out(kCrLf + timestamp() + colour(11) + l.nick + QStringLiteral(" tells you, ") + colour(15) +
                 QLatin1Char('\'') + colour(11) + rest + colour(15) + QLatin1Char('\'') + kCrLf + colour(11) +
                 QStringLiteral("(To reply type /msg ") + l.nick + QStringLiteral(" text)"),
             kind);
         return;
     }
-    if (l.t.word(3).toLower() == QStringLiteral(":\x01" "action")) {
-        QString action = l.t.wordsFrom(4);
-        action.remove(QChar(1));
-        out(kCrLf + colour(14) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + action,
-            LineKind::Room);
+    if (action) {
+        out(actionLine, LineKind::Room);
         return;
     }
     out(kCrLf + timestamp() + colour(1) + QLatin1Char('<') + l.nick + QStringLiteral("> ") + rest,

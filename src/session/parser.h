@@ -66,6 +66,7 @@ private:
     void parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt);
     void out(const QString& text, LineKind kind);
     bool registering() const;
+    bool isPrivate(const Line& l) const;
 
     void onPing(const Line& l);
     void onAuth(const Line& l);
@@ -93,6 +94,7 @@ private:
     void onNoMotd(const Line& l);
     void onNickInUse(const Line& l);
     void onNickUnavailable(const Line& l);
+    QString untriedRandomNick() const;
     void onBanned(const Line& l);
     void onRoomFull(const Line& l);
     void onBannedFromRoom(const Line& l);
@@ -100,6 +102,7 @@ private:
     bool parsing_ = false;
     // NamesDone: the last names list has ended, so the next names reply starts afresh.
     bool namesDone_ = false;
+    QString chunkNick_; // our nick while a chunk is read
     Session& session_;
     OutputBuffer& buffer_;
     WhoList& who_;

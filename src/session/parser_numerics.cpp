@@ -15,12 +15,13 @@ void ServerParser::onWelcome(const Line& l)
 {
     session_.setConnectTicks(Tick_Count());
     session_.setCurrentNick(l.t.word(2));
+    chunkNick_ = session_.currentNick();
     Q_EMIT welcomed(session_.currentNick());
-    out(kCrLf + l.t.restFromField(2), LineKind::StatusConnect);
+    out(kCrLf + l.t.lastText(), LineKind::StatusConnect);
 }
 
 void ServerParser::onRestOfField2(const Line& l) {
-    out(kCrLf + l.t.restFromField(2), LineKind::Status);
+    out(kCrLf + l.t.lastText(), LineKind::Status);
 }
 
 void ServerParser::onWordsFrom3(const Line& l) {
@@ -28,12 +29,12 @@ void ServerParser::onWordsFrom3(const Line& l) {
 }
 
 void ServerParser::onField2(const Line& l) {
-    out(kCrLf + l.t.field(2), LineKind::Status);
+    out(kCrLf + l.t.lastField(), LineKind::Status);
 }
 
 void ServerParser::onTopic(const Line& l)
 {
-    out(kCrLf + colour(3) + QStringLiteral("* Topic is '") + l.t.restFromField(2) + colour(3) +
+    out(kCrLf + colour(3) + QStringLiteral("* Topic is '") + l.t.lastText() + colour(3) +
             QLatin1Char('\''),
         LineKind::Room);
 }
@@ -42,19 +43,19 @@ void ServerParser::onNames(const Line& l)
 {
     who_.Add_Names(l.text, namesDone_);
     namesDone_ = false;
-    out(kCrLf + colour(4) + l.t.field(2), LineKind::Status);
+    out(kCrLf + colour(4) + l.t.lastField(), LineKind::Status);
 }
 
 void ServerParser::onEndOfNames(const Line& l)
 {
     namesDone_ = true;
-    out(banner(l.t.field(2)), LineKind::Status);
+    out(banner(l.t.lastField()), LineKind::Status);
 }
 
 void ServerParser::onEndOfMotd(const Line& l)
 {
     session_.setState(ConnectionState::Registered);
-    out(kCrLf + l.t.restFromField(2), LineKind::Status);
+    out(kCrLf + l.t.lastText(), LineKind::Status);
     out(kCrLf + colour(9) +
             QStringLiteral("You are now connected. To enter a channel locate the channel listbox "
                            "on the right and double click a room name."),
@@ -64,22 +65,41 @@ void ServerParser::onEndOfMotd(const Line& l)
 void ServerParser::onNoMotd(const Line& l)
 {
     session_.setState(ConnectionState::Registered);
-    out(kCrLf + colour(4) + l.t.restFromField(2), LineKind::Status);
+    out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
 }
 
 void ServerParser::onNickInUse(const Line& l)
 {
-    out(kCrLf + colour(4) + l.t.restFromField(2), LineKind::Status);
-    QString alternate = alternateNick();
+    out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
+    session_.noteNickTried(l.t.param(1)); // the nick the server refused
+    const QString alternate = alternateNick();
     QString nick;
-    if (!isBlank(alternate) && !session_.altNickTried()) {
+    if (!isBlank(alternate) && !session_.altNickTried() && !session_.nickTried(alternate)) {
         session_.setAltNickTried(true);
         nick = alternate;
     } else {
-        nick = programName() + QString::number(Random_Between(1, 999));
+        nick = untriedRandomNick();
         Q_EMIT alternateNickChosen(nick);
     }
+    session_.noteNickTried(nick);
     session_.Send_Line(QStringLiteral("NICK ") + nick + kCrLf);
+}
+
+QString ServerParser::untriedRandomNick() const
+{
+    QList<int> free;
+    for (int n = 1; n <= 999; ++n) {
+        if (!session_.nickTried(programName() + QString::number(n)))
+            free << n;
+    }
+    if (free.isEmpty()) {
+        // All 999 refused: count on past them rather than repeat one.
+        int n = 1000;
+        while (session_.nickTried(programName() + QString::number(n)))
+            ++n;
+        return programName() + QString::number(n);
+    }
+    return programName() + QString::number(free[Random_Between(0, int(free.size()) - 1)]);
 }
 
 void ServerParser::onNickUnavailable(const Line&)
@@ -90,7 +110,7 @@ void ServerParser::onNickUnavailable(const Line&)
 
 void ServerParser::onBanned(const Line& l)
 {
-    out(kCrLf + colour(4) + l.t.restFromField(2), LineKind::Status);
+    out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
     Q_EMIT banned();
 }
 

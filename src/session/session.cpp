@@ -56,6 +56,7 @@ void Session::Send_Line(const QString& text)
 void Session::openConnection(const QString& host, quint16 port)
 {
     closeSocket();
+    triedNicks_.clear();
     socket_->connectToHost(host, port);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "session/line_assembler.h"
@@ -35,6 +36,9 @@ public:
     // AltNickTried: the alternate nick has been offered once since the last connect.
     bool altNickTried() const { return altNickTried_; }
     void setAltNickTried(bool tried) { altNickTried_ = tried; }
+    // The nicks offered to the server since the last connect (a 433 must not repeat one).
+    bool nickTried(const QString& nick) const { return triedNicks_.contains(nick.toLower()); }
+    void noteNickTried(const QString& nick) { triedNicks_.insert(nick.toLower()); }
 
     // The only way out to the server. CR, LF and NUL inside the text are dropped so that no
     // handle, screen name or pasted text can end the line early and smuggle a second command;
@@ -71,6 +75,7 @@ private:
     QString currentRoom_;
     qint64 connectTicks_ = 0;
     bool altNickTried_ = false;
+    QSet<QString> triedNicks_;
     LineAssembler assembler_;
 };
 

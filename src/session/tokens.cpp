@@ -18,10 +18,30 @@ QString LineTokens::wordsFrom(qsizetype k) const
     return k < words.size() ? words.mid(k).join(QLatin1Char(' ')) : QString();
 }
 
+QString LineTokens::lastField() const
+{
+    return hasTrailing || params.isEmpty() ? field(2) : params.last();
+}
+
+QString LineTokens::lastText() const
+{
+    return hasTrailing || params.isEmpty() ? restFromField(2) : params.last();
+}
+
 LineTokens tokenize(const QString& line)
 {
     LineTokens t;
     t.words = line.split(QLatin1Char(' '));
+    for (qsizetype k = 2; k < t.words.size(); ++k) {
+        const QString& w = t.words[k];
+        if (w.startsWith(QLatin1Char(':'))) {
+            t.params << t.wordsFrom(k).mid(1);
+            t.hasTrailing = true;
+            break;
+        }
+        if (!w.isEmpty())
+            t.params << w;
+    }
     QString masked = line;
     if (line.startsWith(QLatin1Char(':'))) {
         qsizetype end = line.indexOf(QLatin1Char(' '));

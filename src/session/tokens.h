@@ -17,6 +17,18 @@ struct LineTokens {
     QString restFromField(qsizetype k) const;
     // Words k to the last joined again with " ".
     QString wordsFrom(qsizetype k) const;
+
+    // The command's parameters (everything after word 1): the middle ones, then the trailing
+    // one without its colon. A last parameter without a colon is just as valid; servers send
+    // 'JOIN #room' and 'NICK new' that way.
+    QStringList params;
+    bool hasTrailing = false; // the last parameter came with a colon
+    QString param(qsizetype k) const { return k < params.size() ? params[k] : QString(); }
+    // The text a line carries: field 2 (up to the next colon) when it has a colon parameter,
+    // else its last parameter.
+    QString lastField() const;
+    // As lastField, but colons inside the text survive (rest from field 2).
+    QString lastText() const;
 };
 
 // Cuts a line into words and fields. Colons inside the prefix (an IPv6 host) are not field

@@ -91,8 +91,13 @@ void TestParser::dispatch_data()
                                 << QStringList{"9 |^3* bob ^9has left ^3#room"} << none;
     QTest::newRow("part own leaves an empty entry")
         << 2 << ":me!u@h PART :#room|" << QStringList{"0 "} << none;
-    QTest::newRow("part without text") << 2 << ":bob!u@h PART #room|"
-                                       << QStringList{"9 |^3* bob ^9has left ^3"} << none;
+    QTest::newRow("part without a reason") << 2 << ":bob!u@h PART #Room|"
+                                           << QStringList{"9 |^3* bob ^9has left ^3#room"} << none;
+    QTest::newRow("part with a reason shows the room, then the reason")
+        << 2 << ":bob!u@h PART #Big :bye now|"
+        << QStringList{"9 |^3* bob ^9has left ^3#big (bye now)"} << none;
+    QTest::newRow("part with a blank reason") << 2 << ":bob!u@h PART #big : |"
+                                              << QStringList{"9 |^3* bob ^9has left ^3#big"} << none;
     QTest::newRow("quit") << 2 << ":bob!u@h QUIT :bye|" << QStringList{"2 |^12* bob has quit."}
                           << none;
     QTest::newRow("nick") << 2 << ":bob!u@h NICK :rob|"
@@ -105,6 +110,14 @@ void TestParser::dispatch_data()
                                        << QStringList{"2 |^1<bob> a: b :c"} << none;
     QTest::newRow("action") << 2 << ":bob!u@h PRIVMSG #room :`ACTION waves hi`|"
                             << QStringList{"2 |^14* bob waves hi"} << none;
+    QTest::newRow("private action") << 2 << ":bob!u@h PRIVMSG me :`ACTION waves`|"
+                                    << QStringList{"3 |^14* bob waves"} << none;
+    QTest::newRow("private action to status") << 1 << ":bob!u@h PRIVMSG me :`ACTION waves`|"
+                                              << QStringList{"1 |^14* bob waves"} << none;
+    QTest::newRow("other CTCP is shown, not answered")
+        << 2 << ":bob!u@h PRIVMSG me :`VERSION`|"
+        << QStringList{"3 |^11bob tells you, ^15'^11`VERSION`^15'|^11(To reply type /msg bob text)"}
+        << none;
     QTest::newRow("private message")
         << 2 << ":bob!u@h PRIVMSG Me :psst|"
         << QStringList{"3 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
@@ -112,6 +125,18 @@ void TestParser::dispatch_data()
     QTest::newRow("private message while registering goes to status")
         << 1 << ":bob!u@h PRIVMSG me :psst|"
         << QStringList{"1 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
+        << none;
+    // Before the welcome the nick the server took (maybe the alternate) is not known yet.
+    QTest::newRow("private message to a nick not yet confirmed goes to status")
+        << 1 << ":bob!u@h PRIVMSG me_ :psst|"
+        << QStringList{"1 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
+        << none;
+    QTest::newRow("room chat while registering stays room chat")
+        << 1 << ":bob!u@h PRIVMSG #room :hi|" << QStringList{"2 |^1<bob> hi"} << none;
+    QTest::newRow("private message after the welcome in the same chunk")
+        << 1 << ":srv 001 me_ :Welcome|:srv 422 me_ :No MOTD|:bob!u@h PRIVMSG me_ :psst|"
+        << QStringList{"6 |Welcome", "1 |^4No MOTD",
+                       "3 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
         << none;
     QTest::newRow("private message from a server keeps its colon")
         << 2 << ":irc.example.net PRIVMSG me :hi|"
@@ -181,6 +206,31 @@ void TestParser::dispatch_data()
                                << QStringList{"8 |^3* bob ^9has joined ^3#room"} << none;
     QTest::newRow("ipv6 chat") << 2 << ":bob!u@2001:db8::1 PRIVMSG #room :hi: there|"
                                << QStringList{"2 |^1<bob> hi: there"} << none;
+
+    // The last parameter without a colon.
+    QTest::newRow("join without colon") << 2 << ":bob!u@h JOIN #Room|"
+                                        << QStringList{"8 |^3* bob ^9has joined ^3#room"} << none;
+    QTest::newRow("own join without colon")
+        << 2 << ":me!u@h JOIN #second|"
+        << QStringList{"1 " + shown(ServerParser::banner("#second")),
+                       "2 |^3* Now talking in #second"}
+        << none;
+    QTest::newRow("nick without colon") << 2 << ":Alice!a@h NICK Alice2|"
+                                        << QStringList{"2 |^11* Alice is now known as Alice2."}
+                                        << none;
+    QTest::newRow("chat without colon") << 2 << ":bob!u@h PRIVMSG #room hello|"
+                                        << QStringList{"2 |^1<bob> hello"} << none;
+    QTest::newRow("private message without colon")
+        << 2 << ":bob!u@h PRIVMSG me psst|"
+        << QStringList{"3 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
+        << none;
+    QTest::newRow("notice without colon") << 2 << ":bob!u@h NOTICE me hello|"
+                                          << QStringList{"4 |^5-bob- hello"} << none;
+    QTest::newRow("kick without colon")
+        << 2 << ":op!u@h KICK #room bob out|"
+        << QStringList{"2 |^11* op says \"out\", then kicks bob from the channel."} << none;
+    QTest::newRow("numeric without colon") << 2 << ":srv 372 me hello|"
+                                           << QStringList{"1 |hello"} << none;
 
     QTest::newRow("partial tail is not a line") << 2 << ":bob!u@h QUIT :x|:bob!u@h JO"
                                                 << QStringList{"2 |^12* bob has quit."} << none;
@@ -374,6 +424,8 @@ void TestParser::sessionSignals_data() {
         << ":srv 376 me :End|:srv 422 me :No MOTD|" << QStringList{"state 2"};
     QTest::newRow("our joins move the room without emptying it between")
         << ":me!u@h JOIN :#a|:me!u@h JOIN :#b|" << QStringList{"room #a", "room #b"};
+    QTest::newRow("our join without a colon names the room")
+        << ":me!u@h JOIN #a|" << QStringList{"room #a"};
     QTest::newRow("joining the room we are in is no change")
         << ":me!u@h JOIN :#a|:me!u@h JOIN :#a|" << QStringList{"room #a"};
     QTest::newRow("someone else joining or being kicked keeps the room")

@@ -42,7 +42,10 @@ void FakeIrc::accept(QTcpSocket* s) {
 
 void FakeIrc::answer(int n, const QString& line) {
     lines[n] << line;
-    if (line.startsWith(QLatin1String("NICK "))) {
+    if (line.startsWith(QLatin1String("NICK ")) && refuseNicks > 0) {
+        --refuseNicks;
+        send(n, ":irc.test 433 * " + line.mid(5).toUtf8() + " :Nickname already in use\r\n");
+    } else if (line.startsWith(QLatin1String("NICK "))) {
         nick_ = line.mid(5).toUtf8();
         send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
                     " :End of MOTD\r\n");

@@ -26,6 +26,8 @@ public:
     bool waitForHangUp(int connection);
 
     QList<QStringList> lines;
+    // The next this many NICK lines are refused with 433, as if the nick were taken.
+    int refuseNicks = 0;
     std::function<void(int connection, const QString& line)> onLine;
 
 private:

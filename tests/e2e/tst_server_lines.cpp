@@ -1,0 +1,117 @@
+// Lines from a loopback server as some servers really write them, and what the program
+// sends back.
+#include "app/assembly.h"
+#include "app/chat_view.h"
+#include "app/frm_main.h"
+#include "app/irc_wiring.h"
+#include "platform/dialogs.h"
+#include "platform/sound_output.h"
+#include "platform/window_reader.h"
+#include "session/session.h"
+#include "support/fake_irc.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace parvel;
+using parvel::test::FakeIrc;
+
+namespace {
+
+struct Program {
+    QTemporaryDir home;
+    ScriptedDialogs dialogs;
+    NoWindowReader reader;
+    RecordingSoundOutput sound;
+    std::unique_ptr<Assembly> app;
+
+    Program() {
+        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
+        app->window().show();
+        app->window().tmrProcess->start();
+    }
+    frmMain& window() { return app->window(); }
+    Session& session() { return app->irc().session; }
+    void connectTo(const FakeIrc& irc, const QString& nick, const QString& alternate) {
+        window().txtConnectNick->setText(nick);
+        window().txtAlternateNick->setText(alternate);
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
+    }
+    QStringList whoHere() {
+        QStringList out;
+        const QAbstractItemModel* m = window().lstWho->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString();
+        return out;
+    }
+};
+
+QStringList nicksSent(const QStringList& lines) {
+    QStringList out;
+    for (const QString& l : lines)
+        if (l.startsWith(QLatin1String("NICK ")))
+            out << l.mid(5);
+    return out;
+}
+
+} // namespace
+
+class TestServerLines : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyNickCollisionTriesANewNick_data() {
+        QTest::addColumn<QString>("alternate");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("no alternate") << QString() << 4;
+        QTest::newRow("alternate, then random ones") << QStringLiteral("spare") << 4;
+        QTest::newRow("alternate equal to the nick") << QStringLiteral("me") << 3;
+    }
+    void everyNickCollisionTriesANewNick() {
+        QFETCH(QString, alternate);
+        QFETCH(int, refused);
+        FakeIrc irc;
+        irc.refuseNicks = refused;
+        Program p;
+        p.connectTo(irc, QStringLiteral("me"), alternate);
+        const QStringList nicks = nicksSent(irc.lines.value(0));
+        QCOMPARE(nicks.size(), refused + 1);
+        QCOMPARE(QSet<QString>(nicks.begin(), nicks.end()).size(), nicks.size());
+        QCOMPARE(p.session().currentNick(), nicks.last());
+    }
+
+    // A last parameter without a colon is as good as one with it.
+    void lastParameterWithoutAColon() {
+        FakeIrc irc;
+        Program p;
+        p.connectTo(irc, QStringLiteral("me"), QString());
+        irc.send(0, ":Alice!a@h JOIN #room\r\n");
+        QTRY_COMPARE(p.whoHere(), QStringList{QStringLiteral("Alice")});
+        irc.send(0, ":Alice!a@h NICK Alice2\r\n");
+        QTRY_VERIFY(p.window().txtChannel->toPlainText().contains(
+            QStringLiteral("* Alice is now known as Alice2.")));
+        QCOMPARE(p.whoHere(), QStringList{QStringLiteral("Alice2")});
+
+        irc.send(0, ":me!u@h JOIN #second\r\n");
+        QTRY_VERIFY(p.window().txtChannel->toPlainText().contains(
+            QStringLiteral("* Now talking in #second")));
+        QCOMPARE(p.window().tabMain->tabText(1), QStringLiteral("#second"));
+        QVERIFY(irc.lines.value(0).contains(QStringLiteral("PART #room")));
+
+        p.window().cmbSend->setEditText(QStringLiteral("hello there"));
+        p.window().cmdSend->click();
+        QTRY_VERIFY(irc.lines.value(0).contains(QStringLiteral("PRIVMSG #second :hello there")));
+    }
+};
+
+QTEST_MAIN(TestServerLines)
+#include "tst_server_lines.moc"
