@@ -13,6 +13,46 @@ namespace {
 
 constexpr QChar colorCode(u'\x03');
 constexpr QChar plainCode(u'\x0f');
+constexpr QChar hexColorCode(u'\x04');
+
+// Formatting this renderer does not draw: CTCP delimiter, bold, reverse, monospace, italic,
+// strikethrough, underline.
+bool isUndrawnCode(QChar c) {
+    return c == u'\x01' || c == u'\x02' || c == u'\x16' || c == u'\x11' || c == u'\x1d' ||
+           c == u'\x1e' || c == u'\x1f';
+}
+
+bool isHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Up to six hex digits from i; returns the index after them.
+qsizetype skipHex(const QString& text, qsizetype i) {
+    const qsizetype end = qMin(text.size(), i + 6);
+    while (i < end && isHexDigit(text[i]))
+        ++i;
+    return i;
+}
+
+// Removes the codes that are not drawn, the hex colour (Ctrl-D RRGGBB[,RRGGBB]) with its
+// digits, so none of them shows as a box.
+QString withoutUndrawnCodes(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == hexColorCode) {
+            i = skipHex(text, i + 1);
+            if (i + 1 < text.size() && text[i] == u',' && isHexDigit(text[i + 1]))
+                i = skipHex(text, i + 1);
+            continue;
+        }
+        if (!isUndrawnCode(c))
+            out += c;
+        ++i;
+    }
+    return out;
+}
 
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -74,15 +114,26 @@ QColor colorForNumber(int number) {
 }
 
 QList<ColorPiece> colorPieces(const QString& text) {
-    if (!text.contains(colorCode))
-        return {ColorPiece{text, std::nullopt}};
+    const QString cleaned = withoutUndrawnCodes(text);
+    if (!cleaned.contains(colorCode))
+        return {ColorPiece{QString(cleaned).remove(plainCode), std::nullopt}};
 
-    QString cleaned = text;
-    cleaned.remove(plainCode);
     QList<ColorPiece> pieces;
-    // The part before the first code is read by the same rule as every other part.
-    for (QStringView piece : QStringView(cleaned).split(colorCode))
-        pieces.append(decodePiece(piece));
+    // The part before the first code is read by the same rule as every other part; after
+    // Ctrl-O the text is back in the default colour until the next code.
+    qsizetype start = 0;
+    bool afterPlain = false;
+    for (qsizetype i = 0; i <= cleaned.size(); ++i) {
+        if (i < cleaned.size() && cleaned[i] != colorCode && cleaned[i] != plainCode)
+            continue;
+        const QStringView piece = QStringView(cleaned).mid(start, i - start);
+        if (afterPlain)
+            pieces.append(ColorPiece{piece.toString(), 1});
+        else
+            pieces.append(decodePiece(piece));
+        afterPlain = i < cleaned.size() && cleaned[i] == plainCode;
+        start = i + 1;
+    }
     return pieces;
 }
 

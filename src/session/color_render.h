@@ -30,8 +30,10 @@ struct ColorPiece {
     bool operator==(const ColorPiece&) const = default;
 };
 
-// Splits a line at its colour codes. Character 15 is dropped only from lines that carry a
-// code; background numbers are read and skipped.
+// Splits a line at its colour codes; background numbers are read and skipped. Ctrl-O ends a
+// colour (what follows is in the default colour 1); codes that are not drawn (bold,
+// underline, reverse, italic, strikethrough, monospace, the hex colour, the CTCP delimiter)
+// are removed.
 QList<ColorPiece> colorPieces(const QString& text);
 
 // Appends text at the end of the document in one colour, as plain text (never markup).

@@ -101,14 +101,52 @@ private Q_SLOTS:
         QTest::newRow("number in the first piece") << s("5abc\x03"
                                                         "4x")
                                                    << s("5:abc|4:x");
-        QTest::newRow("plain removed with a code") << s("\r\n\x0f\x03"
-                                                        "4re\x0f"
-                                                        "d")
-                                                   << s("1:\r\n|4:red");
-        QTest::newRow("plain kept without a code") << s("\r\nab\x0f"
-                                                        "c")
-                                                   << s("-:\r\nab\x0f"
-                                                        "c");
+        QTest::newRow("plain ends the colour") << s("\r\n\x0f\x03"
+                                                    "4re\x0f"
+                                                    "d")
+                                               << s("1:\r\n|1:|4:re|1:d");
+        QTest::newRow("plain then a new colour") << s("\r\n\x03"
+                                                      "4red\x0f plain \x03"
+                                                      "12blue")
+                                                 << s("1:\r\n|4:red|1: plain |12:blue");
+        QTest::newRow("plain after a colour is no number") << s("\r\n\x03"
+                                                                "4a\x0f"
+                                                                "5b")
+                                                           << s("1:\r\n|4:a|1:5b");
+        QTest::newRow("plain dropped without a code") << s("\r\nab\x0f"
+                                                           "c")
+                                                      << s("-:\r\nabc");
+        // Formatting that is not drawn is dropped, on either path.
+        QTest::newRow("reverse") << s("\r\na\x16"
+                                      "b\x16")
+                                 << s("-:\r\nab");
+        QTest::newRow("italic") << s("\r\n\x1d"
+                                     "it")
+                                << s("-:\r\nit");
+        QTest::newRow("strikethrough") << s("\r\n\x1e"
+                                            "gone")
+                                       << s("-:\r\ngone");
+        QTest::newRow("monospace") << s("\r\n\x11"
+                                        "code")
+                                   << s("-:\r\ncode");
+        QTest::newRow("bold and underline") << s("\r\n\x02"
+                                                 "b\x1f"
+                                                 "u")
+                                            << s("-:\r\nbu");
+        QTest::newRow("CTCP delimiter") << s("\r\n\x01"
+                                             "VERSION\x01")
+                                        << s("-:\r\nVERSION");
+        QTest::newRow("hex colour with its digits") << s("\r\n\x04"
+                                                         "FF8000orange")
+                                                    << s("-:\r\norange");
+        QTest::newRow("hex colour with a background") << s("\r\n\x04"
+                                                           "ff0000,00FF00x")
+                                                      << s("-:\r\nx");
+        QTest::newRow("hex colour alone") << s("\r\na\x04 b") << s("-:\r\na b");
+        QTest::newRow("hex colour inside a coloured line") << s("\r\n\x03"
+                                                                "4re\x04"
+                                                                "00ff00d")
+                                                           << s("1:\r\n|4:red");
         QTest::newRow("no code at all") << s("\r\n5,1 hello") << s("-:\r\n5,1 hello");
         QTest::newRow("empty") << QString() << s("-:");
     }
@@ -151,11 +189,15 @@ private Q_SLOTS:
             << white << black << s("\n[<b>x</b>]#000000");
         QTest::newRow("markup is text on the plain path")
             << s("\r\n<b>x</b> &amp;") << white << black << s("\n[<b>x</b> &amp;]#000000");
-        QTest::newRow("control characters stay") << s("\r\na\x01"
-                                                      "b")
-                                                 << white << black
-                                                 << s("\n[a\x01"
-                                                      "b]#000000");
+        QTest::newRow("other control characters stay") << s("\r\na\x07"
+                                                            "b")
+                                                       << white << black
+                                                       << s("\n[a\x07"
+                                                            "b]#000000");
+        QTest::newRow("plain ends the colour in the window")
+            << s("\r\n\x03"
+                 "4red\x0f plain")
+            << black << yellow << s("\n[red]#ff0000[ plain]#ffff00");
     }
     void render() {
         QFETCH(QString, text);
