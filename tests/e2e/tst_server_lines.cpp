@@ -1,14 +1,8 @@
 // Lines from a loopback server as some servers really write them, and what the program
 // sends back.
-#include "app/assembly.h"
 #include "app/chat_view.h"
-#include "app/frm_main.h"
-#include "app/irc_wiring.h"
-#include "platform/dialogs.h"
-#include "platform/sound_output.h"
-#include "platform/window_reader.h"
-#include "session/session.h"
 #include "support/fake_irc.h"
+#include "support/whole_program.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -17,9 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimer>
 #include <QtTest>
 
 using namespace parvel;
@@ -27,20 +19,7 @@ using parvel::test::FakeIrc;
 
 namespace {
 
-struct Program {
-    QTemporaryDir home;
-    ScriptedDialogs dialogs;
-    NoWindowReader reader;
-    RecordingSoundOutput sound;
-    std::unique_ptr<Assembly> app;
-
-    Program() {
-        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
-        app->window().show();
-        app->window().tmrProcess->start();
-    }
-    frmMain& window() { return app->window(); }
-    Session& session() { return app->irc().session; }
+struct Program : parvel::test::WholeProgram {
     void connectTo(const FakeIrc& irc, const QString& nick, const QString& alternate) {
         window().txtConnectNick->setText(nick);
         window().txtAlternateNick->setText(alternate);

@@ -11,6 +11,7 @@
 #include "session/ui/connect_page.h"
 #include "session/session.h"
 #include "support/fake_irc.h"
+#include "support/whole_program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,21 +34,7 @@ using parvel::test::FakeIrc;
 
 namespace {
 
-// The whole program, as the executable builds it, on a private folder.
-struct Program {
-    QTemporaryDir home;
-    ScriptedDialogs dialogs;
-    NoWindowReader reader;
-    RecordingSoundOutput sound;
-    std::unique_ptr<Assembly> app;
-
-    Program() {
-        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
-        app->window().show();
-        app->window().tmrProcess->start();
-    }
-    frmMain& window() { return app->window(); }
-    Session& session() { return app->irc().session; }
+struct Program : parvel::test::WholeProgram {
     void connectTo(const FakeIrc& irc) {
         window().txtConnectNick->setText(QStringLiteral("me"));
         app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
