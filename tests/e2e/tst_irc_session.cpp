@@ -59,6 +59,7 @@ private Q_SLOTS:
     void registersJoinsChatsAndAnswersPing();
     void fallsBackToTheAlternateNick();
     void kickClearsTheRoom();
+    void showsPartsAndActionsAsTheServerSendsThem();
     void asksAnAnnouncedServerForItsAccessCode();
     void requestsCheckedItemsFromALoadedList();
 
@@ -187,6 +188,28 @@ void TestIrcSession::kickClearsTheRoom()
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Disconnected, 10000);
     QTRY_COMPARE(window_->barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
     QVERIFY(window_->txtConnectNick->isEnabled());
+}
+
+void TestIrcSession::showsPartsAndActionsAsTheServerSendsThem()
+{
+    IrcPeer peer;
+    QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("peer")));
+    connectProgram(QStringLiteral("parvel"), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#room"), 10000);
+    peer.send(QStringLiteral("JOIN #Room"));
+    QTRY_COMPARE(window_->lstWho->model()->rowCount(), 2);
+
+    peer.send(QStringLiteral("PRIVMSG parvel :\x01" "ACTION waves\x01"));
+    peer.send(QStringLiteral("PRIVMSG #room :\x01" "ACTION nods\x01"));
+    peer.send(QStringLiteral("PART #Room :bye now"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window_->txtChannel->toPlainText().contains(QStringLiteral("* peer has left #room (bye now)")),
+        10000);
+    const QString room = window_->txtChannel->toPlainText();
+    QVERIFY(room.contains(QStringLiteral("* peer waves")));
+    QVERIFY(room.contains(QStringLiteral("* peer nods")));
+    QVERIFY(!room.contains(QChar(1)));
+    QCOMPARE(colourOf(window_->txtChannel, QStringLiteral("peer waves")), QColor(128, 128, 128));
 }
 
 void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
