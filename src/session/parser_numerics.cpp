@@ -41,7 +41,14 @@ void ServerParser::onTopic(const Line& l)
 
 void ServerParser::onNames(const Line& l)
 {
-    who_.Add_Names(l.text, namesDone_);
+    QString line = l.text;
+    if (!l.t.hasTrailing && l.t.words.size() > 5) {
+        // A single name may come without its colon; the names start after one.
+        QStringList words = l.t.words;
+        words[5].prepend(QLatin1Char(':'));
+        line = words.join(QLatin1Char(' '));
+    }
+    who_.Add_Names(line, namesDone_);
     namesDone_ = false;
     out(kCrLf + colour(4) + l.t.lastField(), LineKind::Status);
 }

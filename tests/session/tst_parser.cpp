@@ -382,6 +382,15 @@ void TestParser::whoList_data()
                                          << "Who's here (4)";
     QTest::newRow("kicked other") << room << ":op!u@h KICK #r xbob :x|"
                                   << QStringList{"+voice", "@op", "bob"} << "Who's here (3)";
+    QTest::newRow("a single name without a colon")
+        << QStringList{"bob"} << ":s 353 me = #r alice|" << QStringList{"alice", "bob"}
+        << "Who's here (2)";
+    QTest::newRow("join without a colon")
+        << QStringList{"bob"} << ":Carl!u@h JOIN #r|" << QStringList{"bob", "Carl"}
+        << "Who's here (2)";
+    QTest::newRow("nick change without a colon")
+        << room << ":bob!u@h NICK aaron|" << QStringList{"+voice", "@op", "aaron", "xbob"}
+        << "Who's here (4)";
     QTest::newRow("join sorts without case")
         << QStringList{"alice", "Carl"} << ":Bob!u@h JOIN :#r|"
         << QStringList{"alice", "Bob", "Carl"} << "Who's here (3)";
