@@ -243,9 +243,9 @@ void ServerParser::onPrivmsg(const Line& l)
 {
     const QString rest = l.t.lastText();
     // CTCP ACTION: '\x01ACTION waves\x01'; the closing \x01 may be missing.
-    const bool action = rest.startsWith(QStringLiteral("\x01") + QStringLiteral("ACTION"),
-                                        Qt::CaseInsensitive) &&
-                        (rest.size() == 7 || rest[7] == QLatin1Char(' ') || rest[7] == QChar(1));
+    const bool action =
+        rest.startsWith(QStringLiteral("\x01") + QStringLiteral("ACTION"), Qt::CaseInsensitive) &&
+        (rest.size() == 7 || rest[7] == QLatin1Char(' ') || rest[7] == QChar(1));
     const QString actionLine = kCrLf + colour(14) + QStringLiteral("* ") + l.nick +
                                QLatin1Char(' ') + QString(rest.mid(8)).remove(QChar(1));
     if (isPrivate(l)) {
