@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -39,6 +40,17 @@ QLabel* linkLabel(const char* caption, const char* name)
     l->setTextFormat(Qt::RichText);
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     return l;
+}
+
+// The port box takes what the longest port number needs in its font, the server box the rest.
+void fitPortBox(QLineEdit* box)
+{
+    const QStyle* style = box->style();
+    const QMargins text = box->textMargins();
+    const int lineEditInner = 2 * 2; // QLineEdit keeps 2 pixels either side of its text
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("65535")) +
+                       lineEditInner + text.left() + text.right() +
+                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box));
 }
 
 } // namespace
@@ -139,18 +151,20 @@ void frmMain::buildRightColumn()
         small.setPointSizeF(qMin<qreal>(small.pointSizeF(), 8.0));
         w->setFont(small);
     }
+    fitPortBox(txtConnectPort);
 }
 
 void frmMain::buildConnectPanel()
 {
     auto* form = new QFormLayout(picTab[0]);
     form->setContentsMargins(1, 2, 1, 2);
+    // Twelve rows share a short panel: tight rows leave each box the height of its text.
+    form->setVerticalSpacing(1);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
     cmbConnectServer->setModel(&ircServers);
     txtConnectPort = named(new QLineEdit, "txtConnectPort");
-    txtConnectPort->setMaximumWidth(50);
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(cmbConnectServer, 1);
     serverRow->addWidget(txtConnectPort);

@@ -4,6 +4,7 @@
 #include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
 #include "support/blocked_writes.h"
+#include "support/text_fit.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,6 +275,21 @@ private Q_SLOTS:
         const int frameWidth = window.fmeRequestLog->width();
         window.resize(400, 300); // below 7185 x 5265 twips
         QCOMPARE(window.fmeRequestLog->width(), frameWidth);
+        window.reject();
+    }
+
+    // Both buttons hold their captions at the remembered size, side by side inside the window.
+    void buttonsHoldTheirCaptions() {
+        auto log = makeLog();
+        frmRequestLog window(*log, RequestLogLook{}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const QPushButton* b : {window.cmdDelete, window.cmdReturn}) {
+            const QString why = parvel::testing::textShortfall(b);
+            QVERIFY2(why.isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + why));
+            QVERIFY(window.rect().contains(b->geometry()));
+        }
+        QVERIFY(window.cmdDelete->geometry().right() < window.cmdReturn->x());
         window.reject();
     }
 

@@ -55,8 +55,12 @@ frmRequestLog::frmRequestLog(RequestLog& log, const RequestLogLook& look, QWidge
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdReturn = new QPushButton(QStringLiteral("Return"), this);
     cmdReturn->setObjectName(QStringLiteral("cmdReturn"));
-    for (QPushButton* b : {cmdDelete, cmdReturn})
-        b->resize(px(kButtonWidth), px(kButtonHeight));
+    for (QPushButton* b : {cmdDelete, cmdReturn}) {
+        // The designed size, or what the caption needs in the window's font where that is more.
+        const QSize need = b->sizeHint();
+        b->resize(std::max(px(kButtonWidth), need.width()),
+                  std::max(px(kButtonHeight), need.height()));
+    }
     fmeRequestLog->move(px(kFrameLeft), px(kFrameTop));
     lstRequestLog->move(px(150), px(300));
     connect(cmdDelete, &QPushButton::clicked, this, &frmRequestLog::cmdDelete_Click);
@@ -172,9 +176,9 @@ void frmRequestLog::layoutControls() {
     fmeRequestLog->resize(px(frameW), px(frameH));
     lstRequestLog->resize(px(frameW - 300), px(frameH - 480));
     const int top = kFrameTop + frameH + 105;
-    const int returnLeft = kFrameLeft + frameW - (kButtonWidth + 30);
+    const int returnLeft = kFrameLeft + frameW - (twips(cmdReturn->width()) + 30);
     cmdReturn->move(px(returnLeft), px(top));
-    cmdDelete->move(px(returnLeft - (kButtonWidth + 120)), px(top));
+    cmdDelete->move(px(returnLeft - (twips(cmdDelete->width()) + 120)), px(top));
 }
 
 } // namespace parvel

@@ -1,0 +1,94 @@
+// The right-hand column and the input row, brought up as the program builds them: every
+// control gets at least the room its font needs, so no text is cut.
+#include "app/assembly.h"
+#include "platform/dialogs.h"
+#include "platform/sound_output.h"
+#include "platform/window_reader.h"
+#include "support/text_fit.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace parvel;
+using parvel::testing::textShortfall;
+
+class TestControlFit : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir_;
+    ScriptedDialogs dialogs_;
+    NoWindowReader windowReader_;
+    RecordingSoundOutput sound_;
+    std::unique_ptr<Assembly> app_;
+    frmMain* w_ = nullptr;
+
+private Q_SLOTS:
+    // The whole program once, at its design size, with the shipped server list.
+    void initTestCase() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        installShippedDefaults(dir_->path());
+        app_ = std::make_unique<Assembly>(dir_->path(), dialogs_, windowReader_, sound_);
+        w_ = &app_->window();
+        // A nick with an underscore and descenders: both are cut first by a box too low.
+        w_->txtConnectNick->setText(QStringLiteral("Newbie_gyp"));
+        w_->txtAlternateNick->setText(QStringLiteral("Newbie_gyp2"));
+        w_->txtConnectPort->setText(QStringLiteral("65535")); // the widest port there is
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_));
+    }
+    void cleanupTestCase() { app_.reset(); }
+
+    void toolPanelsAndInputRow_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("connect") << 0 << QStringList{"cmbConnectServer", "txtConnectPort",
+                                                     "txtConnectNick",   "txtAlternateNick",
+                                                     "cmdConnect",       "cmdConnectAdd",
+                                                     "cmdConnectRemove", "cmbSend",
+                                                     "cmdSend"};
+        QTest::newRow("info / commands")
+            << 1 << QStringList{"cmbInfoAOLSN", "cmbServers",       "txtAccessCode",
+                                "cmdInfoAdd",   "cmdInfoRemove",    "cmdCommands",
+                                "cmdIdle",      "cmdManualRequest", "cmbSend"};
+        QTest::newRow("list") << 2 << QStringList{"cmbListAOLSN", "txtListServer", "cmdLoadList",
+                                                  "cmdFilter",    "cmdFind",       "cmdSelect",
+                                                  "cmdRequest",   "cmbSend"};
+    }
+
+    void toolPanelsAndInputRow() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, names);
+        w_->tabMain->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (const QString& name : names) {
+            auto* w = w_->findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            if (const QString why = textShortfall(w); !why.isEmpty())
+                cut << name + QStringLiteral(": ") + why;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    void serverDropDownHoldsTheLongestHost() {
+        w_->tabMain->setCurrentIndex(0);
+        QComboBox* box = w_->cmbConnectServer;
+        QVERIFY(box->count() > 1);
+        int longest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            longest = qMax(longest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+        box->showPopup();
+        QVERIFY(box->view()->isVisible());
+        QVERIFY2(box->view()->viewport()->width() >= longest,
+                 qPrintable(
+                     QStringLiteral("%1 < %2").arg(box->view()->viewport()->width()).arg(longest)));
+        box->hidePopup();
+    }
+};
+
+QTEST_MAIN(TestControlFit)
+#include "tst_control_fit.moc"
