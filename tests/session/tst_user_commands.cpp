@@ -6,6 +6,7 @@
 #include "session/ui/user_commands.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QtTest>
@@ -21,8 +22,13 @@ QString shown(QString s)
     return s;
 }
 
+// Editable before the commands take it over, as the main window builds it.
+struct EditableBox : QComboBox {
+    EditableBox() { setEditable(true); }
+};
+
 struct Input {
-    QComboBox box;
+    EditableBox box;
     QPushButton send;
     QListView channels;
     ChannelNames names;
@@ -37,7 +43,6 @@ struct Input {
 
     Input()
     {
-        box.setEditable(true);
         QObject::connect(&session, &Session::lineSent,
                          [this](const QByteArray& l) { sent << shown(QString::fromUtf8(l)); });
         commands.currentTab = [this] { return tab; };
@@ -76,6 +81,8 @@ private Q_SLOTS:
     void refusedWhenNotConnectedOrInNoRoom();
     void historyKeepsThirtyAndTheTypedText();
     void enterSends();
+    void typedKeysAreSentAsTyped_data();
+    void typedKeysAreSentAsTyped();
     void addChannel_data();
     void addChannel();
     void resetRemoveAndJoin();
@@ -183,6 +190,44 @@ void TestUserCommands::enterSends()
     QTest::keyClick(&in.box, Qt::Key_Return);
     QCOMPARE(in.sent, QStringList{"PRIVMSG #room :typed|"});
     QCOMPARE(in.box.count(), 1);
+}
+
+void TestUserCommands::typedKeysAreSentAsTyped_data()
+{
+    QTest::addColumn<QStringList>("history"); // sent earlier, oldest first
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("the start of a longer request")
+        << QStringList{"!mailer send mysn 12-15"} << "!mailer send mysn 1"
+        << "!mailer send mysn 1";
+    QTest::newRow("the start of a longer line in other case")
+        << QStringList{"Same line"} << "same" << "same";
+    QTest::newRow("the newest of two lines it could start")
+        << QStringList{"hello there", "hello you"} << "hel" << "hel";
+    QTest::newRow("no history") << QStringList{} << "plain" << "plain";
+}
+
+void TestUserCommands::typedKeysAreSentAsTyped()
+{
+    QFETCH(QStringList, history);
+    QFETCH(QString, keys);
+    QFETCH(QString, sent);
+    Input in;
+    for (const QString& line : history)
+        in.type(line);
+    in.sent.clear();
+    in.box.clearEditText();
+    // The box completes only while it has the focus, as it has when the user types.
+    in.box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&in.box));
+    in.box.activateWindow();
+    in.box.setFocus();
+    QTRY_VERIFY(in.box.lineEdit()->hasFocus());
+    QTest::keyClicks(in.box.lineEdit(), keys);
+    QTest::keyClick(in.box.lineEdit(), Qt::Key_Return);
+    QCOMPARE(in.sent, QStringList{"PRIVMSG #room :" + sent + "|"});
+    QCOMPARE(in.box.itemText(0), sent);
+    QCOMPARE(in.box.currentText(), sent);
 }
 
 void TestUserCommands::addChannel_data()

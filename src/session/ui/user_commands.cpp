@@ -21,6 +21,9 @@ UserCommands::UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& se
     connect(cmdSend, &QPushButton::clicked, this, &UserCommands::cmdSend_Click);
     // Enter must send without the combo box adding the line itself.
     cmbSend_->setInsertPolicy(QComboBox::NoInsert);
+    // What is sent is what was typed: the history is offered in the drop-down and on the
+    // Up/Down keys, never filled into the line by itself.
+    cmbSend_->setCompleter(nullptr);
     cmbSend_->installEventFilter(this);
     if (cmbSend_->lineEdit())
         cmbSend_->lineEdit()->installEventFilter(this);
