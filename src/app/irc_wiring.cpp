@@ -26,9 +26,6 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
                         w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
                         w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend, &w_.ircServers},
         session, buffer, dialogs);
-    connectPage_->writeStatusDirect = [this](const QString& text, const QColor& color) {
-        w_.txtStatus->directWrite(text, color);
-    };
     wireInput(dialogs);
 
     parser.options = [this] { return options; };
@@ -44,7 +41,7 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
         w_.Show_RoomTab();
         w_.tabMain->setTabText(1, room);
     });
-    connect(&parser, &ServerParser::kicked, this, [this] { w_.tabMain->setTabText(1, QString()); });
+    connect(&parser, &ServerParser::roomLeft, this, [this] { w_.tabMain->setTabText(1, QString()); });
     w_.lstWho->setModel(&who);
     w_.lblWhoshere->setText(who.caption());
     connect(&who, &WhoList::captionChanged, w_.lblWhoshere, &QLabel::setText);
@@ -62,7 +59,9 @@ void IrcWiring::wireInput(Dialogs& dialogs)
     userCommands_ = std::make_unique<UserCommands>(w_.cmbSend, w_.cmdSend, session, buffer, dialogs);
     userCommands_->timestamp = [this] { return Chat_Timestamp(timestamps); };
     userCommands_->currentTab = [this] { return w_.tabMain->currentIndex(); };
-    userCommands_->writeStatusDirect = connectPage_->writeStatusDirect;
+    userCommands_->writeStatusDirect = [this](const QString& text, const QColor& color) {
+        w_.txtStatus->directWrite(text, color);
+    };
 
     channelList_ = std::make_unique<ChannelList>(w_.lstChannels, w_.channels, session, dialogs);
     channelList_->focusTarget = w_.cmbSend;

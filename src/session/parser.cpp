@@ -72,6 +72,13 @@ ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who,
     add({"465"}, &ServerParser::onBanned);
     add({"471"}, &ServerParser::onRoomFull);
     add({"474"}, &ServerParser::onBannedFromRoom);
+    // However the room is left, who was in it is no longer here.
+    connect(&session_, &Session::roomChanged, this, [this](const QString& room) {
+        if (!room.isEmpty())
+            return;
+        who_.clear();
+        Q_EMIT roomLeft();
+    });
 }
 
 QString ServerParser::banner(const QString& text)
@@ -189,8 +196,6 @@ void ServerParser::onKick(const Line& l)
         who_.Remove_Who(victim);
         return;
     }
-    who_.clear();
-    Q_EMIT kicked();
     session_.setCurrentRoom(QString());
     out(kCrLf + colour(11) + QStringLiteral("* You were banned by ") + l.nick +
             QStringLiteral(": '") + l.t.lastField() + QLatin1Char('\''),

@@ -46,7 +46,8 @@ public:
 
 Q_SIGNALS:
     void ownJoined(const QString& room); // show the room tab with this caption
-    void kicked();                       // the room tab loses its caption
+    // We are in no room any more (kicked, or the link ended): the room tab loses its caption.
+    void roomLeft();
     void linkClosed();                   // the server closed the link: reset the Connect page
     void welcomed(const QString& nick);  // numeric 001
     void banned();                       // numeric 465

@@ -17,6 +17,10 @@ void Session::setState(ConnectionState s)
     if (state_ == s)
         return;
     state_ = s;
+    // Without a link there is no room: a new link starts outside every room, so joining the
+    // same room again enters it instead of parting it.
+    if (s == ConnectionState::Disconnected)
+        setCurrentRoom(QString());
     Q_EMIT stateChanged(s);
 }
 

@@ -27,7 +27,7 @@ public:
     // CurrentNick: the nick the server confirmed in its welcome; later NICK lines leave it.
     const QString& currentNick() const { return currentNick_; }
     void setCurrentNick(const QString& nick);
-    // CurrentRoom: the channel we are in, empty when none.
+    // CurrentRoom: the channel we are in, empty when none (always so while disconnected).
     const QString& currentRoom() const { return currentRoom_; }
     void setCurrentRoom(const QString& room);
     // ConnectTicks: the millisecond tick count at the welcome; the connected time counts from it.

@@ -66,7 +66,7 @@ void WhoList::Remove_Who(const QString& nick) {
 
 void WhoList::Add_Names(const QString& line, bool namesDone) {
     if (namesDone)
-        clear();
+        removeAll(); // the caption follows once the new names are in
     const QStringList words = line.split(QLatin1Char(' '));
     for (qsizetype i = 5; i < words.size(); ++i) {
         const QString name = i == 5 ? words[i].mid(1) : words[i];
@@ -76,12 +76,19 @@ void WhoList::Add_Names(const QString& line, bool namesDone) {
     updateCaption();
 }
 
-void WhoList::clear() {
+void WhoList::removeAll() {
     if (entries_.isEmpty())
         return;
     beginResetModel();
     entries_.clear();
     endResetModel();
+}
+
+void WhoList::clear() {
+    if (entries_.isEmpty()) // the caption already counts none
+        return;
+    removeAll();
+    updateCaption();
 }
 
 } // namespace parvel

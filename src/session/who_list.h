@@ -7,8 +7,8 @@
 namespace parvel {
 
 // Who's here: the people in the current room, kept sorted without regard to case, with the
-// caption of its header. lstWho shows the rows and lblWhoshere the caption. The caption is
-// rewritten only by the three updates, not when the list is emptied on leaving a room.
+// caption of its header. lstWho shows the rows and lblWhoshere the caption, which always counts
+// the rows.
 class WhoList : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ Q_SIGNALS:
 
 private:
     void insertSorted(const QString& nick);
+    void removeAll();
     void updateCaption();
 
     QStringList entries_;

@@ -33,7 +33,6 @@ struct Page {
     ScriptedDialogs dialogs;
     std::unique_ptr<ConnectPage> page;
     QStringList sent;
-    QStringList direct;
 
     Page()
     {
@@ -44,9 +43,6 @@ struct Page {
                                              session, buffer, dialogs);
         QObject::connect(&session, &Session::lineSent,
                          [this](const QByteArray& l) { sent << QString::fromUtf8(l); });
-        page->writeStatusDirect = [this](const QString& t, const QColor& c) {
-            direct << t + QLatin1Char('/') + c.name();
-        };
     }
     QString lastBuffered() const
     {
@@ -138,6 +134,7 @@ void TestConnectPage::connectRegisterAndAbort()
     QCOMPARE(p.panel.text(), QStringLiteral("Status - Disconnected..."));
     QVERIFY(p.connectPageEnabled());
     QCOMPARE(p.lastBuffered(), "\r\n" + c(3) + "* Disconnected...");
+    QCOMPARE(p.header.text(), QStringLiteral("Status - Disconnected"));
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
 }
 
@@ -193,31 +190,38 @@ void TestConnectPage::switchFollowsTheLink_data() {
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("offersDisconnect");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("nothing yet") << QStringList{} << false << "Connect";
-    QTest::newRow("connecting") << QStringList{"connecting"} << true << "Disconnect";
+    QTest::addColumn<QString>("header"); // lblStatus; the socket's connect says "Logging in"
+    const QString none;
+    const QString connected = QStringLiteral("Status - Connected");
+    const QString disconnected = QStringLiteral("Status - Disconnected");
+    QTest::newRow("nothing yet") << QStringList{} << false << "Connect" << none;
+    QTest::newRow("connecting") << QStringList{"connecting"} << true << "Disconnect" << none;
     QTest::newRow("welcomed while connecting")
-        << QStringList{"connecting", "welcomed"} << true << "Disconnect";
-    QTest::newRow("registered") << QStringList{"connecting", "registered"} << true << "Disconnect";
+        << QStringList{"connecting", "welcomed"} << true << "Disconnect" << none;
+    QTest::newRow("registered") << QStringList{"connecting", "registered"} << true << "Disconnect"
+                                << connected;
     QTest::newRow("turned away by the server")
-        << QStringList{"connecting", "banned"} << false << "Connect";
+        << QStringList{"connecting", "banned"} << false << "Connect" << none;
     QTest::newRow("the link dropped elsewhere")
-        << QStringList{"registered", "disconnected"} << false << "Connect";
+        << QStringList{"registered", "disconnected"} << false << "Connect" << disconnected;
     QTest::newRow("the server closed the link")
-        << QStringList{"registered", "closed"} << false << "Connect";
+        << QStringList{"registered", "closed"} << false << "Connect" << disconnected;
     // A caption written by anyone else changes neither what a click does nor what is shown
     // once the link moves on.
     QTest::newRow("a caption does not connect")
-        << QStringList{"registered", "caption Connect"} << true << "Connect";
+        << QStringList{"registered", "caption Connect"} << true << "Connect" << connected;
     QTest::newRow("a caption does not disconnect")
-        << QStringList{"caption Disconnect"} << false << "Disconnect";
+        << QStringList{"caption Disconnect"} << false << "Disconnect" << none;
     QTest::newRow("the next change of the link shows the truth again")
-        << QStringList{"caption Disconnect", "connecting", "disconnected"} << false << "Connect";
+        << QStringList{"caption Disconnect", "connecting", "disconnected"} << false << "Connect"
+        << disconnected;
 }
 
 void TestConnectPage::switchFollowsTheLink() {
     QFETCH(QStringList, events);
     QFETCH(bool, offersDisconnect);
     QFETCH(QString, caption);
+    QFETCH(QString, header);
     Page p;
     for (const QString& e : events) {
         if (e == QLatin1String("connecting"))
@@ -238,6 +242,7 @@ void TestConnectPage::switchFollowsTheLink() {
     }
     QCOMPARE(p.page->offersDisconnect(), offersDisconnect);
     QCOMPARE(p.connect.text(), caption);
+    QCOMPARE(p.header.text(), header);
 
     // The click does what the page offers: with no nick typed a connect stops at its first
     // check and sends nothing; an abort while connecting closes at once.
@@ -269,13 +274,16 @@ void TestConnectPage::socketError()
     QSignalSpy errors(&p.session, &Session::socketError);
     p.session.openConnection(QStringLiteral("127.0.0.1"), closed);
     QVERIFY(errors.wait(5000));
-    QCOMPARE(p.direct.size(), 1);
-    QVERIFY(p.direct[0].startsWith(QStringLiteral("\r\n* ERROR : ")));
-    QVERIFY(p.direct[0].endsWith(QStringLiteral("\r\n/#ff0000")));
     QCOMPARE(p.session.state(), ConnectionState::Disconnected);
+    // The error waits its turn behind what was queued before it, in red.
+    QCOMPARE(p.buffer.pending(), 3);
     QCOMPARE(p.buffer.at(0).text, QStringLiteral("\r\nolder line"));
+    QCOMPARE(p.buffer.at(1).text,
+             "\r\n" + c(4) + "* ERROR : " + errors.at(0).at(0).toString() + "\r\n");
+    QCOMPARE(p.buffer.at(1).kind, LineKind::Status);
     QCOMPARE(p.lastBuffered(), "\r\n" + c(4) + "Disconnected...");
     QCOMPARE(p.buffer.at(p.buffer.pending() - 1).kind, LineKind::Disconnected);
+    QCOMPARE(p.header.text(), QStringLiteral("Status - Disconnected"));
     QCOMPARE(p.connect.text(), QStringLiteral("Connect"));
     QCOMPARE(p.panel.text(), QStringLiteral("Status - Disconnected"));
     QCOMPARE(p.window.windowTitle(), baseCaption());

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void namesStartAfreshAfterEndOfNames();
     void sessionSignals_data();
     void sessionSignals();
+    void anEndedLinkLeavesTheRoom_data();
+    void anEndedLinkLeavesTheRoom();
 };
 
 void TestParser::dispatch_data()
@@ -257,7 +259,7 @@ void TestParser::ownJoinAndKick()
     rig.opt.clearHandlesOnJoin = true;
     QSignalSpy joined(&rig.parser, &ServerParser::ownJoined);
     QSignalSpy cleared(&rig.parser, &ServerParser::serverHandlesCleared);
-    QSignalSpy kicked(&rig.parser, &ServerParser::kicked);
+    QSignalSpy left(&rig.parser, &ServerParser::roomLeft);
 
     rig.feed(":me!u@h JOIN :#first|:srv 353 me = #first :@op +v me|");
     QCOMPARE(rig.session.currentRoom(), QStringLiteral("#first"));
@@ -278,12 +280,11 @@ void TestParser::ownJoinAndKick()
 
     // A kick of a nick that differs from ours only in case is a kick of us.
     rig.who.Add_Who(QStringLiteral("bob"));
-    const QString caption = rig.who.caption();
     rig.feed(":op!u@h KICK #second ME :bye|");
-    QCOMPARE(kicked.count(), 1);
+    QCOMPARE(left.count(), 1);
     QVERIFY(rig.session.currentRoom().isEmpty());
     QVERIFY(rig.who.entries().isEmpty());
-    QCOMPARE(rig.who.caption(), caption);
+    QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (0)"));
     QCOMPARE(rig.entries().last(), QStringLiteral("2 |^11* You were banned by op: 'bye'"));
 }
 
@@ -441,8 +442,8 @@ void TestParser::sessionSignals_data() {
         << ":me!u@h JOIN :#a|:bob!u@h JOIN :#a|:op!u@h KICK #a bob :x|" << QStringList{"room #a"};
     QTest::newRow("being kicked empties the room")
         << ":me!u@h JOIN :#a|:op!u@h KICK #a Me :x|" << QStringList{"room #a", "room "};
-    QTest::newRow("the closing line ends the link but keeps the room")
-        << ":me!u@h JOIN :#a|ERROR :Closing link|" << QStringList{"room #a", "state 0"};
+    QTest::newRow("the closing line ends the link and leaves the room")
+        << ":me!u@h JOIN :#a|ERROR :Closing link|" << QStringList{"room #a", "room ", "state 0"};
 }
 
 void TestParser::sessionSignals() {
@@ -459,6 +460,39 @@ void TestParser::sessionSignals() {
             [&](ConnectionState s) { got << QStringLiteral("state %1").arg(int(s)); });
     rig.feed(chunk);
     QCOMPARE(got, heard);
+}
+
+void TestParser::anEndedLinkLeavesTheRoom_data() {
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<bool>("socketDropped");
+    QTest::newRow("kicked") << ":op!u@h KICK #a me :x|" << false;
+    QTest::newRow("the server's closing line") << "ERROR :Closing link|" << false;
+    QTest::newRow("a socket error or an aborted connect") << "" << true;
+}
+
+void TestParser::anEndedLinkLeavesTheRoom() {
+    QFETCH(QString, chunk);
+    QFETCH(bool, socketDropped);
+    Rig rig;
+    rig.session.setState(ConnectionState::Registered);
+    rig.feed(":me!u@h JOIN :#a|:srv 353 me = #a :@op me|:srv 366 me #a :End|");
+    QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (2)"));
+    QSignalSpy left(&rig.parser, &ServerParser::roomLeft);
+    rig.feed(chunk);
+    if (socketDropped)
+        rig.session.setState(ConnectionState::Disconnected);
+    QVERIFY(rig.session.currentRoom().isEmpty());
+    QVERIFY(rig.who.entries().isEmpty());
+    QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (0)"));
+    QCOMPARE(left.count(), 1);
+
+    // Back on a new link, joining the same room again is entering it, not leaving it.
+    rig.sent.clear();
+    rig.session.setState(ConnectionState::Registered);
+    rig.feed(":me!u@h JOIN :#a|");
+    QCOMPARE(rig.sent, QStringList());
+    QCOMPARE(rig.session.currentRoom(), QStringLiteral("#a"));
+    QCOMPARE(rig.entries().last(), QStringLiteral("2 |^3* Now talking in #a"));
 }
 
 QTEST_GUILESS_MAIN(TestParser)

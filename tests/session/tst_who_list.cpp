@@ -115,9 +115,9 @@ void TestWhoList::actions_data() {
     QTest::newRow("names after the end of names start afresh")
         << QStringList{"+bob"} << QStringList{"fresh names :s 353 me = #r :amy"}
         << QStringList{"amy"} << "Who's here (1)" << QStringList{"reset", "insert 0"};
-    QTest::newRow("leaving the room empties the list and keeps the caption")
-        << QStringList{"+amy", "+bob"} << QStringList{"clear"} << none << "Who's here (2)"
-        << QStringList{"reset"};
+    QTest::newRow("leaving the room empties the list and its count")
+        << QStringList{"+amy", "+bob"} << QStringList{"clear"} << none << "Who's here (0)"
+        << QStringList{"reset", "caption Who's here (0)"};
     QTest::newRow("emptying an empty list says nothing")
         << none << QStringList{"clear"} << none << "Who's Here (0)" << none;
 }

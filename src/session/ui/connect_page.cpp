@@ -48,6 +48,7 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
     connect(&session_, &Session::connected, this, &ConnectPage::onConnected);
     connect(&session_, &Session::socketError, this, &ConnectPage::onSocketError);
     connect(&session_, &Session::stateChanged, this, &ConnectPage::showSwitch);
+    connect(&session_, &Session::stateChanged, this, &ConnectPage::showHeader);
     showSwitch();
 }
 
@@ -76,6 +77,15 @@ bool ConnectPage::offersDisconnect() const
 void ConnectPage::showSwitch()
 {
     c_.cmdConnect->setText(offersDisconnect() ? kDisconnect : kConnect);
+}
+
+void ConnectPage::showHeader(ConnectionState state)
+{
+    // "Logging in" lasts until the welcome is over or the link is gone.
+    if (state == ConnectionState::Registered)
+        c_.lblStatus->setText(QStringLiteral("Status - Connected"));
+    else if (state == ConnectionState::Disconnected)
+        c_.lblStatus->setText(QStringLiteral("Status - Disconnected"));
 }
 
 void ConnectPage::setReleased(bool released)
@@ -174,9 +184,9 @@ void ConnectPage::onSocketError(const QString& description)
         session_.closeSocket();
         return;
     }
-    if (writeStatusDirect)
-        writeStatusDirect(kCrLf + QStringLiteral("* ERROR : ") + description + kCrLf,
-                          QColor(255, 0, 0));
+    // Queued like every other line, so it shows after what happened before it.
+    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("* ERROR : ") + description + kCrLf,
+                        LineKind::Status);
     session_.setState(ConnectionState::Disconnected);
     buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("Disconnected..."),
                         LineKind::Disconnected);

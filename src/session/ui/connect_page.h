@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QColor>
+#include "session/session.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -47,8 +46,6 @@ public:
     // Settings: the address in the farewell line and the example host of the Add prompt.
     QString websiteAddress = QStringLiteral("https://parvel.example.org/");
     QString exampleHost = QStringLiteral("irc.example.net");
-    // Writes straight into the status window, ahead of the queue.
-    std::function<void(const QString&, const QColor&)> writeStatusDirect;
 
     // What cmdConnect does when clicked; its caption only shows this. A link that is up
     // offers to disconnect, unless the user has already let it go (the farewell and QUIT are
@@ -84,6 +81,7 @@ private:
     void onServerChosen(int index);
     void onPortEdited(const QString& text);
     void showSwitch();
+    void showHeader(ConnectionState state);
     void setReleased(bool released);
     void setControlsEnabled(bool enabled);
     void resetToDisconnected();
