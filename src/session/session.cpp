@@ -17,9 +17,9 @@ void Session::setState(ConnectionState s)
     if (state_ == s)
         return;
     state_ = s;
-    // Without a link there is no room: a new link starts outside every room, so joining the
-    // same room again enters it instead of parting it.
-    if (s == ConnectionState::Disconnected)
+    // A room belongs to the link that joined it: once that link is gone (or a new one begins)
+    // we are in no room, so joining the same room again enters it instead of parting it.
+    if (s != ConnectionState::Registered)
         setCurrentRoom(QString());
     Q_EMIT stateChanged(s);
 }

@@ -17,6 +17,11 @@ void FakeIrc::send(int connection, const QByteArray& text) {
     peers_[connection]->write(text);
 }
 
+void FakeIrc::hangUp(int connection) {
+    peers_[connection]->flush();
+    peers_[connection]->disconnectFromHost();
+}
+
 bool FakeIrc::waitForHangUp(int connection) {
     QTcpSocket* s = peers_[connection];
     for (int i = 0; i < 1000 && s->state() != QAbstractSocket::UnconnectedState; ++i)

@@ -1,0 +1,166 @@
+#include "app/assembly.h"
+#include "app/chat_view.h"
+#include "app/frm_main.h"
+#include "app/irc_wiring.h"
+#include "platform/dialogs.h"
+#include "platform/sound_output.h"
+#include "platform/step_run.h"
+#include "platform/window_reader.h"
+#include "session/session.h"
+#include "support/fake_irc.h"
+#include "support/irc_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTimer>
+#include <QtTest>
+
+using namespace parvel;
+using parvel::test::FakeIrc;
+
+namespace {
+
+// The whole program, as the executable builds it, on a private folder.
+struct Program {
+    QTemporaryDir home;
+    ScriptedDialogs dialogs;
+    NoWindowReader reader;
+    RecordingSoundOutput sound;
+    std::unique_ptr<Assembly> app;
+
+    Program() {
+        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
+        app->window().show();
+        app->window().tmrProcess->start();
+    }
+    frmMain& window() { return app->window(); }
+    Session& session() { return app->irc().session; }
+    void connectTo(quint16 port) {
+        window().txtConnectNick->setText(QStringLiteral("me"));
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
+    }
+    // Everything the program received on the connection before this call has been handled
+    // once the answer to this PING is back.
+    bool settled(FakeIrc& irc, int connection) {
+        const QString token = QStringLiteral("settled%1").arg(irc.lines[connection].size());
+        irc.send(connection, "PING :" + token.toUtf8() + "\r\n");
+        for (int i = 0; i < 1000; ++i) {
+            if (irc.lines[connection].contains(QStringLiteral("PONG :") + token))
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+};
+
+// The colour of the first character of text in the status window, or an invalid colour.
+QColor colourOf(const QTextDocument* doc, const QString& text) {
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat().foreground().color();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLostLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aNewLinkStartsOutsideEveryRoom_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the network drops the link") << "drop";
+        QTest::newRow("the server's closing line") << "closing";
+        QTest::newRow("the user disconnects") << "user";
+        QTest::newRow("the user connects again during the farewell") << "reconnect";
+    }
+    void aNewLinkStartsOutsideEveryRoom() {
+        QFETCH(QString, end);
+        FakeIrc irc;
+        irc.onLine = [&irc](int n, const QString& line) {
+            if (line.startsWith(QLatin1String("JOIN ")))
+                irc.send(n, ":irc.test 353 me = #room :me @bob\r\n"
+                            ":irc.test 366 me #room :End of NAMES list\r\n");
+            if (line == QLatin1String("QUIT")) {
+                irc.send(n, "ERROR :Closing connection\r\n");
+                irc.hangUp(n);
+            }
+        };
+        Program p;
+        p.connectTo(irc.port());
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
+        QVERIFY(p.settled(irc, 0));
+        QCOMPARE(p.window().lblWhoshere->text(), QStringLiteral("Who's here (2)"));
+        QCOMPARE(p.window().tabMain->tabText(1), QStringLiteral("#room"));
+        QCOMPARE(p.window().lblStatus->text(), QStringLiteral("Status - Connected"));
+
+        // The farewell's one-second wait is not what this test is about.
+        const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
+        StepRun::setWaitHook([](StepRun&, qint64) { return qint64(0); });
+        if (end == QLatin1String("drop")) {
+            irc.hangUp(0);
+        } else if (end == QLatin1String("closing")) {
+            irc.send(0, "ERROR :Closing connection\r\n");
+        } else if (end == QLatin1String("user")) {
+            p.window().cmdConnect->click();
+        } else {
+            StepRun::setWaitHook([](StepRun&, qint64 ms) { return ms; });
+            p.window().cmdConnect->click(); // Disconnect: the farewell waits
+            p.connectTo(irc.port());        // and the address is opened again at once
+        }
+        if (end != QLatin1String("reconnect")) {
+            QTRY_COMPARE_WITH_TIMEOUT(p.session().state(), ConnectionState::Disconnected, 10000);
+            QVERIFY(p.session().currentRoom().isEmpty());
+            QCOMPARE(p.window().lstWho->model()->rowCount(), 0);
+            QCOMPARE(p.window().lblWhoshere->text(), QStringLiteral("Who's here (0)"));
+            QCOMPARE(p.window().tabMain->tabText(1), QString());
+            QCOMPARE(p.window().lblStatus->text(), QStringLiteral("Status - Disconnected"));
+            p.connectTo(irc.port());
+        }
+
+        // On the new link the same room is entered again, and stays entered.
+        QTRY_COMPARE_WITH_TIMEOUT(irc.connections(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(irc.lines[1].contains(QStringLiteral("JOIN #room")), 10000);
+        QVERIFY(p.settled(irc, 1));
+        QCOMPARE(irc.lines[1].filter(QStringLiteral("PART")), QStringList());
+        QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
+        QCOMPARE(p.window().tabMain->tabText(1), QStringLiteral("#room"));
+        QCOMPARE(p.window().lblWhoshere->text(), QStringLiteral("Who's here (2)"));
+        p.window().cmbSend->setEditText(QStringLiteral("back again"));
+        p.window().cmdSend->click();
+        QVERIFY(p.settled(irc, 1));
+        QCOMPARE(irc.lines[1].filter(QStringLiteral("PRIVMSG")),
+                 QStringList{"PRIVMSG #room :back again"});
+    }
+
+    void theErrorLineComesAfterWhatHappenedBefore() {
+        Program p;
+        // The display tick stands still, as it does behind a busy queue, until the error is in.
+        p.window().tmrProcess->stop();
+        QSignalSpy errors(&p.session(), &Session::socketError);
+        p.connectTo(test::freePort()); // nobody listens there
+        QVERIFY(errors.wait(10000));
+        p.window().tmrProcess->start();
+        QTRY_VERIFY(p.window().txtChannel->toPlainText().contains(QStringLiteral("Disconnected...")));
+        const QString status = p.window().txtStatus->toPlainText();
+        const qsizetype connecting = status.indexOf(QStringLiteral("* Connecting to 127.0.0.1"));
+        const qsizetype error = status.indexOf(QStringLiteral("* ERROR : "));
+        const qsizetype disconnected = status.indexOf(QStringLiteral("Disconnected..."));
+        QVERIFY2(connecting >= 0 && connecting < error && error < disconnected, qPrintable(status));
+        QCOMPARE(colourOf(p.window().txtStatus->document(), QStringLiteral("* ERROR : ")),
+                 QColor(255, 0, 0));
+        QCOMPARE(p.window().lblStatus->text(), QStringLiteral("Status - Disconnected"));
+    }
+};
+
+QTEST_MAIN(TestLostLink)
+#include "tst_lost_link.moc"
