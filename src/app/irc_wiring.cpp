@@ -41,7 +41,8 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
         w_.Show_RoomTab();
         w_.tabMain->setTabText(1, room);
     });
-    connect(&parser, &ServerParser::roomLeft, this, [this] { w_.tabMain->setTabText(1, QString()); });
+    connect(&parser, &ServerParser::roomLeft, this,
+            [this] { w_.tabMain->setTabText(1, QString()); });
     w_.lstWho->setModel(&who);
     w_.lblWhoshere->setText(who.caption());
     connect(&who, &WhoList::captionChanged, w_.lblWhoshere, &QLabel::setText);

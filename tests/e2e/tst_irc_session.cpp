@@ -60,6 +60,8 @@ private Q_SLOTS:
     void fallsBackToTheAlternateNick();
     void kickClearsTheRoom();
     void showsPartsAndActionsAsTheServerSendsThem();
+    void typedLinesReachTheRoomAsTyped_data();
+    void typedLinesReachTheRoomAsTyped();
     void asksAnAnnouncedServerForItsAccessCode();
     void requestsCheckedItemsFromALoadedList();
 
@@ -179,6 +181,7 @@ void TestIrcSession::kickClearsTheRoom()
     op.send(QStringLiteral("KICK #kicks victim :out you go"));
     QTRY_VERIFY_WITH_TIMEOUT(irc_->session.currentRoom().isEmpty(), 10000);
     QCOMPARE(window_->lstWho->model()->rowCount(), 0);
+    QCOMPARE(window_->lblWhoshere->text(), QStringLiteral("Who's here (0)"));
     QCOMPARE(window_->tabMain->tabText(1), QString());
     QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("* You were banned by op: 'out you go'")));
 
@@ -187,6 +190,7 @@ void TestIrcSession::kickClearsTheRoom()
     QTRY_VERIFY(sent_.contains(QStringLiteral("QUIT\r\n"))); // after the farewell's wait
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Disconnected, 10000);
     QTRY_COMPARE(window_->barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
+    QCOMPARE(window_->lblStatus->text(), QStringLiteral("Status - Disconnected"));
     QVERIFY(window_->txtConnectNick->isEnabled());
 }
 
@@ -210,6 +214,42 @@ void TestIrcSession::showsPartsAndActionsAsTheServerSendsThem()
     QVERIFY(room.contains(QStringLiteral("* peer nods")));
     QVERIFY(!room.contains(QChar(1)));
     QCOMPARE(colourOf(window_->txtChannel, QStringLiteral("peer waves")), QColor(128, 128, 128));
+}
+
+void TestIrcSession::typedLinesReachTheRoomAsTyped_data()
+{
+    QTest::addColumn<QString>("earlier"); // a line sent before, so in the history
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a request that starts an earlier one")
+        << "!mailer send mysn 12-15" << "!mailer send mysn 1";
+    QTest::newRow("a word that starts an earlier line") << "same line" << "same";
+}
+
+void TestIrcSession::typedLinesReachTheRoomAsTyped()
+{
+    QFETCH(QString, earlier);
+    QFETCH(QString, typed);
+    IrcPeer peer;
+    QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("reader")));
+    peer.send(QStringLiteral("JOIN #room"));
+    QVERIFY(!peer.waitFor(QStringLiteral(" 366 reader #room ")).isEmpty());
+    connectProgram(QStringLiteral("typist"), QString());
+    QVERIFY(!peer.waitFor(QStringLiteral(":typist!\\S+ JOIN :?#room")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#room"), 10000);
+
+    // Typed key by key into the focused box, each line ended with Enter.
+    window_->activateWindow();
+    window_->cmbSend->setFocus();
+    QTRY_VERIFY(window_->cmbSend->lineEdit()->hasFocus());
+    for (const QString& line : {earlier, typed}) {
+        window_->cmbSend->clearEditText();
+        QTest::keyClicks(window_->cmbSend->lineEdit(), line);
+        QTest::keyClick(window_->cmbSend->lineEdit(), Qt::Key_Return);
+    }
+    for (const QString& line : {earlier, typed}) {
+        const QString got = peer.waitFor(QStringLiteral(" PRIVMSG #room :"));
+        QVERIFY2(got.endsWith(QStringLiteral("PRIVMSG #room :") + line), qPrintable(got));
+    }
 }
 
 void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()

@@ -150,7 +150,8 @@ private Q_SLOTS:
         p.connectTo(test::freePort()); // nobody listens there
         QVERIFY(errors.wait(10000));
         p.window().tmrProcess->start();
-        QTRY_VERIFY(p.window().txtChannel->toPlainText().contains(QStringLiteral("Disconnected...")));
+        QTRY_VERIFY(
+            p.window().txtChannel->toPlainText().contains(QStringLiteral("Disconnected...")));
         const QString status = p.window().txtStatus->toPlainText();
         const qsizetype connecting = status.indexOf(QStringLiteral("* Connecting to 127.0.0.1"));
         const qsizetype error = status.indexOf(QStringLiteral("* ERROR : "));

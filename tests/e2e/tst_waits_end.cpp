@@ -175,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
         p.window().cmdConnect->click(); // Connect again while the farewell waits
         QTRY_COMPARE_WITH_TIMEOUT(irc.connections(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
+        // Registered on the new link (which starts outside every room).
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().state(), ConnectionState::Registered, 10000);
         // Were the farewell still waiting, its QUIT would go out now, on the new connection.
         if (farewell)
             farewell->wakeUp();
