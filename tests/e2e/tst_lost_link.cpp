@@ -1,14 +1,9 @@
-#include "app/assembly.h"
 #include "app/chat_view.h"
-#include "app/frm_main.h"
-#include "app/irc_wiring.h"
-#include "platform/dialogs.h"
-#include "platform/sound_output.h"
 #include "platform/step_run.h"
-#include "platform/window_reader.h"
-#include "session/session.h"
+#include "support/document_runs.h"
 #include "support/fake_irc.h"
 #include "support/irc_fixture.h"
+#include "support/whole_program.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,8 +12,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -27,21 +20,8 @@ using parvel::test::FakeIrc;
 
 namespace {
 
-// The whole program, as the executable builds it, on a private folder.
-struct Program {
-    QTemporaryDir home;
-    ScriptedDialogs dialogs;
-    NoWindowReader reader;
-    RecordingSoundOutput sound;
-    std::unique_ptr<Assembly> app;
-
-    Program() {
-        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
-        app->window().show();
-        app->window().tmrProcess->start();
-    }
-    frmMain& window() { return app->window(); }
-    Session& session() { return app->irc().session; }
+// The whole program, able to open an address and to tell when a connection has settled.
+struct Program : parvel::test::WholeProgram {
     void connectTo(quint16 port) {
         window().txtConnectNick->setText(QStringLiteral("me"));
         app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
@@ -59,17 +39,6 @@ struct Program {
         return false;
     }
 };
-
-// The colour of the first character of text in the status window, or an invalid colour.
-QColor colourOf(const QTextDocument* doc, const QString& text) {
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().text().contains(text))
-                return it.fragment().charFormat().foreground().color();
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -152,13 +121,23 @@ private Q_SLOTS:
         p.window().tmrProcess->start();
         QTRY_VERIFY(
             p.window().txtChannel->toPlainText().contains(QStringLiteral("Disconnected...")));
-        const QString status = p.window().txtStatus->toPlainText();
-        const qsizetype connecting = status.indexOf(QStringLiteral("* Connecting to 127.0.0.1"));
-        const qsizetype error = status.indexOf(QStringLiteral("* ERROR : "));
-        const qsizetype disconnected = status.indexOf(QStringLiteral("Disconnected..."));
-        QVERIFY2(connecting >= 0 && connecting < error && error < disconnected, qPrintable(status));
-        QCOMPARE(colourOf(p.window().txtStatus->document(), QStringLiteral("* ERROR : ")),
-                 QColor(255, 0, 0));
+        // The status window's lines as runs of one colour each.
+        const QStringList lines =
+            test::documentRuns(p.window().txtStatus->document()).split(QLatin1Char('\n'));
+        const auto lineWith = [&lines](const QString& text) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].contains(text))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype connecting = lineWith(QStringLiteral("* Connecting to 127.0.0.1"));
+        const qsizetype error = lineWith(QStringLiteral("* ERROR : "));
+        const qsizetype disconnected = lineWith(QStringLiteral("Disconnected..."));
+        const QString shown = lines.join(QLatin1Char('\n'));
+        QVERIFY2(connecting >= 0 && connecting < error && error < disconnected, qPrintable(shown));
+        QVERIFY2(lines[error].startsWith(QStringLiteral("[* ERROR : ")) &&
+                     lines[error].endsWith(QStringLiteral("]#ff0000")),
+                 qPrintable(lines[error]));
         QCOMPARE(p.window().lblStatus->text(), QStringLiteral("Status - Disconnected"));
     }
 };
