@@ -6,6 +6,8 @@
 #include "app/options.h"
 #include "app/options_pages.h"
 #include "app/servers_wiring.h"
+#include "lists/manual_requests.h"
+#include "lists/ui/frm_manual_request.h"
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/settings.h"
@@ -53,6 +55,8 @@ Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& 
     window_.webHelp->address = QUrl(links_.helpPage);
     wireServers(dialogs, sound);
     wireRuns();
+    QObject::connect(window_.cmdManualRequest, &QPushButton::clicked, &window_,
+                     [this, &dialogs] { cmdManualRequest_Click(dialogs); });
 }
 
 Assembly::~Assembly() = default;
@@ -151,6 +155,7 @@ void Assembly::wireLists(Dialogs& dialogs) {
         irc_->buffer.Buffer_Line(text, kind);
     };
     requests.sendLine = [&session](const QString& line) { session.Send_Line(line); };
+    requestHooks_ = requests;
 
     ListPanelHooks hooks;
     hooks.focusSend = [this] { window_.cmbSend->setFocus(); };
@@ -210,6 +215,38 @@ void Assembly::wireLists(Dialogs& dialogs) {
         return std::pair<int, int>(toTwips(view->header()->sectionSize(0)),
                                    toTwips(view->header()->sectionSize(1)));
     };
+}
+
+// The manual request window, opened modally without a loop of its own; its run ends with the
+// window, with the main window's close, and as soon as the connection is no longer registered.
+void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
+    const OptionValues& o = runtime_->options().values();
+    ManualRequestOpening opening;
+    for (int i = 0; i < window_.cmbServers->count(); ++i)
+        opening.handles << window_.cmbServers->itemText(i);
+    opening.handle = window_.cmbServers->currentText();
+    opening.screenName = window_.cmbInfoAOLSN->currentText();
+    opening.back = o.listBackColor;
+    opening.fore = o.listForeColor;
+    opening.fontFace = o.listFontFace;
+    opening.fontSize = o.listFontSize;
+    auto* form = new frmManualRequest(opening, dialogs, requestHooks_, &window_);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    ManualRequests* requests = &form->requests();
+    Session& session = irc_->session;
+    QObject::connect(&session, &Session::stateChanged, requests, [requests](ConnectionState s) {
+        if (s != ConnectionState::Registered)
+            requests->stop();
+    });
+    QObject::connect(&session, &Session::connectionEnded, requests, &ManualRequests::stop);
+    QObject::connect(&window_, &frmMain::closing, requests, &ManualRequests::stop);
+    manualRequest_ = form;
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+}
+
+frmManualRequest* Assembly::manualRequestWindow() const {
+    return manualRequest_.data();
 }
 
 void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {

@@ -2,7 +2,9 @@
 
 #include "app/app_runtime.h"
 #include "app/frm_main.h"
+#include "lists/request_queue.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -13,6 +15,7 @@ class Dialogs;
 class IrcWiring;
 class ListPanel;
 class ServersWiring;
+class frmManualRequest;
 class SoundOutput;
 class WindowReader;
 
@@ -47,6 +50,9 @@ public:
     ServersWiring& servers() { return *servers_; }
     ListPanel& lists() { return *lists_; }
     const ProgramLinks& links() const { return links_; }
+    // The manual request window while it is open, else null.
+    frmManualRequest* manualRequestWindow() const;
+    void cmdManualRequest_Click(Dialogs& dialogs);
 
 private:
     void wireSettings();
@@ -60,6 +66,8 @@ private:
     std::unique_ptr<ListPanel> lists_;
     std::unique_ptr<ServersWiring> servers_;
     ProgramLinks links_;
+    RequestHooks requestHooks_; // the list requests' hooks, shared by the manual requests
+    QPointer<frmManualRequest> manualRequest_;
 };
 
 } // namespace parvel

@@ -1,0 +1,133 @@
+#include "lists/manual_requests.h"
+
+#include "platform/dialogs.h"
+#include "platform/program_name.h"
+#include "platform/step_run.h"
+#include "session/text_rules.h"
+
+namespace parvel {
+
+namespace {
+
+const QString kIdle = QStringLiteral("Status :");
+const QString kWindowName = QStringLiteral("request_window");
+const QString kUnknown = QStringLiteral("unknown");
+// Part of every wait comes right after the request, before the status tells of the wait.
+constexpr qint64 kFirstPauseMs = 200;
+
+} // namespace
+
+ManualRequests::ManualRequests(Dialogs& dialogs, RequestHooks hooks,
+                               std::function<QString()> screenName, QObject* parent)
+    : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)),
+      screenName_(std::move(screenName)), status_(kIdle) {}
+
+bool ManualRequests::isRunning() const {
+    return run_ && run_->isRunning();
+}
+
+void ManualRequests::warn(const QString& text) {
+    dialogs_.message(text, programName(), Dialogs::Icon::Exclamation);
+}
+
+void ManualRequests::setStatus(const QString& text) {
+    status_ = text;
+    Q_EMIT statusChanged(text);
+}
+
+bool ManualRequests::Add(const QString& server, const QString& mail) {
+    if (isRunning())
+        return false;
+    if (isBlank(server)) {
+        warn(QStringLiteral(
+            "Please enter the servers handle you would like to request the mail from."));
+        return false;
+    }
+    if (isBlank(mail)) {
+        warn(QStringLiteral("Please enter the mail number you wish to request."));
+        return false;
+    }
+    list_.append(server, mail);
+    return true;
+}
+
+void ManualRequests::Remove() {
+    if (isRunning())
+        return;
+    if (dialogs_.yesNo(QStringLiteral("Remove all checked items?"), programName(),
+                       Dialogs::Icon::Exclamation, true))
+        list_.removeChecked();
+}
+
+void ManualRequests::Clear() {
+    if (!isRunning())
+        list_.clear();
+}
+
+void ManualRequests::Request_Manual() {
+    if (isRunning())
+        return;
+    if (!hooks_.isRegistered()) {
+        warn(QStringLiteral("Must be connected to use this feature."));
+        return;
+    }
+    if (isBlank(screenName_())) {
+        warn(QStringLiteral("Please enter your AOL screenname."));
+        return;
+    }
+    remaining_ = list_.size();
+    run_ = new StepRun(this);
+    connect(run_, &StepRun::ended, this, &ManualRequests::finishRun);
+    Q_EMIT runningChanged(true);
+    run_->start([this] { sendFirst(); });
+}
+
+bool ManualRequests::runValid() const {
+    return isRunning() && hooks_.isRegistered();
+}
+
+void ManualRequests::sendFirst() {
+    if (remaining_ <= 0 || list_.size() == 0)
+        return;
+    --remaining_;
+    const QString server = list_.server(0);
+    const QString mail = list_.mailNumber(0);
+    setStatus(QStringLiteral("Status : Requesting item ") + mail + QStringLiteral(" from ") +
+              server);
+    const QString handle = server.toLower();
+    const QString screenName = screenName_();
+    if (hooks_.logging())
+        hooks_.logRequest(handle, screenName, kWindowName, mail, kUnknown);
+    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mail), LineKind::Room);
+    hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mail));
+    list_.removeFirst();
+    run_->after(kFirstPauseMs, [this] {
+        if (runValid())
+            afterFirstPause();
+    });
+}
+
+void ManualRequests::afterFirstPause() {
+    const qint64 delay = hooks_.delayMs();
+    setStatus(QStringLiteral("Status : Waiting %1ms").arg(delay));
+    // After the last request the window waits only the first part.
+    if (remaining_ <= 0 || list_.size() == 0)
+        return;
+    run_->after(delay - kFirstPauseMs, [this] {
+        if (runValid())
+            sendFirst();
+    });
+}
+
+void ManualRequests::finishRun() {
+    remaining_ = 0;
+    setStatus(kIdle);
+    Q_EMIT runningChanged(false);
+}
+
+void ManualRequests::stop() {
+    if (isRunning())
+        run_->stop();
+}
+
+} // namespace parvel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "lists/manual_request_list.h"
+#include "lists/request_queue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace parvel {
+
+class Dialogs;
+class StepRun;
+
+// The manual request window's rules: adding and removing rows of its queue, and the run that
+// sends them from the top, one request per row, with the list requests' line, echo, log record
+// and delay. While a run is in progress every command of the window does nothing; the run
+// ends with its rows, or as soon as the connection is no longer registered.
+class ManualRequests : public QObject {
+    Q_OBJECT
+public:
+    // Of hooks, the registration, room, delay, logging, log, echo and send hooks are used; the
+    // screen name is the window's own box, read for every request.
+    ManualRequests(Dialogs& dialogs, RequestHooks hooks, std::function<QString()> screenName,
+                   QObject* parent = nullptr);
+
+    ManualRequestList& list() { return list_; }
+
+    // True when a row was added (the window then empties its mail number box).
+    bool Add(const QString& server, const QString& mail);
+    void Remove();
+    void Clear();
+    void Request_Manual();
+
+    bool isRunning() const;
+    QString status() const { return status_; }
+
+public Q_SLOTS:
+    // Ends a run at once, also in the middle of a wait; nothing more is sent.
+    void stop();
+
+Q_SIGNALS:
+    void statusChanged(const QString& text);
+    void runningChanged(bool running);
+
+private:
+    void sendFirst();
+    void afterFirstPause();
+    void finishRun();
+    bool runValid() const;
+    void setStatus(const QString& text);
+    void warn(const QString& text);
+
+    Dialogs& dialogs_;
+    RequestHooks hooks_;
+    std::function<QString()> screenName_;
+    ManualRequestList list_;
+    QPointer<StepRun> run_;
+    int remaining_ = 0;
+    QString status_;
+};
+
+} // namespace parvel
