@@ -37,8 +37,7 @@ Qt::ItemFlags ManualRequestList::flags(const QModelIndex& index) const {
     return f;
 }
 
-QVariant ManualRequestList::headerData(int section, Qt::Orientation orientation,
-                                       int role) const {
+QVariant ManualRequestList::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     return section == 0 ? QStringLiteral("Server") : QStringLiteral("Mail #");

@@ -92,10 +92,9 @@ private Q_SLOTS:
         QTest::newRow("sent as typed but the handle")
             << Rows{{"  MixedCase ", "1,2 x"}}
             << QStringList{"PRIVMSG #room :!  mixedcase  send my sn 1,2 x\r\n"};
-        QTest::newRow("same pair twice")
-            << Rows{{"bot", "5"}, {"bot", "5"}}
-            << QStringList{"PRIVMSG #room :!bot send my sn 5\r\n",
-                           "PRIVMSG #room :!bot send my sn 5\r\n"};
+        QTest::newRow("same pair twice") << Rows{{"bot", "5"}, {"bot", "5"}}
+                                         << QStringList{"PRIVMSG #room :!bot send my sn 5\r\n",
+                                                        "PRIVMSG #room :!bot send my sn 5\r\n"};
         QTest::newRow("empty queue") << Rows{} << QStringList{};
     }
     void sendsTheRowsFromTheTop() {
@@ -123,8 +122,7 @@ private Q_SLOTS:
                 const QString mail = rows[i][1];
                 if (logging)
                     expected << "log|" + handle + "|my sn|request_window|" + mail + "|unknown";
-                expected << "echo 2|<me> !" + handle + " send my sn " + mail
-                         << "send|" + lines[i];
+                expected << "echo 2|<me> !" + handle + " send my sn " + mail << "send|" + lines[i];
             }
             QCOMPARE(fake.events, expected);
         }
@@ -169,8 +167,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("registered");
         QTest::addColumn<QString>("screenName");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not connected") << false << "sn" << "Must be connected to use this feature.";
-        QTest::newRow("no screen name") << true << "   " << "Please enter your AOL screenname.";
+        QTest::newRow("not connected") << false << "sn"
+                                       << "Must be connected to use this feature.";
+        QTest::newRow("no screen name") << true << "   "
+                                        << "Please enter your AOL screenname.";
     }
     void refusesToStart() {
         QFETCH(bool, registered);
@@ -195,16 +195,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("mail");
         QTest::addColumn<QString>("message"); // empty: added
-        QTest::newRow("both") << " Bot" << "12 " << QString();
-        QTest::newRow("no server") << "" << "12"
+        QTest::newRow("both") << " Bot"
+                              << "12 " << QString();
+        QTest::newRow("no server") << ""
+                                   << "12"
                                    << "Please enter the servers handle you would like to "
                                       "request the mail from.";
-        QTest::newRow("blank server") << "   " << "12"
+        QTest::newRow("blank server") << "   "
+                                      << "12"
                                       << "Please enter the servers handle you would like to "
                                          "request the mail from.";
-        QTest::newRow("blank mail") << "bot" << "  "
+        QTest::newRow("blank mail") << "bot"
+                                    << "  "
                                     << "Please enter the mail number you wish to request.";
-        QTest::newRow("mail not numeric") << "bot" << "abc" << QString();
+        QTest::newRow("mail not numeric") << "bot"
+                                          << "abc" << QString();
     }
     void addChecksBothBoxes() {
         QFETCH(QString, server);

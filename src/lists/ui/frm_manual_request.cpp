@@ -123,8 +123,7 @@ void frmManualRequest::applyOpening(const ManualRequestOpening& opening, QWidget
     pal.setColor(QPalette::Text, opening.fore);
     lstRequests->setPalette(pal);
     QFont font = lstRequests->font();
-    font.setFamily(isBlank(opening.fontFace) ? QStringLiteral("Comic Sans MS")
-                                                 : opening.fontFace);
+    font.setFamily(isBlank(opening.fontFace) ? QStringLiteral("Comic Sans MS") : opening.fontFace);
     const int points = settingNumber(opening.fontSize, 0);
     font.setPointSize(points > 0 ? points : 8);
     lstRequests->setFont(font);

@@ -1,0 +1,188 @@
+#include "app/assembly.h"
+#include "app/frm_main.h"
+#include "app/irc_wiring.h"
+#include "app/options_pages.h"
+#include "lists/manual_requests.h"
+#include "lists/ui/frm_manual_request.h"
+#include "platform/dialogs.h"
+#include "platform/sound_output.h"
+#include "platform/step_run.h"
+#include "platform/window_reader.h"
+#include "session/session.h"
+#include "support/irc_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace parvel;
+using namespace parvel::test;
+
+namespace {
+
+// The whole program on a private folder, joined to #room on an ngircd with a peer there.
+struct Program {
+    QTemporaryDir home;
+    ScriptedDialogs dialogs;
+    NoWindowReader reader;
+    RecordingSoundOutput sound;
+    std::unique_ptr<Assembly> app;
+    QStringList requestsSent; // every request line the program wrote, in order
+
+    Program() {
+        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
+        app->window().show();
+        app->window().tmrProcess->start();
+        QObject::connect(&app->irc().session, &Session::lineSent, &app->window(),
+                         [this](const QByteArray& l) {
+                             if (l.contains(" send my sn "))
+                                 requestsSent << QString::fromUtf8(l).trimmed();
+                         });
+    }
+    ~Program() {
+        app->irc().session.closeSocket();
+        app.reset();
+    }
+    void joinRoom(quint16 port) {
+        app->window().txtConnectNick->setText(QStringLiteral("getter"));
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(app->irc().session.currentRoom(), QStringLiteral("#room"), 10000);
+    }
+    // Opens the window with its button and queues the rows as a user types them.
+    frmManualRequest* openWithRows(const QList<QStringList>& rows) {
+        app->window().cmbInfoAOLSN->setEditText(QStringLiteral("my sn"));
+        app->runtime().optionPages().chkOptionsLogging[0]->setChecked(true);
+        // Our own echoed request would otherwise count as a server found in the chat.
+        app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
+        app->window().cmdManualRequest->click();
+        frmManualRequest* w = app->manualRequestWindow();
+        if (!w)
+            return nullptr;
+        for (const QStringList& r : rows) {
+            w->cmbRequestFrom->setEditText(r[0]);
+            w->txtRequest->setText(r[1]);
+            w->cmdAdd->click();
+        }
+        return w;
+    }
+    QStringList logRecords() {
+        QFile f(home.filePath(QStringLiteral("requests.log")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split('&');
+            if (fields.size() == 8)
+                out << QString::fromUtf8(fields[3] + '|' + fields[5] + '|' + fields[6] + '|' +
+                                         fields[7]);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+class TestManualRequestRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        server_ = std::make_unique<NgircdServer>();
+        QString why;
+        if (!server_->start(&why)) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL(qPrintable(why));
+            QSKIP(qPrintable(why));
+        }
+    }
+    void cleanup() { StepRun::setWaitHook({}); }
+
+    void rowsReachThePeerTopToBottom() {
+        IrcPeer peer;
+        QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("peer")));
+        peer.send(QStringLiteral("JOIN #room"));
+        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
+        Program p;
+        p.joinRoom(server_->port());
+        if (QTest::currentTestFailed())
+            return;
+        p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+        frmManualRequest* w =
+            p.openWithRows({{"MailBot", "12"}, {"OtherBot", "7"}, {"MailBot", "13"}});
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->isModal());
+
+        // Requests and waits in the order the run made them; each wait is let through at once.
+        QStringList order;
+        QObject::connect(&p.app->irc().session, &Session::lineSent, w, [&](const QByteArray& l) {
+            if (l.contains(" send my sn "))
+                order << QString::fromUtf8(l).trimmed();
+        });
+        StepRun::setWaitHook([&](StepRun&, qint64 ms) {
+            order << QStringLiteral("wait %1").arg(ms);
+            return qint64(0);
+        });
+        w->cmdRequest->click();
+        const QStringList expected{"PRIVMSG #room :!mailbot send my sn 12",
+                                   "PRIVMSG #room :!otherbot send my sn 7",
+                                   "PRIVMSG #room :!mailbot send my sn 13"};
+        for (const QString& line : expected) {
+            const QString got = peer.waitFor(QStringLiteral("PRIVMSG #room :!"));
+            QVERIFY2(got.endsWith(line), qPrintable(got));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w->requests().isRunning(), 5000);
+        QCOMPARE(order, (QStringList{expected[0], "wait 200", "wait 800", expected[1], "wait 200",
+                                     "wait 800", expected[2], "wait 200"}));
+        QCOMPARE(w->requests().list().size(), 0);
+        QCOMPARE(p.logRecords(), (QStringList{"mailbot|request_window|12|unknown",
+                                              "otherbot|request_window|7|unknown",
+                                              "mailbot|request_window|13|unknown"}));
+        w->cmdReturn->click();
+        QTRY_VERIFY(!p.app->manualRequestWindow());
+    }
+
+    // The server goes away while the run waits after its first request: the run ends there,
+    // and nothing more is logged or sent.
+    void droppedConnectionEndsTheRun() {
+        auto dropping = std::make_unique<NgircdServer>();
+        QString why;
+        QVERIFY2(dropping->start(&why), qPrintable(why));
+        IrcPeer peer;
+        QVERIFY(peer.connectAndRegister(dropping->port(), QStringLiteral("peer")));
+        peer.send(QStringLiteral("JOIN #room"));
+        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
+        Program p;
+        p.joinRoom(dropping->port());
+        if (QTest::currentTestFailed())
+            return;
+        frmManualRequest* w = p.openWithRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+        QVERIFY(w);
+        StepRun::setWaitHook([&](StepRun&, qint64 ms) {
+            dropping.reset(); // stops the server
+            return ms;
+        });
+        w->cmdRequest->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.app->irc().session.isRegistered(), 10000);
+        QTRY_VERIFY(!w->requests().isRunning());
+        QCOMPARE(p.requestsSent, QStringList{"PRIVMSG #room :!a send my sn 1"});
+        QCOMPARE(p.logRecords(), QStringList{"a|request_window|1|unknown"});
+        QCOMPARE(w->lblStatus->text(), QStringLiteral("Status :"));
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+        // The rows not sent stay, and the window can be left again.
+        QCOMPARE(w->requests().list().size(), 2);
+        w->cmdReturn->click();
+        QTRY_VERIFY(!p.app->manualRequestWindow());
+    }
+
+private:
+    std::unique_ptr<NgircdServer> server_;
+};
+
+QTEST_MAIN(TestManualRequestRun)
+#include "tst_manual_request_run.moc"
