@@ -49,7 +49,11 @@ struct Program {
         app->irc().session.closeSocket();
         app.reset();
     }
-    void joinRoom(quint16 port) {
+    // The peer is in #room first, then the program joins it.
+    void joinRoomWith(IrcPeer& peer, quint16 port) {
+        QVERIFY(peer.connectAndRegister(port, QStringLiteral("peer")));
+        peer.send(QStringLiteral("JOIN #room"));
+        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
         app->window().txtConnectNick->setText(QStringLiteral("getter"));
         app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
         QTRY_COMPARE_WITH_TIMEOUT(app->irc().session.currentRoom(), QStringLiteral("#room"), 10000);
@@ -104,11 +108,8 @@ private Q_SLOTS:
 
     void rowsReachThePeerTopToBottom() {
         IrcPeer peer;
-        QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("peer")));
-        peer.send(QStringLiteral("JOIN #room"));
-        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
         Program p;
-        p.joinRoom(server_->port());
+        p.joinRoomWith(peer, server_->port());
         if (QTest::currentTestFailed())
             return;
         p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
@@ -154,11 +155,8 @@ private Q_SLOTS:
         QString why;
         QVERIFY2(dropping->start(&why), qPrintable(why));
         IrcPeer peer;
-        QVERIFY(peer.connectAndRegister(dropping->port(), QStringLiteral("peer")));
-        peer.send(QStringLiteral("JOIN #room"));
-        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
         Program p;
-        p.joinRoom(dropping->port());
+        p.joinRoomWith(peer, dropping->port());
         if (QTest::currentTestFailed())
             return;
         frmManualRequest* w = p.openWithRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});
