@@ -1,15 +1,9 @@
-#include "app/assembly.h"
-#include "app/frm_main.h"
-#include "app/irc_wiring.h"
 #include "app/options_pages.h"
 #include "lists/manual_requests.h"
 #include "lists/ui/frm_manual_request.h"
-#include "platform/dialogs.h"
-#include "platform/sound_output.h"
 #include "platform/step_run.h"
-#include "platform/window_reader.h"
-#include "session/session.h"
 #include "support/irc_fixture.h"
+#include "support/whole_program.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace parvel;
@@ -26,24 +19,15 @@ using namespace parvel::test;
 
 namespace {
 
-// The whole program on a private folder, joined to #room on an ngircd with a peer there.
-struct Program {
-    QTemporaryDir home;
-    ScriptedDialogs dialogs;
-    NoWindowReader reader;
-    RecordingSoundOutput sound;
-    std::unique_ptr<Assembly> app;
+// The whole program, joined to #room on an ngircd with a peer there.
+struct Program : WholeProgram {
     QStringList requestsSent; // every request line the program wrote, in order
 
     Program() {
-        app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
-        app->window().show();
-        app->window().tmrProcess->start();
-        QObject::connect(&app->irc().session, &Session::lineSent, &app->window(),
-                         [this](const QByteArray& l) {
-                             if (l.contains(" send my sn "))
-                                 requestsSent << QString::fromUtf8(l).trimmed();
-                         });
+        QObject::connect(&session(), &Session::lineSent, &window(), [this](const QByteArray& l) {
+            if (l.contains(" send my sn "))
+                requestsSent << QString::fromUtf8(l).trimmed();
+        });
     }
     ~Program() {
         app->irc().session.closeSocket();
