@@ -2,7 +2,7 @@
 
 #include "lists/manual_requests.h"
 #include "platform/settings.h"
-#include "session/text_rules.h"
+#include "platform/ui/list_look.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -118,15 +118,7 @@ void frmManualRequest::applyOpening(const ManualRequestOpening& opening, QWidget
         if (twips > 0)
             header->resizeSection(c, twips / kTwipsPerPixel);
     }
-    QPalette pal = lstRequests->palette();
-    pal.setColor(QPalette::Base, opening.back);
-    pal.setColor(QPalette::Text, opening.fore);
-    lstRequests->setPalette(pal);
-    QFont font = lstRequests->font();
-    font.setFamily(isBlank(opening.fontFace) ? QStringLiteral("Comic Sans MS") : opening.fontFace);
-    const int points = settingNumber(opening.fontSize, 0);
-    font.setPointSize(points > 0 ? points : 8);
-    lstRequests->setFont(font);
+    applyListLook(lstRequests, opening.back, opening.fore, opening.fontFace, opening.fontSize);
 
     if (mainWindow) {
         const QRect m = mainWindow->frameGeometry();

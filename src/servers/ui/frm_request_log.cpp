@@ -1,6 +1,7 @@
 #include "servers/ui/frm_request_log.h"
 
 #include "platform/settings.h"
+#include "platform/ui/list_look.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -98,16 +99,7 @@ void frmRequestLog::applySettings(QWidget* mainWindow) {
 }
 
 void frmRequestLog::applyLook(const RequestLogLook& look) {
-    QPalette pal = lstRequestLog->palette();
-    pal.setColor(QPalette::Base, look.back);
-    pal.setColor(QPalette::Text, look.fore);
-    lstRequestLog->setPalette(pal);
-    QFont font = lstRequestLog->font();
-    font.setFamily(look.fontFace.trimmed().isEmpty() ? QStringLiteral("Comic Sans MS")
-                                                     : look.fontFace);
-    const int size = settingNumber(look.fontSize, 0);
-    font.setPointSize(size > 0 ? size : 8);
-    lstRequestLog->setFont(font);
+    applyListLook(lstRequestLog, look.back, look.fore, look.fontFace, look.fontSize);
 }
 
 void frmRequestLog::loadRows() {
