@@ -3,11 +3,12 @@
 //   bench_lists make FILE [LINES]   write a list file
 //   bench_lists load FILE           load it through the List tab and exit (for farm-bench)
 //   bench_lists FILE [RUNS]         every measurement with its baseline, interleaved
+#include "lists/find_results.h"
 #include "lists/list_filter.h"
-#include "lists/ui/list_panel.h"
 #include "lists/request_queue.h"
 #include "lists/selection_tools.h"
 #include "lists/server_list_model.h"
+#include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 
@@ -37,6 +38,10 @@ const char* kWords[] = {"The",      "Best",       "Of",      "Live",   "Concert"
                         "Summer",   "Edition",    "Special", "Disc",   "Greatest", "Hits",
                         "Original", "Soundtrack", "Deluxe",  "Box",    "Set",      "Complete",
                         "Season",   "Episode",    "Guide",   "Manual", "Ebook"};
+
+// A term in about a third of the titles, and one in very few.
+const char* const kCommonTerm = "hits";
+const char* const kRareTerm = "deluxe box set";
 
 void makeFile(const QString& path, int lines) {
     QFile f(path);
@@ -186,6 +191,8 @@ int measure(const QString& path, int runs) {
     const double fileMiB = double(QFileInfo(path).size()) / (1 << 20);
     std::printf("file %s: %.1f MiB, runs %d (median shown)\n", qPrintable(path), fileMiB, runs);
     std::vector<double> load, awk, wc, bystring, grepc, filter, grepv, walk;
+    std::vector<double> findCommon, grepCommon, findRare, grepRare;
+    int commonHits = 0, rareHits = 0;
     qint64 addedKiB = 0;
     int rows = 0;
     QTemporaryDir home;
@@ -209,6 +216,30 @@ int measure(const QString& path, int runs) {
         bystring.push_back(timed([&] { Select_ByString(list, tab.dialogs); }));
         grepc.push_back(runProcess(QStringLiteral("grep"),
                                    {QStringLiteral("-ci"), QStringLiteral("DivX"), path}, out));
+        // The search window's search: the hits copied into the result model and shown.
+        {
+            FindResults results;
+            ServerListView view;
+            view.setModel(&results.rows());
+            view.resize(600, 400);
+            view.show();
+            const auto find = [&](const char* text) {
+                return timed([&] {
+                    results.search(list, QString::fromLatin1(text));
+                    QCoreApplication::processEvents();
+                });
+            };
+            findCommon.push_back(find(kCommonTerm));
+            commonHits = results.rows().size();
+            findRare.push_back(find(kRareTerm));
+            rareHits = results.rows().size();
+        }
+        grepCommon.push_back(
+            runProcess(QStringLiteral("grep"),
+                       {QStringLiteral("-ci"), QString::fromLatin1(kCommonTerm), path}, out));
+        grepRare.push_back(runProcess(QStringLiteral("grep"),
+                                      {QStringLiteral("-ci"), QString::fromLatin1(kRareTerm), path},
+                                      out));
         list.setAllChecked(false);
         for (int r = 0; r < list.size(); r += 2)
             list.setCheckedSilently(r, true);
@@ -230,6 +261,10 @@ int measure(const QString& path, int runs) {
     report("load (Load_FromFile, view shown)", load, "awk split number/title", awk);
     report("load (Load_FromFile, view shown)", load, "wc -l", wc);
     report("By String 'DivX'", bystring, "grep -ci DivX", grepc);
+    std::printf("search window: '%s' %d hits, '%s' %d hits\n", kCommonTerm, commonHits, kRareTerm,
+                rareHits);
+    report("search window, common term", findCommon, "grep -ci (common term)", grepCommon);
+    report("search window, rare term", findRare, "grep -ci (rare term)", grepRare);
     report("filter 'ps2, svcd'", filter, "grep -v -i -e ps2 -e svcd", grepv);
     std::printf("%-34s %9.1f ms   (%d items, every other checked, delay 0, null sink)\n",
                 "request walk", median(walk), rows);

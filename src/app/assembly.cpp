@@ -6,8 +6,10 @@
 #include "app/options.h"
 #include "app/options_pages.h"
 #include "app/servers_wiring.h"
+#include "lists/finds.h"
 #include "lists/manual_requests.h"
 #include "lists/ui/frm_manual_request.h"
+#include "lists/ui/frm_results.h"
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/settings.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +169,21 @@ void Assembly::wireLists(Dialogs& dialogs) {
     hooks.storeFilter = [](const QString& text) {
         Write_Setting(QStringLiteral("filters"), QStringLiteral("list"), text);
     };
+    const auto findsPath = [this] { return QDir(runtime_->folder()).filePath("finds.txt"); };
+    hooks.find = [this, &dialogs, &o, findsPath] {
+        ResultsSetup s;
+        s.findsPath = findsPath();
+        s.ageing = {o->removeInactiveFinds, Options::dayChoices().value(o->findsDays).toInt()};
+        s.back = o->listBackColor;
+        s.fore = o->listForeColor;
+        s.fontFace = o->listFontFace;
+        s.fontSize = o->listFontSize;
+        s.setSelectTarget = [this](ServerListModel* l) { lists_->setSelectTarget(l); };
+        s.popupSelectMenu = [this](QWidget* anchor) { lists_->popupSelectMenu(anchor, true); };
+        Find(lists_->serverList(), dialogs, std::move(s), lists_->searchSentToList(), &window_);
+    };
+    QObject::connect(runtime_->optionPages().cmdOptionsFinds, &QPushButton::clicked, &window_,
+                     [&dialogs, findsPath] { Clear_Finds(dialogs, findsPath()); });
     lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs,
                                          std::move(requests), std::move(hooks));
     window_.lstServerList = lists_->lstServerList;

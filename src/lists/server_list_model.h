@@ -31,6 +31,7 @@ public:
     void replaceAll(ListData&& data);
 
     int size() const { return int(data_.size()); }
+    const ListData& items() const { return data_; }
     QString mailNumber(int row) const;
     QString title(int row) const;
 

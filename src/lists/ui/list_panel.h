@@ -66,6 +66,8 @@ public:
     QAction* mnuSelectSimilarRight = nullptr;
 
     ServerListModel& serverList() { return *model_; }
+    // Set once the search window has checked items on this list; kept for the whole run.
+    bool& searchSentToList() { return search_sent_to_list_; }
     RequestQueue& requestQueue() { return *queue_; }
 
     void Load_FromFile();
@@ -90,6 +92,7 @@ private:
     ServerListModel* model_;
     RequestQueue* queue_ = nullptr;
     ServerListModel* target_ = nullptr;
+    bool search_sent_to_list_ = false;
 };
 
 } // namespace parvel
