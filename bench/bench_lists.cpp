@@ -40,8 +40,8 @@ const char* kWords[] = {"The",      "Best",       "Of",      "Live",   "Concert"
                         "Season",   "Episode",    "Guide",   "Manual", "Ebook"};
 
 // A term in about a third of the titles, and one in very few.
-const char* const kCommonTerm = "hits";
-const char* const kRareTerm = "deluxe box set";
+const char* const kCommonTerm = "e s";
+const char* const kRareTerm = "deluxe box";
 
 void makeFile(const QString& path, int lines) {
     QFile f(path);
