@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,7 +168,7 @@ void Assembly::wireLists(Dialogs& dialogs) {
     hooks.storeFilter = [](const QString& text) {
         Write_Setting(QStringLiteral("filters"), QStringLiteral("list"), text);
     };
-    const auto findsPath = [this] { return QDir(runtime_->folder()).filePath("finds.txt"); };
+    const auto findsPath = [this] { return runtime_->filePath(QStringLiteral("finds.txt")); };
     hooks.find = [this, &dialogs, &o, findsPath] {
         ResultsSetup s;
         s.findsPath = findsPath();
