@@ -7,6 +7,8 @@
 #include "session/output_buffer.h"
 #include "session/text_rules.h"
 
+#include <algorithm>
+
 namespace parvel {
 
 namespace {
@@ -15,6 +17,26 @@ const QString kTitle = programName();
 const QString kWindowName = QStringLiteral("list_window");
 const QString kNoScreenName = QStringLiteral("You must enter an AOL Screen Name for this to work.");
 const QString kNoHandle = QStringLiteral("You must enter a servers handle for this to work.");
+
+// A mail number as a whole number (digits only), or -1 when it is not one.
+qlonglong wholeNumber(const QString& mail) {
+    const QString text = mail.trimmed();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        return -1;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+// A run goes on only while the next mail number follows this one by exactly one, so a range
+// never covers an item the user did not check (one a filter removed, or a gap in the list).
+bool follows(const QString& previous, const QString& next) {
+    const qlonglong a = wholeNumber(previous);
+    const qlonglong b = wholeNumber(next);
+    return a >= 0 && b >= 0 && b - a == 1;
+}
 
 } // namespace
 
@@ -110,7 +132,8 @@ void RequestQueue::walk() {
         if (hooks_.deselect())
             uncheck(i);
         const bool last = i == list_.size() - 1;
-        const bool next = !last && list_.isChecked(i + 1);
+        const bool next = !last && list_.isChecked(i + 1) &&
+                          follows(list_.mailNumber(i), list_.mailNumber(i + 1));
         if (next) {
             if (!pass_.inRun) {
                 pass_.inRun = true;

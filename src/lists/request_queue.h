@@ -41,7 +41,7 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
                     const QString& mails);
 
 // Turns the checked items of a list into requests, one per single item or run of adjacent
-// checked items, waiting the delay after each. A pass is a run of steps on the event loop,
+// checked items with consecutive mail numbers, waiting the delay after each. A pass is a run of steps on the event loop,
 // so the window stays usable while it waits; it ends when the list is replaced.
 class RequestQueue : public QObject {
     Q_OBJECT

@@ -96,11 +96,24 @@ private Q_SLOTS:
         QTest::newRow("last alone") << numbered(10) << "x........x" << QStringList{"1", "10"};
         QTest::newRow("run to the last") << numbered(5) << "...xx" << QStringList{"4-5"};
         QTest::newRow("whole list") << numbered(4) << "xxxx" << QStringList{"1-4"};
-        QTest::newRow("numbers need not follow")
+        // A range covers exactly the checked items: it merges only numbers that follow.
+        QTest::newRow("numbers that do not follow stay apart")
             << QStringList{"1", "2", "3", "4", "12", "15", "99"} << "....xxx"
-            << QStringList{"12-99"};
+            << QStringList{"12", "15", "99"};
+        QTest::newRow("filtered gap")
+            << QStringList{"11", "12", "14", "15"} << ".xx." << QStringList{"12", "14"};
+        QTest::newRow("list with gaps")
+            << QStringList{"101", "103", "106", "107"} << ".xxx" << QStringList{"103", "106-107"};
+        QTest::newRow("run broken by a gap")
+            << QStringList{"1", "2", "3", "5", "6"} << "xxxxx" << QStringList{"1-3", "5-6"};
+        QTest::newRow("leading zeros still follow")
+            << QStringList{"009", "010", "011"} << "xxx" << QStringList{"009-011"};
         QTest::newRow("same number twice")
-            << QStringList{"12", "12", "13"} << "xx." << QStringList{"12-12"};
+            << QStringList{"12", "12", "13"} << "xx." << QStringList{"12", "12"};
+        QTest::newRow("not whole numbers")
+            << QStringList{"1E3", "1001", "-3", "-2", "+4", "5"} << "xxxxxx"
+            << QStringList{"1E3", "1001", "-3", "-2", "+4", "5"};
+        QTest::newRow("descending") << QStringList{"5", "4"} << "xx" << QStringList{"5", "4"};
         QTest::newRow("single item list") << QStringList{"7"} << "x" << QStringList{"7"};
         QTest::newRow("nothing checked") << numbered(3) << "..." << QStringList{};
     }

@@ -1,8 +1,8 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "servers/server_handle_list.h"
-#include "servers/ui/server_handles.h"
 #include "servers/server_scan.h"
+#include "servers/ui/server_handles.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 
@@ -144,9 +144,10 @@ private Q_SLOTS:
         QCOMPARE(f.combo.currentText(), QStringLiteral("typed"));
     }
 
-    // The edit field is the handle the menu addresses: a change of the list underneath it,
-    // by the scan or on entering a room, leaves it showing what it showed.
-    void editFieldKeptWhenTheListChanges_data() {
+    // The edit field is the handle the menu addresses: a handle found underneath it leaves it
+    // showing what it showed, or becomes its text when it showed none; entering a room with
+    // the list emptied leaves no handle of the last room's server in it.
+    void editFieldWhenTheListChanges_data() {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QString>("typed");
@@ -159,20 +160,26 @@ private Q_SLOTS:
         QTest::newRow("typed, another handle found") << QStringList{"a"} << -1 << "mine"
                                                      << "add b"
                                                      << "mine" << -1;
-        QTest::newRow("nothing typed, first handle found") << QStringList{} << -1 << ""
+        QTest::newRow("nothing shown, first handle found") << QStringList{} << -1 << ""
                                                            << "add mailer"
-                                                           << "" << -1;
+                                                           << "mailer" << 0;
+        QTest::newRow("nothing shown, another handle found") << QStringList{"a", "c"} << -1 << ""
+                                                             << "add b"
+                                                             << "b" << 1;
+        QTest::newRow("only blanks shown, handle found") << QStringList{"a"} << -1 << "  "
+                                                         << "add b"
+                                                         << "b" << 1;
         QTest::newRow("chosen handle stays chosen") << QStringList{"b"} << 0 << ""
                                                     << "add a"
                                                     << "b" << 1;
         QTest::newRow("typed, list emptied") << QStringList{"a", "b"} << -1 << "mine"
                                              << "clear"
-                                             << "mine" << -1;
+                                             << "" << -1;
         QTest::newRow("chosen, list emptied") << QStringList{"a", "b"} << 1 << ""
                                               << "clear"
-                                              << "b" << -1;
+                                              << "" << -1;
     }
-    void editFieldKeptWhenTheListChanges() {
+    void editFieldWhenTheListChanges() {
         QFETCH(QStringList, before);
         QFETCH(int, chosen);
         QFETCH(QString, typed);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "servers/server_handle_list.h"
+#include "session/text_rules.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -18,17 +19,24 @@ ServerHandles::ServerHandles(QComboBox* cmbServers, ServerHandleList& handles, D
     cmb_->setModel(&handles_);
     cmb_->setCurrentIndex(-1);
     // Connected after the box's own reactions to the list, so these run last. The box selects
-    // the first entry put into it when nothing was chosen, and loses its text when emptied;
-    // the edit field keeps what it showed instead.
+    // the first entry put into it when nothing was chosen: the edit field keeps what it showed
+    // instead, unless it showed nothing, when the new handle becomes what it addresses.
     connect(&handles_, &QAbstractItemModel::rowsAboutToBeInserted, this,
             &ServerHandles::rememberEditField);
-    connect(&handles_, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (noChoice_ && cmb_->currentIndex() >= 0)
-            restoreEditField();
+    connect(&handles_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int) {
+                if (!noChoice_)
+                    return;
+                if (isBlank(shown_))
+                    cmb_->setCurrentIndex(first);
+                else if (cmb_->currentIndex() >= 0)
+                    restoreEditField();
+            });
+    // Emptied on entering another room: the handle of the last room's server goes with it.
+    connect(&handles_, &QAbstractItemModel::modelReset, this, [this] {
+        cmb_->setCurrentIndex(-1);
+        cmb_->clearEditText();
     });
-    connect(&handles_, &QAbstractItemModel::modelAboutToBeReset, this,
-            &ServerHandles::rememberEditField);
-    connect(&handles_, &QAbstractItemModel::modelReset, this, &ServerHandles::restoreEditField);
 }
 
 void ServerHandles::rememberEditField() {

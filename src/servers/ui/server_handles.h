@@ -12,8 +12,8 @@ class Dialogs;
 class ServerHandleList;
 
 // cmbServers over the handles list: the Add and Remove buttons, and the edit field, which is
-// the handle the command menu addresses and keeps what it shows whenever the list changes
-// (a handle found by the scan, the list emptied on entering a room).
+// the handle the command menu addresses. A handle found or added keeps what the field shows,
+// or becomes its text when it shows none; emptying the list empties the field too.
 class ServerHandles : public QObject {
     Q_OBJECT
 public:
