@@ -56,9 +56,10 @@ double timedSave(Boxes& boxes, bool once, int* writes) {
     boxes.screenNames.writeFile = ini::writeFileText;
     boxes.screenNames.Save_ScreenNames();
     int counted = 0;
-    boxes.screenNames.writeFile = [&counted](const QString& p, const QString& t, bool latin1) {
+    boxes.screenNames.writeFile = [&counted](const QString& p, const QString& t,
+                                             const ini::ForeignLines& foreign) {
         ++counted;
-        return ini::writeFileText(p, t, latin1);
+        return ini::writeFileText(p, t, foreign);
     };
     QElapsedTimer clock;
     clock.start();

@@ -74,6 +74,9 @@ bool ListLineReader::readMore() {
     pos_ = 0;
     next_cr_ = next_lf_ = -1;
     const qsizetype had = buffer_.size();
+    // More is read only when what is left holds no line end: the search goes on from here,
+    // so a line longer than many blocks is not searched again from its start every time.
+    scanned_ = had;
     buffer_.resize(had + kBlock);
     const qint64 got = device_.read(buffer_.data() + had, kBlock);
     buffer_.resize(had + qMax<qint64>(got, 0));
@@ -88,8 +91,9 @@ qsizetype ListLineReader::lineEnd(qsizetype from) {
     // Each search runs on from the last hit, so LF-only or CR-only files cost one pass too.
     const char* d = buffer_.constData();
     const qsizetype size = buffer_.size();
+    const qsizetype start = qMax(from, scanned_);
     auto find = [&](char c) {
-        const void* hit = std::memchr(d + from, c, size_t(size - from));
+        const void* hit = std::memchr(d + start, c, size_t(size - start));
         return hit ? static_cast<const char*>(hit) - d : size;
     };
     if (next_cr_ < from)

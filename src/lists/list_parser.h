@@ -34,6 +34,7 @@ private:
     bool skipLf_ = false;    // a CR ended the last block; an LF opening the next belongs to it
     qsizetype next_cr_ = -1; // where the next CR and LF lie (buffer size: none), or -1: unknown
     qsizetype next_lf_ = -1;
+    qsizetype scanned_ = 0; // the buffer holds no line end before this
 };
 
 // Reads a list file a block of whole lines at a time, for passes that look at many lines at

@@ -1,8 +1,11 @@
 #include "platform/ini_file.h"
 
+#include "platform/decode_text.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
+
+#include <utility>
 
 namespace parvel::ini {
 
@@ -171,29 +174,47 @@ QString writeValue(const QString& text, const QString& section, const QString& k
     return joinLines(lines);
 }
 
-QString readFileText(const QString& path, bool* latin1) {
-    if (latin1)
-        *latin1 = false;
+QString readFileText(const QString& path, ForeignLines* foreign) {
+    if (foreign)
+        foreign->clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    if (latin1)
-        *latin1 = true;
-    return QString::fromLatin1(bytes);
+    if (isUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    // Line by line, so one old single-byte line does not change how the others read.
+    QString text;
+    bool first = true;
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (!std::exchange(first, false))
+            text += QLatin1Char('\n');
+        const QString decoded = decodeLine(line);
+        if (foreign && !isUtf8(line))
+            foreign->insert(decoded, line);
+        text += decoded;
+    }
+    return text;
 }
 
-bool writeFileText(const QString& path, const QString& text, bool latin1) {
+bool writeFileText(const QString& path, const QString& text, const ForeignLines& foreign) {
     QSaveFile f(path);
     // Unbuffered, so a short write (disk full, size limit) shows in write()'s count; a
     // buffered one would be committed as a cut-off file.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+    QByteArray bytes;
+    if (foreign.isEmpty()) {
+        bytes = text.toUtf8();
+    } else {
+        bool first = true;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (!std::exchange(first, false))
+                bytes += '\n';
+            const auto old = foreign.constFind(line);
+            bytes += old != foreign.cend() ? *old : line.toUtf8();
+        }
+    }
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
@@ -214,9 +235,9 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& path) {
-    bool latin1 = false;
-    const QString text = ini::readFileText(path, &latin1);
-    return ini::writeFileText(path, ini::writeValue(text, section, key, value), latin1);
+    ini::ForeignLines foreign;
+    const QString text = ini::readFileText(path, &foreign);
+    return ini::writeFileText(path, ini::writeValue(text, section, key, value), foreign);
 }
 
 } // namespace parvel

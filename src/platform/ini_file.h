@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,14 +28,19 @@ QString readValue(const QString& text, const QString& section, const QString& ke
 QString writeValue(const QString& text, const QString& section, const QString& key,
                    const QString& value);
 
-// The file's text; empty when the file is missing or unreadable. Files are UTF-8; a file that
-// is not valid UTF-8 (written by another program in a single-byte code page) is read byte for
-// byte as Latin-1 and *latin1 is set, so writing it back the same way keeps every byte.
-QString readFileText(const QString& path, bool* latin1 = nullptr);
+// Lines of a file that are not UTF-8 (written by another program in a single-byte code page),
+// by the text they read as: writing the file back gives those lines their own bytes again.
+using ForeignLines = QHash<QString, QByteArray>;
+
+// The file's text; empty when the file is missing or unreadable. Each line is UTF-8 when it is
+// valid UTF-8, else Windows-1252; the lines read the second way go to *foreign.
+QString readFileText(const QString& path, ForeignLines* foreign = nullptr);
 
 // Replaces the whole file in one step (temporary file, then rename): a write that fails leaves
-// the previous file as it was. False when the new file could not be stored.
-bool writeFileText(const QString& path, const QString& text, bool latin1 = false);
+// the previous file as it was. False when the new file could not be stored. Lines found in
+// foreign are written as their old bytes, every other line as UTF-8, so what the program
+// writes reads back unchanged whatever else the file holds.
+bool writeFileText(const QString& path, const QString& text, const ForeignLines& foreign = {});
 
 } // namespace ini
 

@@ -19,7 +19,7 @@ QString& settingsPathStorage() {
 struct BatchCopy {
     QString path;
     QString text;
-    bool latin1 = false;
+    ini::ForeignLines foreign;
     bool changed = false;
 };
 BatchCopy*& activeCopy() {
@@ -50,8 +50,8 @@ BatchCopy* copyFor(const QString& path) {
 SettingsBatch::SettingsBatch(const QString& path) : outer_(activeBatch()) {
     activeBatch() = this;
     if (!outer_) {
-        auto* copy = new BatchCopy{path, {}, false, false};
-        copy->text = ini::readFileText(path, &copy->latin1);
+        auto* copy = new BatchCopy{path, {}, {}, false};
+        copy->text = ini::readFileText(path, &copy->foreign);
         activeCopy() = copy;
     }
 }
@@ -69,7 +69,7 @@ bool SettingsBatch::commit() {
     const std::unique_ptr<BatchCopy> copy(std::exchange(activeCopy(), nullptr));
     if (!copy->changed)
         return true;
-    const bool ok = ini::writeFileText(copy->path, copy->text, copy->latin1);
+    const bool ok = ini::writeFileText(copy->path, copy->text, copy->foreign);
     settingsWritten(ok, copy->path);
     return ok;
 }

@@ -66,9 +66,9 @@ std::optional<TypedRequest> parseTypedRequest(const QString& text) {
     return TypedRequest{words[0].mid(1), words[2], words[3]};
 }
 
-RequestLogLines Load_RequestLog(const QString& path, bool* latin1) {
+RequestLogLines Load_RequestLog(const QString& path, ini::ForeignLines* foreign) {
     RequestLogLines lines;
-    const QString text = ini::readFileText(path, latin1);
+    const QString text = ini::readFileText(path, foreign);
     QStringList raw = text.split(QLatin1Char('\n'));
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast(); // the end of the last line, not a line of its own
@@ -80,11 +80,12 @@ RequestLogLines Load_RequestLog(const QString& path, bool* latin1) {
     return lines;
 }
 
-bool writeRequestLog(const QString& path, const RequestLogLines& lines, bool latin1) {
+bool writeRequestLog(const QString& path, const RequestLogLines& lines,
+                     const ini::ForeignLines& foreign) {
     QString text;
     for (const RequestLogLine& l : lines)
         text += (l.row ? recordFromRow(*l.row) : l.text) + kCrLf;
-    return ini::writeFileText(path, text, latin1);
+    return ini::writeFileText(path, text, foreign);
 }
 
 qsizetype countRecords(const RequestLogLines& lines) {
@@ -186,8 +187,8 @@ void RequestLog::append(const QString& record) {
         tellOnce();
 }
 
-bool RequestLog::rewrite(const RequestLogLines& lines, bool latin1) {
-    const bool ok = writeRequestLog(path_, lines, latin1);
+bool RequestLog::rewrite(const RequestLogLines& lines, const ini::ForeignLines& foreign) {
+    const bool ok = writeRequestLog(path_, lines, foreign);
     if (!ok && failed_)
         failed_(path_);
     return ok;

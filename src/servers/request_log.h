@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ini_file.h"
 #include "platform/write_failure.h"
 
 #include <QDateTime>
@@ -45,11 +46,12 @@ struct RequestLogLine {
 using RequestLogLines = QList<RequestLogLine>;
 
 // The one reader of the log: every line in file order, each with its row when it is a record
-// the window can show. A missing or unreadable file gives no lines. *latin1 tells a file that
-// is not UTF-8; writing it back the same way keeps every byte.
-RequestLogLines Load_RequestLog(const QString& path, bool* latin1 = nullptr);
+// the window can show. A missing or unreadable file gives no lines. *foreign gets the lines
+// that are not UTF-8, so writing them back keeps their bytes.
+RequestLogLines Load_RequestLog(const QString& path, ini::ForeignLines* foreign = nullptr);
 // False when the file could not be replaced; the old file then stays whole.
-bool writeRequestLog(const QString& path, const RequestLogLines& lines, bool latin1 = false);
+bool writeRequestLog(const QString& path, const RequestLogLines& lines,
+                     const ini::ForeignLines& foreign = {});
 qsizetype countRecords(const RequestLogLines& lines);
 // Drops the oldest records until at most limit remain; true when any was dropped.
 bool trimRequestLog(RequestLogLines& lines, qsizetype limit);
@@ -89,7 +91,7 @@ public:
 
     // Replaces the file with these lines (the log window's trim and delete); false, with the
     // user told, when it could not be stored and the old file stays.
-    bool rewrite(const RequestLogLines& lines, bool latin1);
+    bool rewrite(const RequestLogLines& lines, const ini::ForeignLines& foreign);
 
     // Where a file that could not be written is told: once per opening of the log (however
     // many records are lost until it opens again) and once per rewrite.

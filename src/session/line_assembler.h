@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/decode_text.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,8 +22,5 @@ public:
 private:
     QByteArray held_;
 };
-
-// UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-QString decodeLine(const QByteArray& bytes);
 
 } // namespace parvel

@@ -10,8 +10,8 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "platform/write_failure.h"
-#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
 #include "support/running_app.h"
 
@@ -173,9 +173,10 @@ private Q_SLOTS:
                 app.runtime.screenNames().Add();
             }
             app.runtime.screenNames().writeFile = [&snsWrites](const QString& path,
-                                                               const QString& text, bool latin1) {
+                                                               const QString& text,
+                                                               const ini::ForeignLines& foreign) {
                 snsWrites << QFileInfo(path).fileName();
-                return ini::writeFileText(path, text, latin1);
+                return ini::writeFileText(path, text, foreign);
             };
             app.dialogs.asked.clear();
             app.main.close();

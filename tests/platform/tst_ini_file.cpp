@@ -165,23 +165,56 @@ private Q_SLOTS:
                  result);
     }
 
-    // A file from a single-byte code page keeps its other lines byte for byte.
+    // Lines from a single-byte code page keep their bytes and read as Windows-1252; what the
+    // program writes reads back unchanged whatever else the file holds.
+    void foreignBytesKept_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("stored");  // nicks/preferred as read before the write
+        QTest::addColumn<QString>("written"); // written to nicks/alternate
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray old = "; caf\xe9 \x93quoted\x94\r\n[nicks]\r\npreferred=Jos\xe9\r\n";
+        QTest::newRow("other lines keep their bytes")
+            << old << QStringLiteral("Jos\u00e9") << QStringLiteral("x") << old + "alternate=x\r\n";
+        QTest::newRow("value outside Latin-1 beside an old line")
+            << old << QStringLiteral("Jos\u00e9") << QStringLiteral("\u03a9mega")
+            << old + "alternate=\xce\xa9mega\r\n";
+        QTest::newRow("0x80 is the euro sign")
+            << QByteArray("[nicks]\r\npreferred=\x80uro\r\n") << QStringLiteral("\u20acuro")
+            << QStringLiteral("\u20ac")
+            << QByteArray("[nicks]\r\npreferred=\x80uro\r\nalternate=\xe2\x82\xac\r\n");
+        QTest::newRow("utf-8 and single-byte lines side by side")
+            << QByteArray("[nicks]\r\npreferred=\xce\xa9\r\n; \xe9\r\n") << QStringLiteral("\u03a9")
+            << QStringLiteral("\u00e9")
+            << QByteArray("[nicks]\r\npreferred=\xce\xa9\r\n; \xe9\r\nalternate=\xc3\xa9\r\n");
+    }
     void foreignBytesKept() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("parvel.ini"));
-        const QByteArray before = "; caf\xe9 \x93quoted\x94\r\n[nicks]\r\npreferred=Jos\xe9\r\n";
-        {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, after);
+        for (const bool batch : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("parvel.ini"));
+            {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(before);
+            }
+            std::optional<SettingsBatch> open;
+            if (batch)
+                open.emplace(path);
+            QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), "", path),
+                     stored);
+            Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), written, path);
+            open.reset();
+            QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), "", path),
+                     written);
+            QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), "", path),
+                     stored);
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(before);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), after);
         }
-        QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), "", path),
-                 QStringLiteral("Jos\u00e9"));
-        Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QStringLiteral("x"),
-                      path);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before + "alternate=x\r\n");
     }
 
     void fileExistsOnlyForFiles() {
@@ -201,7 +234,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("parvel.ini"));
         const QString other = dir.filePath(QStringLiteral("sns.ini"));
-        Write_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QStringLiteral("bob"), path);
+        Write_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QStringLiteral("bob"),
+                      path);
         const auto fileText = [](const QString& p) {
             QFile f(p);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -211,11 +245,13 @@ private Q_SLOTS:
             const SettingsBatch outer(path);
             {
                 const SettingsBatch inner(path);
-                Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QStringLiteral("rob"), path);
+                Write_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"),
+                              QStringLiteral("rob"), path);
             }
             QCOMPARE(fileText(path), before);
-            QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QString(), path),
-                     QStringLiteral("rob"));
+            QCOMPARE(
+                Read_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QString(), path),
+                QStringLiteral("rob"));
             // Other files are written at once as usual.
             Write_Setting(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"), other);
             QCOMPARE(Read_Setting(QStringLiteral("s"), QStringLiteral("k"), QString(), other),

@@ -273,9 +273,10 @@ private Q_SLOTS:
             sn.Add();
         }
         QStringList written;
-        sn.writeFile = [&written](const QString& path, const QString& text, bool latin1) {
+        sn.writeFile = [&written](const QString& path, const QString& text,
+                                  const ini::ForeignLines& foreign) {
             written << path;
-            return ini::writeFileText(path, text, latin1);
+            return ini::writeFileText(path, text, foreign);
         };
         QVERIFY(sn.Save_ScreenNames());
         QCOMPARE(written, QStringList{sns_});

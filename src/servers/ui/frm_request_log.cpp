@@ -71,10 +71,10 @@ frmRequestLog::frmRequestLog(RequestLog& log, const RequestLogLook& look, QWidge
     applyLook(look);
     // The window has the file from here on; requests made meanwhile wait for it.
     log_.suspend();
-    lines_ = Load_RequestLog(log_.path(), &latin1_);
+    lines_ = Load_RequestLog(log_.path(), &foreign_);
     // Rows shown are the file's: a trim that cannot be stored shows the file untrimmed.
     RequestLogLines trimmed = lines_;
-    if (trimRequestLog(trimmed, look.sizeLimit) && log_.rewrite(trimmed, latin1_))
+    if (trimRequestLog(trimmed, look.sizeLimit) && log_.rewrite(trimmed, foreign_))
         lines_ = std::move(trimmed);
     loadRows();
 }
@@ -128,8 +128,8 @@ void frmRequestLog::cmdDelete_Click() {
         kept.append(l);
     }
     // Not stored: the rows stay as they are, ticks included, so the user can try again.
-    if (log_.rewrite(kept, latin1_)) {
-        lines_ = Load_RequestLog(log_.path(), &latin1_);
+    if (log_.rewrite(kept, foreign_)) {
+        lines_ = Load_RequestLog(log_.path(), &foreign_);
         loadRows();
     }
     lstRequestLog->show();

@@ -62,7 +62,7 @@ private:
 
     RequestLog& log_;
     RequestLogLines lines_;
-    bool latin1_ = false;
+    ini::ForeignLines foreign_;
     bool resumed_ = false;
 };
 

@@ -115,9 +115,9 @@ void ScreenNames::Load_ScreenNames() {
 }
 
 bool ScreenNames::Save_ScreenNames() const {
-    bool latin1 = false;
-    const QString text = names_.storedInto(ini::readFileText(snsPath_, &latin1));
-    if (writeFile(snsPath_, text, latin1))
+    ini::ForeignLines foreign;
+    const QString text = names_.storedInto(ini::readFileText(snsPath_, &foreign));
+    if (writeFile(snsPath_, text, foreign))
         return true;
     reportWriteFailure(dialogs_, snsPath_);
     return false;

@@ -51,8 +51,10 @@ public:
     void Add();
     void Remove();
 
-    // How sns.ini is replaced (path, text, kept as Latin-1); a test may count the writes.
-    std::function<bool(const QString&, const QString&, bool)> writeFile = ini::writeFileText;
+    // How sns.ini is replaced (path, text, the lines kept as they were); a test may count the
+    // writes.
+    std::function<bool(const QString&, const QString&, const ini::ForeignLines&)> writeFile =
+        ini::writeFileText;
 
 private:
     void afterChange();
