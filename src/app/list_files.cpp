@@ -115,7 +115,7 @@ void Load_Channels(ChannelNames& channels, const QString& path, Dialogs& dialogs
             rooms << field;
         runEvents(processEvents);
     }
-    channels.appendLoaded(rooms);
+    channels.addLoaded(rooms);
 }
 
 bool Save_Channels(const ChannelNames& channels, const QString& path, Dialogs& dialogs) {

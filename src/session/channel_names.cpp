@@ -49,8 +49,9 @@ void ChannelNames::insertSorted(const QString& name) {
     insertAt(row, name);
 }
 
-void ChannelNames::appendLoaded(const QStringList& names) {
-    append(names);
+void ChannelNames::addLoaded(const QStringList& names) {
+    for (const QString& name : names)
+        insertSorted(name);
 }
 
 void ChannelNames::resetToDefaults() {

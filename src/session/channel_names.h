@@ -27,8 +27,8 @@ public:
     bool containsRoom(const QString& name) const;
     // Inserts name at its sorted place (after entries that compare equal).
     void insertSorted(const QString& name);
-    // Names read from channels.txt, in file order.
-    void appendLoaded(const QStringList& names);
+    // Names read from channels.txt, each sorted into place as it is added.
+    void addLoaded(const QStringList& names);
     void resetToDefaults();
 };
 

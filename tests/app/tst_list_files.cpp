@@ -74,7 +74,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         ChannelNames channels;
         Load_Channels(channels, path, dialogs);
-        QCOMPARE(channels.entries(), (QStringList{"#one", "#two", "#three"}));
+        QCOMPARE(channels.entries(), (QStringList{"#one", "#three", "#two"}));
         QVERIFY(dialogs.asked.isEmpty());
     }
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("channels.txt"));
         ScriptedDialogs dialogs;
         ChannelNames channels;
-        channels.appendLoaded({QStringLiteral("#kept")});
+        channels.addLoaded({QStringLiteral("#kept")});
         Load_Channels(channels, path, dialogs);
         QCOMPARE(channels.entries(), QStringList{"#kept"});
         QCOMPARE(dialogs.asked.size(), 1);

@@ -23,7 +23,7 @@ Outcome apply(ChannelNames& names, const QString& action) {
     else if (verb == QLatin1String("reset"))
         names.resetToDefaults();
     else if (verb == QLatin1String("load"))
-        names.appendLoaded(arg.isEmpty() ? QStringList() : arg.split(QLatin1Char(',')));
+        names.addLoaded(arg.isEmpty() ? QStringList() : arg.split(QLatin1Char(',')));
     return Outcome::Nothing;
 }
 
@@ -75,9 +75,13 @@ private Q_SLOTS:
         QTest::newRow("reset whatever was there")
             << QStringList{"#zzz", "#only"} << "reset" << Outcome::Nothing
             << ChannelNames::defaultChannels() << QStringList{"reset"};
-        QTest::newRow("load keeps file order after what is there")
+        QTest::newRow("load sorts each name into place")
             << QStringList{"#mails"} << "load #zz,#aa" << Outcome::Nothing
-            << QStringList{"#mails", "#zz", "#aa"} << QStringList{"insert 1-2"};
+            << QStringList{"#aa", "#mails", "#zz"} << QStringList{"insert 1-1", "insert 0-0"};
+        QTest::newRow("load sorts without regard to case, equal names in file order")
+            << QStringList{"#b"} << "load #C,#a,#B" << Outcome::Nothing
+            << QStringList{"#a", "#b", "#B", "#C"}
+            << QStringList{"insert 1-1", "insert 0-0", "insert 2-2"};
         QTest::newRow("load of nothing") << start << "load " << Outcome::Nothing << start << none;
     }
     void actions() {
@@ -87,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(QStringList, changes);
         ChannelNames names;
-        names.appendLoaded(start);
+        names.addLoaded(start);
         ModelLog log(&names);
         QCOMPARE(apply(names, action), outcome);
         QCOMPARE(log.rows(), rows);
@@ -106,7 +110,7 @@ private Q_SLOTS:
 
     void viewsCannotEditTheRows() {
         ChannelNames names;
-        names.appendLoaded({QStringLiteral("#a")});
+        names.addLoaded({QStringLiteral("#a")});
         const Qt::ItemFlags flags = names.flags(names.index(0));
         QVERIFY(flags & Qt::ItemIsSelectable);
         QVERIFY(!(flags & (Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled)));

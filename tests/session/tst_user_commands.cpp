@@ -262,7 +262,7 @@ void TestUserCommands::addChannel()
     QFETCH(QStringList, sent);
     Input in;
     in.joinOnAdd = true;
-    in.names.appendLoaded({"#alpha", "#mails"});
+    in.names.addLoaded({"#alpha", "#mails"});
     in.dialogs.promptAnswers.enqueue(answer);
     in.list.add();
     QCOMPARE(in.dialogs.asked[0].text, QStringLiteral("Enter the channel to be added :"));
@@ -274,7 +274,7 @@ void TestUserCommands::addChannel()
 void TestUserCommands::resetRemoveAndJoin()
 {
     Input in;
-    in.names.appendLoaded({"#zzz", "#only"});
+    in.names.addLoaded({"#zzz", "#only"});
     in.dialogs.yesNoAnswers.enqueue(false);
     in.list.reset();
     QCOMPARE(in.names.size(), 2);
