@@ -32,7 +32,7 @@ bool Reset_Settings(Dialogs& dialogs) {
     const QString key = QStringLiteral("v0.5.95");
     if (settingNumber(Read_Setting(section, key, QStringLiteral("0")), 0) != 0)
         return false;
-    QFile::remove(SettingsPath());
+    Delete_Settings();
     dialogs.message(
         QStringLiteral("Due to the options window being redone your settings have been reset."),
         programName(), Dialogs::Icon::Information);

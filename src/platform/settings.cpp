@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -106,6 +107,15 @@ bool Write_Setting(const QString& section, const QString& key, const QString& va
     const bool ok = WritePrivateProfileString(section, key, value, path);
     settingsWritten(ok, path);
     return ok;
+}
+
+void Delete_Settings(const QString& path) {
+    QFile::remove(path);
+    if (BatchCopy* copy = copyFor(path)) {
+        copy->text.clear();
+        copy->foreign.clear();
+        copy->changed = false; // nothing left to store until something is written
+    }
 }
 
 bool File_Exists(const QString& path) {

@@ -46,6 +46,10 @@ private:
     bool done_ = false;
 };
 
+// Deletes the settings file. Inside a batch its copy goes too, so the batch's later reads fall
+// back to their defaults and its end stores only what was written after this.
+void Delete_Settings(const QString& path = SettingsPath());
+
 // True only for an existing file (a folder does not count).
 bool File_Exists(const QString& path);
 

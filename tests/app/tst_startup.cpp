@@ -9,8 +9,8 @@
 #include "platform/settings.h"
 #include "platform/stored_color.h"
 #include "platform/window_reader.h"
-#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
 #include "session/version.h"
 #include "support/running_app.h"
@@ -100,6 +100,33 @@ private Q_SLOTS:
         QCOMPARE(buf.pending(), 1);
         QVERIFY(buf.at(0).text.startsWith(QStringLiteral("\r\n\r\n\u00036RANDOM TIP : ")));
         QCOMPARE(buf.at(0).kind, LineKind::Status);
+    }
+
+    // A file without the marker is thrown away whole: nothing of it comes back into effect or
+    // into the file, whether the start-up batch had read it or not.
+    void resetForgetsTheOldFile() {
+        {
+            QFile f(file("parvel.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[nicks]\r\npreferred=oldnick\r\n[misc options]\r\n"
+                    "Scan chat for servers=0\r\n[list options]\r\nfont size=12\r\n");
+        }
+        {
+            Running app(folder());
+            QCOMPARE(app.messages(), QStringList{kReset});
+            QCOMPARE(app.main.txtConnectNick->text(), QString());
+            QCOMPARE(checkStates(app.o()),
+                     (QStringList{"1100001", "0011111", "1100", "000", "11"}));
+            QFile f(file("parvel.ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("[version_update]\r\nv0.5.95=1\r\n"));
+        }
+        QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), "",
+                              file("parvel.ini")),
+                 QString());
+        QCOMPARE(Read_Setting(QStringLiteral("misc options"),
+                              QStringLiteral("Scan chat for servers"), "", file("parvel.ini")),
+                 QStringLiteral("1"));
     }
 
     void activationRunsTheUpdateHook() {
