@@ -205,22 +205,28 @@ void Assembly::wireLists(Dialogs& dialogs) {
     listColors();
     o.watch(OptionField::ListForeColor, view, listColors);
     o.watch(OptionField::ListBackColor, view, listColors);
-    o.watch(OptionField::ListFontFace, view, [view, &o] {
+    const auto listFace = [view, &o] {
         // No face of that name on this system: the list keeps its own.
         if (o->listFontFace.isEmpty())
             return;
         QFont f = view->font();
         f.setFamily(o->listFontFace);
         view->setFont(f);
-    });
-    o.watch(OptionField::ListFontSize, view, [view, &o] {
+    };
+    const auto listSize = [view, &o] {
         const int points = o->listFontSize.toInt();
         if (points <= 0)
             return;
         QFont f = view->font();
         f.setPointSize(points);
         view->setFont(f);
-    });
+    };
+    // Applied now as well: a stored font equal to the default is no change to be told of, and
+    // the list would keep the toolkit's size while the box shows another.
+    listFace();
+    listSize();
+    o.watch(OptionField::ListFontFace, view, listFace);
+    o.watch(OptionField::ListFontSize, view, listSize);
     // Widths in twips; none stored (or nonsense) keeps the column as it is.
     runtime_->setServerListColumns = [view](int first, int second) {
         if (first > 0)

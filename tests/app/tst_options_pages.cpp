@@ -270,6 +270,32 @@ private Q_SLOTS:
         QCOMPARE(other->isEnabled(), enabled);
     }
 
+    // The server list is at the size its box shows, also when that is the default size.
+    void listShowsTheSizeItsBoxShows_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing stored") << QString() << "8";
+        QTest::newRow("default stored") << "8"
+                                        << "8";
+        QTest::newRow("other size") << "12"
+                                    << "12";
+        QTest::newRow("size not offered") << "99"
+                                          << "8";
+    }
+    void listShowsTheSizeItsBoxShows() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QTemporaryDir home;
+        storeForStart(home, QStringLiteral("list options"), QStringLiteral("font size"), stored);
+        ScriptedDialogs dialogs;
+        NoWindowReader reader;
+        RecordingSoundOutput sound;
+        Assembly app(home.path(), dialogs, reader, sound);
+        QCOMPARE(app.runtime().optionPages().cmbListManualFontSize->currentText(), shown);
+        QVERIFY(app.window().lstServerList);
+        QCOMPARE(app.window().lstServerList->font().pointSize(), shown.toInt());
+    }
+
     void logAndStayOnTopOnStoredStates() {
         QTemporaryDir home;
         storeForStart(home, QStringLiteral("misc options"),
