@@ -11,6 +11,7 @@
 #include "platform/sound_output.h"
 #include "platform/ticks.h"
 #include "platform/window_reader.h"
+#include "session/ui/channel_list.h"
 #include "session/ui/connect_page.h"
 #include "session/version.h"
 #include "support/irc_fixture.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void typedLinesReachTheRoomAsTyped();
     void asksAnAnnouncedServerForItsAccessCode();
     void requestsCheckedItemsFromALoadedList();
+    void entersARoomUponAddingIt();
 
 private:
     void connectProgram(const QString& nick, const QString& alternate);
@@ -333,6 +335,23 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
     bot.send(QStringLiteral("PING :mark"));
     QVERIFY(!bot.waitFor(QStringLiteral(" PONG .*mark")).isEmpty());
     QVERIFY(bot.waitFor(QStringLiteral("PRIVMSG #lists :!"), 10).isEmpty());
+}
+
+// With "Try to enter room upon adding it" checked, a room added while registered is joined.
+void TestIrcSession::entersARoomUponAddingIt()
+{
+    IrcPeer host;
+    QVERIFY(host.connectAndRegister(server_->port(), QStringLiteral("host")));
+    host.send(QStringLiteral("JOIN #newroom"));
+    QVERIFY(!host.waitFor(QStringLiteral(" 366 host #newroom ")).isEmpty());
+    app_->runtime().optionPages().chkOptionsRoom[1]->setChecked(true);
+    connectProgram(QStringLiteral("adder"), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Registered, 10000);
+    dialogs_->promptAnswers.enqueue(QStringLiteral("NewRoom"));
+    irc_->channelList().add();
+    QVERIFY(window_->channels.containsRoom(QStringLiteral("#newroom")));
+    QVERIFY(!host.waitFor(QStringLiteral(":adder!\\S+ JOIN :?#newroom")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#newroom"), 10000);
 }
 
 QTEST_MAIN(TestIrcSession)
