@@ -277,7 +277,16 @@ void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
              qPrintable(asked));
     QCOMPARE(window_->cmbServers->count(), 1);
     QCOMPARE(window_->cmbServers->itemText(0), QStringLiteral("mailer"));
+    // The box showed nothing, so the handle found is the one the command menu addresses.
+    QCOMPARE(window_->cmbServers->currentText(), QStringLiteral("mailer"));
     QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("!mailer send My SN accesscode")));
+
+    // Entering another room with "Clear server handles on part" leaves no handle of this one.
+    o.chkOptionsRoom[2]->setChecked(true);
+    irc_->session.Send_Line(QStringLiteral("JOIN #elsewhere\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#elsewhere"), 10000);
+    QCOMPARE(window_->cmbServers->count(), 0);
+    QCOMPARE(window_->cmbServers->currentText(), QString());
 }
 
 void TestIrcSession::requestsCheckedItemsFromALoadedList()
