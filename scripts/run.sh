@@ -1,7 +1,76 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Parvel. Arguments go to the program (e.g. irc://host:6667/#room).
+# Sets up, builds and starts Parvel.
+#   bash scripts/run.sh          Parvel on a local demo network: a private IRC server, demo bots
+#                                and a demo program folder, all gone when Parvel ends.
+#   bash scripts/run.sh --real   Parvel on your own program folder; further arguments go to it
+#                                (e.g. irc://host:6667/#room).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
-exec "${PARVEL_BUILD_DIR:-$here/build}/parvel" "$@"
+parvel=${PARVEL_BUILD_DIR:-$here/build}/parvel
+
+if [ "${1:-}" = "--real" ]; then
+    shift
+    exec "$parvel" "$@"
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/parvel-demo.XXXXXX")
+pids=()
+cleanup() {
+    trap - EXIT INT TERM
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+room='#demo'
+cat >"$tmp/ngircd.conf" <<CONF
+[Global]
+Name = irc.demo.local
+Info = Parvel demo network
+Listen = 127.0.0.1
+Ports = $port
+MotdPhrase = Welcome to the Parvel demo network. Servers in $room answer !<handle> commands.
+PidFile = $tmp/ngircd.pid
+[Limits]
+MaxNickLength = 30
+[Options]
+DNS = no
+Ident = no
+PAM = no
+CONF
+/usr/sbin/ngircd -n -f "$tmp/ngircd.conf" >"$tmp/ngircd.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1', $port)).close()" 2>/dev/null && break
+    sleep 0.1
+done
+
+# The program folder of the demo: settings that skip the first-start reset, a nick and a
+# screen name, and each bot's list beside them for "Load List" -> "From File".
+home=$tmp/home
+mkdir -p "$home"
+printf '[version_update]\r\nv0.5.95=1\r\n[nicks]\r\npreferred=demo_user\r\nalternate=demo_user2\r\n[screen name]\r\nlast used=demoscreenname\r\n[misc options]\r\nCheck for program updates every=0\r\n' \
+    >"$home/parvel.ini"
+announce=${PARVEL_DEMO_ANNOUNCE:-40}
+i=0
+for handle in MailBot PaperTrail Lantern; do
+    python3 "$here/scripts/make_demo_list.py" "$home/${handle}_list.txt" "$handle" $((2000 + 1000 * i))
+    python3 "$here/scripts/demo_bot.py" 127.0.0.1 "$port" "$room" "$handle" "$home/${handle}_list.txt" \
+        $((announce + 7 * i)) &
+    pids+=($!)
+    i=$((i + 1))
+done
+
+cat <<TRY
+Parvel demo: a private IRC server on 127.0.0.1:$port, bots MailBot, PaperTrail and Lantern in $room.
+Watch the bots announce and Parvel ask for access codes; on the List tab use "Load List" -> "From File"
+on MailBot_list.txt (or another bot's) in $home, check a few items, "Request Selected".
+TRY
+"$parvel" --home "$home" "irc://demo_user@127.0.0.1:$port/$room" "$@" &
+pids+=($!)
+wait "${pids[-1]}" || true
