@@ -9,6 +9,7 @@
 #include "platform/signal_bridge.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
+#include "session/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,6 +20,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(parvel::programName());
+    QApplication::setApplicationVersion(parvel::versionText());
     // First of all, so that SIGTERM or SIGINT during start-up still ends in a normal close.
     parvel::SignalBridge signals;
 
@@ -26,6 +28,7 @@ int main(int argc, char* argv[]) {
     cli.setApplicationDescription(
         QStringLiteral("Parvel, an IRC client for getting files from servers."));
     cli.addHelpOption();
+    cli.addVersionOption();
     cli.addOption({QStringLiteral("home"),
                    QStringLiteral("Keep all of Parvel's files in <dir> instead of the per-user "
                                   "data folder."),
