@@ -15,7 +15,7 @@ if [ "${1:-}" = "--real" ]; then
     exec "$parvel" "$@"
 fi
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/parvel-demo.XXXXXX")
+tmp=$(mktemp -d -t parvel-demo.XXXXXX)
 pids=()
 cleanup() {
     trap - EXIT INT TERM
@@ -26,29 +26,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 room='#demo'
-cat >"$tmp/ngircd.conf" <<CONF
-[Global]
-Name = irc.demo.local
-Info = Parvel demo network
-Listen = 127.0.0.1
-Ports = $port
-MotdPhrase = Welcome to the Parvel demo network. Servers in $room answer !<handle> commands.
-PidFile = $tmp/ngircd.pid
-[Limits]
-MaxNickLength = 30
-[Options]
-DNS = no
-Ident = no
-PAM = no
-CONF
-/usr/sbin/ngircd -n -f "$tmp/ngircd.conf" >"$tmp/ngircd.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    python3 -c "import socket; socket.create_connection(('127.0.0.1', $port)).close()" 2>/dev/null && break
-    sleep 0.1
-done
+. "$here/scripts/demo_server.sh"
+start_demo_server "$tmp" "Welcome to the Parvel demo network. Servers in $room answer !<handle> commands."
+pids+=("$demo_server_pid")
+port=$demo_port
 
 # The program folder of the demo: settings that skip the first-start reset, a nick and a
 # screen name, and each bot's list beside them for "Load List" -> "From File".
