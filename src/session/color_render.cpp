@@ -97,6 +97,26 @@ ColorPiece decodePiece(QStringView piece) {
     return {piece.mid(skip).toString(), fore.toInt()};
 }
 
+// A line of text from a peer must never look like several lines: CR LF (which starts every
+// buffered text, and can only come from the program, since the reader ends lines there) is
+// the one line break; every other character the document or the layout would break at
+// shows as a mark instead.
+QString withBreaksOnlyAtCrLf(const QString& text) {
+    constexpr QChar mark(0x21B5);
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c == u'\r' && i + 1 < out.size() && out[i + 1] == u'\n') {
+            ++i;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 ||
+            c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
+            out[i] = mark;
+    }
+    return out;
+}
+
 } // namespace
 
 QColor colorForNumber(int number) {
@@ -148,7 +168,7 @@ void appendColoredText(QTextDocument* document, const QString& text, const QColo
 }
 
 void Color_Response(const QString& strString, QTextDocument* vbRich, const RoomColors& room) {
-    for (const ColorPiece& piece : colorPieces(strString)) {
+    for (const ColorPiece& piece : colorPieces(withBreaksOnlyAtCrLf(strString))) {
         if (!piece.foreground) {
             appendColoredText(vbRich, piece.text, Qt::black);
             continue;

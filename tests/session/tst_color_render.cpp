@@ -2,6 +2,7 @@
 
 #include "support/document_runs.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -221,6 +222,48 @@ private Q_SLOTS:
                        &document, room);
         QCOMPARE(documentRuns(&document), s("\n[one]#ff0000\n[two]#000000\n[three]#008000"));
         QCOMPARE(documentLineCount(&document), 4);
+    }
+
+    // A received line is one line in the window whatever it carries: only the CR LF that
+    // starts each buffered text breaks the line. U+21B5 marks where a break was smuggled in.
+    void receivedLineStaysOneLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString mark(QChar(0x21B5));
+        const QString forged = QStringLiteral("<op> hi");
+        const auto row = [&](const char* name, QChar separator) {
+            QTest::newRow(name) << QStringLiteral("\r\nhello") + separator + forged
+                                << QStringLiteral("hello") + mark + forged;
+        };
+        row("line separator", QChar(0x2028));
+        row("paragraph separator", QChar(0x2029));
+        row("bare CR", QLatin1Char('\r'));
+        row("bare LF", QLatin1Char('\n'));
+        row("next line", QChar(0x85));
+        row("vertical tab", QLatin1Char('\v'));
+        row("form feed", QLatin1Char('\f'));
+        row("frame start", QChar(0xFDD0));
+        row("frame end", QChar(0xFDD1));
+        QTest::newRow("coloured piece")
+            << QStringLiteral("\r\n\x03"
+                              "4red\u2028\x03"
+                              "3green\r")
+            << QStringLiteral("red") + mark + QStringLiteral("green") + mark;
+        QTest::newRow("LF then CR is no line end")
+            << QStringLiteral("\r\na\n\rb")
+            << QStringLiteral("a") + mark + mark + QStringLiteral("b");
+    }
+    void receivedLineStaysOneLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QTextDocument document;
+        Color_Response(QStringLiteral("\r\nbefore"), &document, RoomColors{});
+        Color_Response(text, &document, RoomColors{});
+        Color_Response(QStringLiteral("\r\nafter"), &document, RoomColors{});
+        // The empty first block, then one block per line.
+        QCOMPARE(document.blockCount(), 4);
+        QCOMPARE(document.findBlockByNumber(2).text(), shown);
+        QCOMPARE(document.findBlockByNumber(3).text(), QStringLiteral("after"));
     }
 
     void removeLines_data() {
