@@ -97,10 +97,8 @@ ColorPiece decodePiece(QStringView piece) {
     return {piece.mid(skip).toString(), fore.toInt()};
 }
 
-// A line of text from a peer must never look like several lines: CR LF (which starts every
-// buffered text, and can only come from the program, since the reader ends lines there) is
-// the one line break; every other character the document or the layout would break at
-// shows as a mark instead.
+} // namespace
+
 QString withBreaksOnlyAtCrLf(const QString& text) {
     constexpr QChar mark(0x21B5);
     QString out = text;
@@ -116,8 +114,6 @@ QString withBreaksOnlyAtCrLf(const QString& text) {
     }
     return out;
 }
-
-} // namespace
 
 QColor colorForNumber(int number) {
     static const std::array<QColor, 16> table = {

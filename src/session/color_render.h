@@ -36,6 +36,13 @@ struct ColorPiece {
 // are removed.
 QList<ColorPiece> colorPieces(const QString& text);
 
+// A line of text from a peer must never look like several lines: CR LF (which starts every
+// buffered text, and can only come from the program, since the reader ends lines there) is
+// the one line break; every other character the document or the layout would break at
+// shows as a mark (U+21B5) instead. Run it before removing any character, so that no
+// removal can join a CR and an LF.
+QString withBreaksOnlyAtCrLf(const QString& text);
+
 // Appends text at the end of the document in one colour, as plain text (never markup).
 void appendColoredText(QTextDocument* document, const QString& text, const QColor& color);
 

@@ -8,7 +8,7 @@ std::optional<int> displayOldest(OutputBuffer& buffer, bool parsing, QTextDocume
         return std::nullopt;
 
     const BufferedLine& line = buffer.oldest();
-    QString text = line.text;
+    QString text = withBreaksOnlyAtCrLf(line.text);
     text.remove(QChar(u'\x02'));
     text.remove(QChar(u'\x1f'));
     const KindRoute route = routeForKind(line.kind);

@@ -2,6 +2,7 @@
 
 #include "support/document_runs.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -129,6 +130,28 @@ private Q_SLOTS:
         tick();
         QCOMPARE(status_.toPlainText(), QStringLiteral("\nthird"));
         QVERIFY(buffer_.isEmpty());
+    }
+
+    // Dropping bold and underline must not join a bare CR and LF of a received line into a
+    // line break of its own.
+    void droppedCodesJoinNoLineBreak_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold") << QStringLiteral("\r\nx\r\x02\n<op> hi");
+        QTest::newRow("underline") << QStringLiteral("\r\nx\r\x1f\n<op> hi");
+        QTest::newRow("both") << QStringLiteral("\r\nx\r\x02\x1f\x02\n<op> hi");
+        QTest::newRow("coloured") << QStringLiteral("\r\n\x03"
+                                                    "4x\r\x02\n<op> hi");
+    }
+    void droppedCodesJoinNoLineBreak() {
+        QFETCH(QString, text);
+        buffer_.Buffer_Line(text, LineKind::StatusAndRoom);
+        tick();
+        const QString shown =
+            QStringLiteral("x") + QChar(0x21B5) + QChar(0x21B5) + QStringLiteral("<op> hi");
+        for (const QTextDocument* document : {&status_, &room_}) {
+            QCOMPARE(document->blockCount(), 2);
+            QCOMPARE(document->lastBlock().text(), shown);
+        }
     }
 
     void boldAndUnderlineAreDropped_data() {

@@ -1,0 +1,86 @@
+// libFuzzer target over the receive path: bytes from a server are cut into lines, decoded,
+// parsed (with their effects on the session, the who's-here list and the output buffer),
+// and every buffered line is rendered into the two chat documents.
+//
+// Properties checked besides the sanitizers:
+// - a line sent back to the server holds no CR, LF or NUL before its closing CR LF;
+// - a rendered text adds exactly one document line per CR LF it carries, so nothing
+//   received can show as more lines than the program wrote.
+
+#include "session/display_tick.h"
+#include "session/line_assembler.h"
+#include "session/output_buffer.h"
+#include "session/parser.h"
+#include "session/session.h"
+#include "session/who_list.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace parvel;
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QByteArray& detail) {
+    std::fprintf(stderr, "property broken: %s: %s\n", what, detail.toPercentEncoding().constData());
+    std::abort();
+}
+
+void checkSent(const QByteArray& line) {
+    if (!line.endsWith("\r\n"))
+        fail("sent line without CR LF", line);
+    const QByteArray body = line.chopped(2);
+    if (body.contains('\r') || body.contains('\n') || body.contains('\0'))
+        fail("CR, LF or NUL inside a sent line", line);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fonts and layout need a GUI application; it lives for the whole run.
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    // The first byte picks where the input is cut into two reads, so lines split across
+    // reads are covered too.
+    const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    const qsizetype cut = bytes.isEmpty() ? 0 : data[0] % (bytes.size() + 1);
+
+    Session session;
+    OutputBuffer buffer;
+    WhoList who;
+    ServerParser parser(session, buffer, who);
+    QObject::connect(&session, &Session::lineSent, &checkSent);
+
+    LineAssembler assembler;
+    const QString nick = QStringLiteral("me");
+    parser.Parse_Response(assembler.feed(bytes.left(cut)), nick);
+    parser.Parse_Response(assembler.feed(bytes.mid(cut)), nick);
+
+    QTextDocument status;
+    QTextDocument room;
+    status.setUndoRedoEnabled(false);
+    room.setUndoRedoEnabled(false);
+    while (!buffer.isEmpty()) {
+        const BufferedLine line = buffer.oldest();
+        const KindRoute route = routeForKind(line.kind);
+        const int breaks = int(line.text.count(QStringLiteral("\r\n")));
+        const int statusBefore = status.blockCount();
+        const int roomBefore = room.blockCount();
+        displayOldest(buffer, false, &status, &room, RoomColors{});
+        if (route.status && status.blockCount() - statusBefore != breaks)
+            fail("status lines differ from the line ends written", line.text.toUtf8());
+        if (route.room && room.blockCount() - roomBefore != breaks)
+            fail("room lines differ from the line ends written", line.text.toUtf8());
+    }
+    return 0;
+}
