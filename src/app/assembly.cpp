@@ -150,7 +150,7 @@ void Assembly::wireLists(Dialogs& dialogs) {
                                  const QString& mails, const QString& name) {
         runtime_->requestLog().Log_Request(handle, sn, window, mails, name);
     };
-    requests.echoPrefix = [this, &o, &session] {
+    requests.echoPrefix = [&o, &session] {
         return ownRoomLine(Chat_Timestamp(o->roomTimestamps), session.currentNick(), QString());
     };
     requests.bufferLine = [this](const QString& text, LineKind kind) {
