@@ -4,6 +4,7 @@
 #include "servers/server_rules.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/wire_limit.h"
 
 namespace parvel {
 
@@ -36,19 +37,23 @@ bool ServerScan::scanLine(const QString& line) {
     // A line that looks like a server's but names no handle: nothing to add or to ask.
     if (h.isEmpty() || handles_.contains(h))
         return false;
+    const QString tail = QStringLiteral("!") + h + QStringLiteral(" send ") + opt.screenName +
+                         QStringLiteral(" accesscode");
+    const QString request = QStringLiteral("PRIVMSG ") + session_.currentRoom() +
+                            QStringLiteral(" :") + tail + QStringLiteral("\r\n");
+    // Anyone in the room can name a handle: one too long to ask for on one line is no handle.
+    if (!fitsOnWire(request))
+        return false;
     handles_.add(h);
 
-    const bool request = opt.requestCode && !isBlank(opt.screenName);
+    const bool asking = opt.requestCode && !isBlank(opt.screenName);
     buffer_.Buffer_Line(QStringLiteral("\r\n") + kPrefix + h.toUpper() + kMiddle +
-                            (request ? kRequesting : kCannotRequest),
+                            (asking ? kRequesting : kCannotRequest),
                         LineKind::ServerFound);
-    if (request) {
-        const QString tail = QStringLiteral("!") + h + QStringLiteral(" send ") + opt.screenName +
-                             QStringLiteral(" accesscode");
+    if (asking) {
         const QString stamp = timestamp_ ? timestamp_() : QString();
         buffer_.Buffer_Line(ownRoomLine(stamp, session_.currentNick(), tail), LineKind::Room);
-        session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.currentRoom() +
-                           QStringLiteral(" :") + tail + QStringLiteral("\r\n"));
+        session_.Send_Line(request);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "session/session.h"
 
+#include "session/wire_limit.h"
+
 #include <QTcpSocket>
 
 namespace parvel {
@@ -52,6 +54,10 @@ QByteArray Session::wireLine(const QString& text)
 void Session::Send_Line(const QString& text)
 {
     const QByteArray line = wireLine(text);
+    // A server drops a client that sends it an overlong line; callers cut or refuse theirs
+    // beforehand, so one reaching here is not sent at all.
+    if (line.size() > kMaxSentLine)
+        return;
     if (socket_->state() == QAbstractSocket::ConnectedState)
         socket_->write(line);
     Q_EMIT lineSent(line);

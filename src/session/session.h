@@ -42,7 +42,8 @@ public:
 
     // The only way out to the server. CR, LF and NUL inside the text are dropped so that no
     // handle, screen name or pasted text can end the line early and smuggle a second command;
-    // the line always goes out ending in exactly one CR LF.
+    // the line always goes out ending in exactly one CR LF. A line longer than kMaxSentLine
+    // (wire_limit.h) is not sent.
     void Send_Line(const QString& text);
 
     // Both end the connection there was, if any: connectionEnded() tells whatever acted on it.

@@ -5,6 +5,7 @@
 #include "servers/ui/server_handles.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/wire_limit.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -112,6 +113,19 @@ private Q_SLOTS:
             << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
         QTest::newRow("no handle found") << QStringLiteral("!mailer send bob") << false << true
                                          << "sn" << none << none << none << none;
+        // One more letter and the request would pass what a server relays on one line.
+        const QString longest(
+            kMaxSentLine - int(QStringLiteral("PRIVMSG #room :! send sn accesscode\r\n").size()),
+            QLatin1Char('h'));
+        QTest::newRow("longest handle that can be asked")
+            << QStringLiteral("\r\n<joe> !") + longest + QStringLiteral(" send x") << false << true
+            << "sn" << none << QStringList{longest}
+            << QStringList{announce(longest.toUpper(), true),
+                           echo("!" + longest + " send sn accesscode")}
+            << QStringList{"PRIVMSG #room :!" + longest + " send sn accesscode\r\n"};
+        QTest::newRow("handle too long to ask for")
+            << QStringLiteral("\r\n<joe> !") + longest + QStringLiteral("h send x") << false << true
+            << "sn" << none << none << none << none;
         QTest::newRow("handle ends in bang")
             << QStringLiteral("\r\n<s> type mailer! send x accesscode") << true << true << "sn"
             << none << none << none << none;

@@ -38,9 +38,16 @@ void FakeIrc::accept(QTcpSocket* s) {
         held_[n] += s->readAll();
         qsizetype end;
         while ((end = held_[n].indexOf("\r\n")) >= 0) {
-            const QString line = QString::fromUtf8(held_[n].left(end));
+            const QByteArray raw = held_[n].left(end);
             held_[n].remove(0, end + 2);
-            answer(n, line);
+            // As ngircd does: a line past 512 bytes with CR LF ends the connection.
+            if (raw.size() + 2 > 512) {
+                tooLong << QString::fromUtf8(raw);
+                send(n, "ERROR :Request too long\r\n");
+                hangUp(n);
+                return;
+            }
+            answer(n, QString::fromUtf8(raw));
         }
     });
 }

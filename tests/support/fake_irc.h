@@ -13,7 +13,8 @@ class QTcpSocket;
 namespace parvel::test {
 
 // A loopback IRC server that welcomes every nick, echoes joins, and keeps what each
-// connection sent, line by line.
+// connection sent, line by line; like a real server it closes a connection that sends a
+// line too long.
 class FakeIrc : public QObject {
 public:
     FakeIrc();
@@ -28,6 +29,8 @@ public:
     bool waitForHangUp(int connection);
 
     QList<QStringList> lines;
+    // Lines past the server's limit, each of which closed its connection.
+    QStringList tooLong;
     // The next this many NICK lines are refused with 433, as if the nick were taken.
     int refuseNicks = 0;
     std::function<void(int connection, const QString& line)> onLine;

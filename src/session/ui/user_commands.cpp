@@ -6,6 +6,7 @@
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/text_rules.h"
+#include "session/wire_limit.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -77,7 +78,7 @@ void UserCommands::tell(const QStringList& words)
         return;
     }
     const QString text = words.mid(2).join(QLatin1Char(' '));
-    session_.Send_Line(QStringLiteral("PRIVMSG ") + words[1] + QStringLiteral(" :") + text + kCrLf);
+    sendText(words[1], text);
     buffer_.Buffer_Line(kCrLf + timestamp() + colour(11) + QStringLiteral("You tell ") + words[1] +
                             QStringLiteral(", ") + colour(15) + QLatin1Char('\'') + colour(11) +
                             text + colour(15) + QLatin1Char('\''),
@@ -102,8 +103,7 @@ void UserCommands::chat(const QString& line)
 {
     if (keepRequestLog())
         logTypedRequest(line);
-    session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.currentRoom() + QStringLiteral(" :") +
-                       line + kCrLf);
+    sendText(session_.currentRoom(), line);
     const int tab = currentTab();
     // The Status tab shows the status window, the room and List tabs the room window.
     const LineKind kind = tab == 0               ? LineKind::Status
@@ -112,6 +112,14 @@ void UserCommands::chat(const QString& line)
     buffer_.Buffer_Line(kCrLf + timestamp() + colour(1) + QLatin1Char('<') +
                             session_.currentNick() + QStringLiteral("> ") + line,
                         kind);
+}
+
+void UserCommands::sendText(const QString& target, const QString& text)
+{
+    // Text longer than a server takes on one line goes out as several, in order.
+    const QString head = QStringLiteral("PRIVMSG ") + target + QStringLiteral(" :");
+    for (const QString& piece : splitForWire(head, text))
+        session_.Send_Line(head + piece + kCrLf);
 }
 
 void UserCommands::remember(const QString& line)

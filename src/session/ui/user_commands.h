@@ -43,6 +43,7 @@ private:
     void join(const QStringList& words);
     void chat(const QString& line);
     void remember(const QString& line);
+    void sendText(const QString& target, const QString& text);
 
     QComboBox* cmbSend_;
     Session& session_;

@@ -1,0 +1,112 @@
+// Lines that would pass what a server takes on one line, from the room and from the user,
+// against a loopback server that closes a connection on a line too long.
+#include "app/chat_view.h"
+#include "app/options_pages.h"
+#include "session/wire_limit.h"
+#include "support/fake_irc.h"
+#include "support/whole_program.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace parvel;
+using parvel::test::FakeIrc;
+
+namespace {
+
+struct Program : parvel::test::WholeProgram {
+    void connectTo(const FakeIrc& irc) {
+        window().txtConnectNick->setText(QStringLiteral("me"));
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
+    }
+    void type(const QString& line) {
+        window().cmbSend->setEditText(line);
+        window().cmdSend->click();
+    }
+};
+
+QStringList privmsgs(const QStringList& lines, const QString& target) {
+    QStringList out;
+    const QString head = QStringLiteral("PRIVMSG ") + target + QStringLiteral(" :");
+    for (const QString& l : lines)
+        if (l.startsWith(head))
+            out << l.mid(head.size());
+    return out;
+}
+
+} // namespace
+
+class TestLongLines : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A stranger's message naming a handle too long to ask for is no server: nothing is
+    // sent for it, the link stays up, and the next real server is still asked.
+    void overlongHandleFromTheRoom() {
+        FakeIrc irc;
+        Program p;
+        OptionsPages& o = p.app->runtime().optionPages();
+        o.chkOptionsMisc[0]->setChecked(true); // scan chat for servers
+        o.chkOptionsMisc[1]->setChecked(true); // request the access code
+        o.chkOptionsMisc[2]->setChecked(false);
+        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.connectTo(irc);
+        irc.send(0, ":joe!j@h PRIVMSG me :!" + QByteArray(484, 'h') + " send x\r\n");
+        irc.send(0, ":bot!b@h PRIVMSG #room :!mailer send x\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(privmsgs(irc.lines.value(0), QStringLiteral("#room")),
+                                  QStringList{QStringLiteral("!mailer send mysn accesscode")},
+                                  10000);
+        QCOMPARE(irc.tooLong, QStringList());
+        QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
+    }
+
+    // Typed chat and /msg longer than a line go out as several lines, each within the
+    // limit, all delivered in order; the echo shows the line as typed.
+    void longTypedTextIsSplit_data() {
+        QTest::addColumn<QString>("prefix"); // what is typed before the text
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QString words;
+        while (words.size() < 2000)
+            words += QStringLiteral("word ");
+        QString accents;
+        for (int i = 0; i < 300; ++i)
+            accents += QStringLiteral("\u00e9\u20ac") + QString::fromUcs4(U"\U0001F600", 1);
+        QTest::newRow("500 letters to the room") << QString() << "#room" << QString(500, 'a') << 2;
+        QTest::newRow("2000 characters in words") << QString() << "#room" << words << 6;
+        QTest::newRow("many-byte characters") << QString() << "#room" << accents << 7;
+        QTest::newRow("/msg") << QStringLiteral("/msg friend ") << "friend" << QString(900, 'm')
+                              << 3;
+    }
+    void longTypedTextIsSplit() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        FakeIrc irc;
+        Program p;
+        p.connectTo(irc);
+        p.type(prefix + text);
+        p.type(QStringLiteral("after"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            privmsgs(irc.lines.value(0), QStringLiteral("#room")).contains(QStringLiteral("after")),
+            10000);
+        QCOMPARE(irc.tooLong, QStringList());
+        const QStringList got = privmsgs(irc.lines.value(0), target);
+        QStringList pieces = got;
+        if (target == QLatin1String("#room"))
+            pieces.removeLast(); // "after"
+        QCOMPARE(pieces.size(), lines);
+        QCOMPARE(pieces.join(QString()), text);
+        for (const QString& l : irc.lines.value(0))
+            QVERIFY2(l.toUtf8().size() + 2 <= kMaxSentLine, qPrintable(l.left(40)));
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().txtChannel->toPlainText().contains(text), 10000);
+    }
+};
+
+QTEST_MAIN(TestLongLines)
+#include "tst_long_lines.moc"
