@@ -53,7 +53,7 @@ bool ServerScan::scanLine(const QString& line) {
     if (asking) {
         const QString stamp = timestamp_ ? timestamp_() : QString();
         buffer_.Buffer_Line(ownRoomLine(stamp, session_.currentNick(), tail), LineKind::Room);
-        session_.Send_Line(request);
+        session_.Send_Automatic(request);
     }
     return true;
 }

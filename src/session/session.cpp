@@ -3,19 +3,22 @@
 #include "session/wire_limit.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace parvel {
 
-Session::Session(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this))
-{
+Session::Session(QObject* parent)
+    : QObject(parent), socket_(new QTcpSocket(this)), paceTimer_(new QTimer(this)) {
+    clock_.start();
+    paceTimer_->setSingleShot(true);
+    connect(paceTimer_, &QTimer::timeout, this, &Session::sendWaiting);
     connect(socket_, &QTcpSocket::connected, this, &Session::connected);
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
     connect(socket_, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError) { Q_EMIT socketError(socket_->errorString()); });
 }
 
-void Session::setState(ConnectionState s)
-{
+void Session::setState(ConnectionState s) {
     if (state_ == s)
         return;
     state_ = s;
@@ -26,24 +29,21 @@ void Session::setState(ConnectionState s)
     Q_EMIT stateChanged(s);
 }
 
-void Session::setCurrentNick(const QString& nick)
-{
+void Session::setCurrentNick(const QString& nick) {
     if (currentNick_ == nick)
         return;
     currentNick_ = nick;
     Q_EMIT nickChanged(nick);
 }
 
-void Session::setCurrentRoom(const QString& room)
-{
+void Session::setCurrentRoom(const QString& room) {
     if (currentRoom_ == room)
         return;
     currentRoom_ = room;
     Q_EMIT roomChanged(room);
 }
 
-QByteArray Session::wireLine(const QString& text)
-{
+QByteArray Session::wireLine(const QString& text) {
     QString clean = text;
     clean.remove(QLatin1Char('\r'));
     clean.remove(QLatin1Char('\n'));
@@ -51,34 +51,70 @@ QByteArray Session::wireLine(const QString& text)
     return clean.toUtf8() + "\r\n";
 }
 
-void Session::Send_Line(const QString& text)
-{
+void Session::Send_Line(const QString& text) {
     const QByteArray line = wireLine(text);
     // A server drops a client that sends it an overlong line; callers cut or refuse theirs
     // beforehand, so one reaching here is not sent at all.
     if (line.size() > kMaxSentLine)
         return;
+    write(line);
+}
+
+void Session::Send_Automatic(const QString& text) {
+    const QByteArray line = wireLine(text);
+    if (line.size() > kMaxSentLine)
+        return;
+    waiting_.enqueue(line);
+    sendWaiting();
+}
+
+qint64 Session::cost(const QByteArray& line) const {
+    return pace_.lineCostMs + qint64(pace_.byteCostMs) * line.size() / 100;
+}
+
+void Session::write(const QByteArray& line) {
+    // Every line spends credit, so what the user sends also holds back the automatic ones.
+    creditUntil_ = qMax(creditUntil_, clock_.elapsed()) + cost(line);
     if (socket_->state() == QAbstractSocket::ConnectedState)
         socket_->write(line);
     Q_EMIT lineSent(line);
 }
 
-void Session::openConnection(const QString& host, quint16 port)
-{
+void Session::sendWaiting() {
+    const int before = int(waiting_.size());
+    while (!waiting_.isEmpty()) {
+        const qint64 window = qint64(pace_.burst) * pace_.lineCostMs;
+        const qint64 now = clock_.elapsed();
+        const qint64 wait = qMax(creditUntil_, now) + cost(waiting_.head()) - window - now;
+        if (wait > 0) {
+            paceTimer_->start(int(qMin<qint64>(wait, 60000)));
+            break;
+        }
+        write(waiting_.dequeue());
+    }
+    if (int(waiting_.size()) != before)
+        Q_EMIT waitingChanged(int(waiting_.size()));
+}
+
+void Session::openConnection(const QString& host, quint16 port) {
     closeSocket();
     triedNicks_.clear();
     socket_->connectToHost(host, port);
 }
 
-void Session::closeSocket()
-{
+void Session::closeSocket() {
     assembler_.clear();
+    // What waited was for that connection.
+    paceTimer_->stop();
+    if (!waiting_.isEmpty()) {
+        waiting_.clear();
+        Q_EMIT waitingChanged(0);
+    }
     socket_->abort();
     Q_EMIT connectionEnded();
 }
 
-void Session::onReadyRead()
-{
+void Session::onReadyRead() {
     const QString lines = assembler_.feed(socket_->readAll());
     if (!lines.isEmpty())
         Q_EMIT received(lines);

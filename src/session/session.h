@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QQueue>
 #include <QSet>
 #include <QString>
 
 #include "session/line_assembler.h"
 
 class QTcpSocket;
+class QTimer;
 
 namespace parvel {
 
@@ -45,6 +48,21 @@ public:
     // the line always goes out ending in exactly one CR LF. A line longer than kMaxSentLine
     // (wire_limit.h) is not sent.
     void Send_Line(const QString& text);
+    // A line the program sends by itself (an access-code request): it waits in a queue and
+    // leaves at the pace a server's flood limit allows, after whatever the user sends, which
+    // never waits. Nothing queued is dropped while the connection lasts.
+    void Send_Automatic(const QString& text);
+    int waitingLines() const { return int(waiting_.size()); }
+
+    // How many lines may leave at once and the steady rate after that: each line costs
+    // lineCostMs plus byteCostMs per byte of time credit, and a waiting line leaves once the
+    // credit spent is within burst lines' cost.
+    struct Pace {
+        int burst = 4;
+        int lineCostMs = 2000;
+        int byteCostMs = 2; // per 100 bytes
+    };
+    void setPace(const Pace& pace) { pace_ = pace; }
 
     // Both end the connection there was, if any: connectionEnded() tells whatever acted on it.
     void openConnection(const QString& host, quint16 port);
@@ -66,9 +84,13 @@ Q_SIGNALS:
     // The socket was closed or replaced: a run that began on that connection must send
     // nothing more.
     void connectionEnded();
+    void waitingChanged(int lines);
 
 private:
     void onReadyRead();
+    void write(const QByteArray& line);
+    void sendWaiting();
+    qint64 cost(const QByteArray& line) const;
 
     QTcpSocket* socket_;
     ConnectionState state_ = ConnectionState::Disconnected;
@@ -78,6 +100,11 @@ private:
     bool altNickTried_ = false;
     QSet<QString> triedNicks_;
     LineAssembler assembler_;
+    Pace pace_;
+    QQueue<QByteArray> waiting_;
+    QTimer* paceTimer_;
+    QElapsedTimer clock_;
+    qint64 creditUntil_ = 0; // clock_ time until which the lines sent so far are paid for
 };
 
 } // namespace parvel

@@ -63,6 +63,38 @@ private Q_SLOTS:
         QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
     }
 
+    // 50 bots announcing at once: the requests leave paced, all of them in order, and a line
+    // the user types meanwhile goes ahead of those still waiting.
+    void manyAnnouncementsArePaced() {
+        FakeIrc irc;
+        Program p;
+        OptionsPages& o = p.app->runtime().optionPages();
+        o.chkOptionsMisc[0]->setChecked(true);
+        o.chkOptionsMisc[1]->setChecked(true);
+        o.chkOptionsMisc[2]->setChecked(false);
+        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.session().setPace({4, 100, 0});
+        p.connectTo(irc);
+        QStringList expected;
+        QByteArray burst;
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray h = "bot" + QByteArray::number(i);
+            burst += ":" + h + "!b@h PRIVMSG #room :!" + h + " send x\r\n";
+            expected << QStringLiteral("!%1 send mysn accesscode").arg(QString::fromLatin1(h));
+        }
+        irc.send(0, burst);
+        QTRY_VERIFY_WITH_TIMEOUT(!privmsgs(irc.lines.value(0), QStringLiteral("#room")).isEmpty(),
+                                 10000);
+        p.type(QStringLiteral("typed"));
+        QTRY_COMPARE_WITH_TIMEOUT(privmsgs(irc.lines.value(0), QStringLiteral("#room")).size(), 51,
+                                  30000);
+        QStringList got = privmsgs(irc.lines.value(0), QStringLiteral("#room"));
+        const qsizetype typed = got.indexOf(QStringLiteral("typed"));
+        QVERIFY2(typed >= 0 && typed < 50, qPrintable(QString::number(typed)));
+        got.removeAt(typed);
+        QCOMPARE(got, expected);
+    }
+
     // Typed chat and /msg longer than a line go out as several lines, each within the
     // limit, all delivered in order; the echo shows the line as typed.
     void longTypedTextIsSplit_data() {
