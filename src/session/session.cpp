@@ -8,7 +8,8 @@
 namespace parvel {
 
 Session::Session(QObject* parent)
-    : QObject(parent), socket_(new QTcpSocket(this)), paceTimer_(new QTimer(this)) {
+    : QObject(parent), socket_(new QTcpSocket(this)), paceTimer_(new QTimer(this))
+{
     clock_.start();
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Session::sendWaiting);
@@ -18,7 +19,8 @@ Session::Session(QObject* parent)
             [this](QAbstractSocket::SocketError) { Q_EMIT socketError(socket_->errorString()); });
 }
 
-void Session::setState(ConnectionState s) {
+void Session::setState(ConnectionState s)
+{
     if (state_ == s)
         return;
     state_ = s;
@@ -29,21 +31,24 @@ void Session::setState(ConnectionState s) {
     Q_EMIT stateChanged(s);
 }
 
-void Session::setCurrentNick(const QString& nick) {
+void Session::setCurrentNick(const QString& nick)
+{
     if (currentNick_ == nick)
         return;
     currentNick_ = nick;
     Q_EMIT nickChanged(nick);
 }
 
-void Session::setCurrentRoom(const QString& room) {
+void Session::setCurrentRoom(const QString& room)
+{
     if (currentRoom_ == room)
         return;
     currentRoom_ = room;
     Q_EMIT roomChanged(room);
 }
 
-QByteArray Session::wireLine(const QString& text) {
+QByteArray Session::wireLine(const QString& text)
+{
     QString clean = text;
     clean.remove(QLatin1Char('\r'));
     clean.remove(QLatin1Char('\n'));
@@ -51,7 +56,8 @@ QByteArray Session::wireLine(const QString& text) {
     return clean.toUtf8() + "\r\n";
 }
 
-void Session::Send_Line(const QString& text) {
+void Session::Send_Line(const QString& text)
+{
     const QByteArray line = wireLine(text);
     // A server drops a client that sends it an overlong line; callers cut or refuse theirs
     // beforehand, so one reaching here is not sent at all.
@@ -60,7 +66,8 @@ void Session::Send_Line(const QString& text) {
     write(line);
 }
 
-void Session::Send_Automatic(const QString& text) {
+void Session::Send_Automatic(const QString& text)
+{
     const QByteArray line = wireLine(text);
     if (line.size() > kMaxSentLine)
         return;
@@ -68,11 +75,13 @@ void Session::Send_Automatic(const QString& text) {
     sendWaiting();
 }
 
-qint64 Session::cost(const QByteArray& line) const {
+qint64 Session::cost(const QByteArray& line) const
+{
     return pace_.lineCostMs + qint64(pace_.byteCostMs) * line.size() / 100;
 }
 
-void Session::write(const QByteArray& line) {
+void Session::write(const QByteArray& line)
+{
     // Every line spends credit, so what the user sends also holds back the automatic ones.
     creditUntil_ = qMax(creditUntil_, clock_.elapsed()) + cost(line);
     if (socket_->state() == QAbstractSocket::ConnectedState)
@@ -80,7 +89,8 @@ void Session::write(const QByteArray& line) {
     Q_EMIT lineSent(line);
 }
 
-void Session::sendWaiting() {
+void Session::sendWaiting()
+{
     const int before = int(waiting_.size());
     while (!waiting_.isEmpty()) {
         const qint64 window = qint64(pace_.burst) * pace_.lineCostMs;
@@ -96,13 +106,15 @@ void Session::sendWaiting() {
         Q_EMIT waitingChanged(int(waiting_.size()));
 }
 
-void Session::openConnection(const QString& host, quint16 port) {
+void Session::openConnection(const QString& host, quint16 port)
+{
     closeSocket();
     triedNicks_.clear();
     socket_->connectToHost(host, port);
 }
 
-void Session::closeSocket() {
+void Session::closeSocket()
+{
     assembler_.clear();
     // What waited was for that connection.
     paceTimer_->stop();
@@ -114,7 +126,8 @@ void Session::closeSocket() {
     Q_EMIT connectionEnded();
 }
 
-void Session::onReadyRead() {
+void Session::onReadyRead()
+{
     const QString lines = assembler_.feed(socket_->readAll());
     if (!lines.isEmpty())
         Q_EMIT received(lines);
