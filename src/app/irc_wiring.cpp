@@ -44,6 +44,9 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
     connect(&parser, &ServerParser::roomLeft, this,
             [this] { w_.tabMain->setTabText(1, QString()); });
     w_.lstWho->setModel(&who);
+    // Rows are one line each in one font; without this the view measures every row again
+    // after each join, which a storm into a big room turns into a freeze.
+    w_.lstWho->setUniformItemSizes(true);
     w_.lblWhoshere->setText(who.caption());
     connect(&who, &WhoList::captionChanged, w_.lblWhoshere, &QLabel::setText);
     connect(&session, &Session::stateChanged, this, [this](ConnectionState s) {

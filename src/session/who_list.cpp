@@ -10,6 +10,17 @@ bool lessNoCase(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 
+const QString& modeSigns() {
+    static const QString signs = QStringLiteral("~&@%+");
+    return signs;
+}
+
+// Entries differing only by case or one leading mode sign stand for the same person.
+QString personKey(const QString& entry) {
+    const bool signed_ = entry.size() > 1 && modeSigns().contains(entry[0]);
+    return (signed_ ? entry.mid(1) : entry).toLower();
+}
+
 } // namespace
 
 int WhoList::rowCount(const QModelIndex& parent) const {
@@ -25,18 +36,43 @@ QVariant WhoList::data(const QModelIndex& index, int role) const {
 bool WhoList::matches(const QString& entry, const QString& nick) {
     if (QString::compare(entry, nick, Qt::CaseInsensitive) == 0)
         return true;
-    static const QString modeSigns = QStringLiteral("~&@%+");
-    return entry.size() == nick.size() + 1 && modeSigns.contains(entry[0]) &&
+    return entry.size() == nick.size() + 1 && modeSigns().contains(entry[0]) &&
            QString::compare(QStringView(entry).mid(1), nick, Qt::CaseInsensitive) == 0;
 }
 
 void WhoList::insertSorted(const QString& nick) {
+    const QString key = personKey(nick);
+    const auto known = byKey_.constFind(key);
+    if (known != byKey_.constEnd()) {
+        if (*known == nick)
+            return;
+        removeRow(rowOf(*known));
+    }
     // After any equal entries, as a sorted list box places a new item.
     const auto at = std::upper_bound(entries_.begin(), entries_.end(), nick, lessNoCase);
     const int row = int(at - entries_.begin());
     beginInsertRows({}, row, row);
     entries_.insert(row, nick);
+    byKey_.insert(key, nick);
     endInsertRows();
+}
+
+int WhoList::rowOf(const QString& nick) const {
+    const auto known = byKey_.constFind(personKey(nick));
+    if (known == byKey_.constEnd())
+        return -1;
+    const auto [from, to] = std::equal_range(entries_.begin(), entries_.end(), *known, lessNoCase);
+    const auto at = std::find(from, to, *known);
+    return at != to ? int(at - entries_.begin()) : -1;
+}
+
+void WhoList::removeRow(int row) {
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    byKey_.remove(personKey(entries_[row]));
+    entries_.removeAt(row);
+    endRemoveRows();
 }
 
 void WhoList::updateCaption() {
@@ -53,14 +89,9 @@ void WhoList::Add_Who(const QString& nick) {
 }
 
 void WhoList::Remove_Who(const QString& nick) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(),
-                                 [&](const QString& e) { return matches(e, nick); });
-    if (it != entries_.end()) {
-        const int row = int(it - entries_.begin());
-        beginRemoveRows({}, row, row);
-        entries_.removeAt(row);
-        endRemoveRows();
-    }
+    const int row = rowOf(nick);
+    if (row >= 0 && matches(entries_[row], nick))
+        removeRow(row);
     updateCaption();
 }
 
@@ -81,6 +112,7 @@ void WhoList::removeAll() {
         return;
     beginResetModel();
     entries_.clear();
+    byKey_.clear();
     endResetModel();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ public:
     const QStringList& entries() const { return entries_; }
     const QString& caption() const { return caption_; }
 
+    // A nick already listed (ignoring case and a mode sign) is not listed twice: the newer
+    // entry takes the older one's place, so a rejoin or a names reply after a netsplit leaves
+    // one row per person.
     void Add_Who(const QString& nick);
     void Remove_Who(const QString& nick);
     // A names reply: when namesDone the list starts afresh; the names are words 5 on.
@@ -35,10 +39,16 @@ Q_SIGNALS:
 
 private:
     void insertSorted(const QString& nick);
+    void removeRow(int row);
+    // The row of the entry listed for nick's person, or -1.
+    int rowOf(const QString& nick) const;
     void removeAll();
     void updateCaption();
 
     QStringList entries_;
+    // The person's key (bare nick in lower case) to its entry, so finding someone is not a
+    // walk down the whole list on every join and part of a big room.
+    QHash<QString, QString> byKey_;
     QString caption_ = QStringLiteral("Who's Here (0)");
 };
 

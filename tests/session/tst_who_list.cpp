@@ -85,15 +85,31 @@ void TestWhoList::actions_data() {
         << QStringList{"+amy"} << QStringList{"+@op", "++voice"}
         << QStringList{"+voice", "@op", "amy"} << "Who's here (3)"
         << QStringList{"insert 0", "caption Who's here (2)", "insert 0", "caption Who's here (3)"};
-    QTest::newRow("the same nick twice is kept twice, the newer below")
-        << QStringList{"+bob", "+zed"} << QStringList{"+Bob"} << QStringList{"bob", "Bob", "zed"}
-        << "Who's here (3)" << QStringList{"insert 1", "caption Who's here (3)"};
+    QTest::newRow("the same nick again in another case takes the older one's place")
+        << QStringList{"+bob", "+zed"} << QStringList{"+Bob"} << QStringList{"Bob", "zed"}
+        << "Who's here (2)" << QStringList{"remove 0", "insert 0"};
+    QTest::newRow("the very same entry again changes nothing")
+        << QStringList{"+bob", "+zed"} << QStringList{"+bob", "+zed"} << QStringList{"bob", "zed"}
+        << "Who's here (2)" << none;
+    QTest::newRow("a rejoin storm leaves one row per person")
+        << QStringList{"+amy", "+bob"} << QStringList{"+bob", "+amy", "+BOB", "+amy", "+cy", "+cy"}
+        << QStringList{"amy", "BOB", "cy"} << "Who's here (3)"
+        << QStringList{"remove 1", "insert 1", "insert 2", "caption Who's here (3)"};
+    QTest::newRow("names after a netsplit bring the mode sign in place of the bare nick")
+        << QStringList{"+op", "+amy", "+vo"} << QStringList{"names :s 353 me = #r :@op amy +vo zed"}
+        << QStringList{"+vo", "@op", "amy", "zed"} << "Who's here (4)"
+        << QStringList{"remove 1", "insert 0", "remove 2",
+                       "insert 0", "insert 3", "caption Who's here (4)"};
+    QTest::newRow("a part after the sign came in removes the signed entry")
+        << QStringList{"+op", "names :s 353 me = #r :@op"} << QStringList{"-op", "+op"}
+        << QStringList{"op"} << "Who's here (1)"
+        << QStringList{"remove 0", "caption Who's here (0)", "insert 0", "caption Who's here (1)"};
     QTest::newRow("a part removes the entry that carries a mode sign, ignoring case")
         << QStringList{"+@Op", "+bob"} << QStringList{"-op"} << QStringList{"bob"}
         << "Who's here (1)" << QStringList{"remove 0", "caption Who's here (1)"};
-    QTest::newRow("only the first matching entry from the top goes")
-        << QStringList{"+bob", "+@bob", "+bob"} << QStringList{"-BOB"} << QStringList{"bob", "bob"}
-        << "Who's here (2)" << QStringList{"remove 0", "caption Who's here (2)"};
+    QTest::newRow("a part removes one entry only")
+        << QStringList{"+bob", "+@amy", "+cy"} << QStringList{"-BOB"} << QStringList{"@amy", "cy"}
+        << "Who's here (2)" << QStringList{"remove 1", "caption Who's here (2)"};
     QTest::newRow("removing someone absent changes no row and a same caption says nothing")
         << QStringList{"+bob"} << QStringList{"-zed"} << QStringList{"bob"} << "Who's here (1)"
         << none;
