@@ -153,27 +153,41 @@ QList<ColorPiece> colorPieces(const QString& text) {
     return pieces;
 }
 
-void appendColoredText(QTextDocument* document, const QString& text, const QColor& color) {
+namespace {
+
+void insertColored(QTextCursor& cursor, const QString& text, const QColor& color) {
     if (text.isEmpty())
         return;
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(color);
     cursor.insertText(text, format);
 }
 
+} // namespace
+
+void appendColoredText(QTextDocument* document, const QString& text, const QColor& color) {
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    insertColored(cursor, text, color);
+}
+
 void Color_Response(const QString& strString, QTextDocument* vbRich, const RoomColors& room) {
+    QTextCursor cursor(vbRich);
+    cursor.movePosition(QTextCursor::End);
+    // One edit for the whole line: the document is laid out, and the view follows it, once
+    // per line instead of once per colour change, which a line of thousands of codes needs.
+    cursor.beginEditBlock();
     for (const ColorPiece& piece : colorPieces(withBreaksOnlyAtCrLf(strString))) {
         if (!piece.foreground) {
-            appendColoredText(vbRich, piece.text, Qt::black);
+            insertColored(cursor, piece.text, Qt::black);
             continue;
         }
         QColor color = colorForNumber(*piece.foreground);
         if (color.rgb() == room.background.rgb())
             color = room.text;
-        appendColoredText(vbRich, piece.text, color);
+        insertColored(cursor, piece.text, color);
     }
+    cursor.endEditBlock();
 }
 
 int documentLineCount(const QTextDocument* document) {

@@ -266,6 +266,25 @@ private Q_SLOTS:
         QCOMPARE(document.findBlockByNumber(3).text(), QStringLiteral("after"));
     }
 
+    // A view follows the document on each change; a line is one change however many
+    // colours it holds, and every run still gets its colour.
+    void manyColoursAreOneChange() {
+        QTextDocument document;
+        Color_Response(s("\r\nfirst"), &document, RoomColors{});
+        QString line = s("\r\n");
+        QString expected = s("\n[first]#000000\n");
+        for (int i = 0; i < 2000; ++i) {
+            line += QStringLiteral("\x03%1c%2").arg(i % 2 ? 4 : 12).arg(i);
+            expected += QStringLiteral("[c%1]%2").arg(i).arg(i % 2 ? s("#ff0000") : s("#0000ff"));
+        }
+        int changes = 0;
+        connect(&document, &QTextDocument::contentsChanged, this, [&changes] { ++changes; });
+        Color_Response(line, &document, RoomColors{});
+        QCOMPARE(changes, 1);
+        QCOMPARE(documentRuns(&document), expected);
+        QCOMPARE(documentLineCount(&document), 3);
+    }
+
     void removeLines_data() {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("count");
