@@ -31,11 +31,13 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
         irc.buffer, irc.session, handleList_, [this] { return scanOptions(); }, stamp);
     cues_ = std::make_unique<SoundCues>(*c_.options, c_.soundRows, sound, dialogs);
     roomLines_ = std::make_unique<DocumentLines>(w.txtChannel->document());
+    statusLines_ = std::make_unique<DocumentLines>(w.txtStatus->document());
 
     ProcessTick::Parts p;
     p.buffer = &irc.buffer;
     p.session = &irc.session;
     p.room = roomLines_.get();
+    p.status = statusLines_.get();
     p.lblBufferSizePeak = c_.lblBufferSizePeak;
     p.lblRTBSizePeak = c_.lblRTBSizePeak;
     p.setTitle = [&w](const QString& t) { w.setWindowTitle(t); };

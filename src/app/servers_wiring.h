@@ -73,6 +73,7 @@ private:
     std::unique_ptr<ServerHandles> handles_;
     std::unique_ptr<ServerScan> scan_;
     std::unique_ptr<DocumentLines> roomLines_;
+    std::unique_ptr<DocumentLines> statusLines_;
     std::unique_ptr<SoundCues> cues_;
     std::unique_ptr<ProcessTick> tick_;
     std::unique_ptr<CommandMenu> menu_;

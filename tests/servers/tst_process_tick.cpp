@@ -19,6 +19,8 @@ struct Fixture {
     Session session;
     QTextDocument doc;
     DocumentLines room{&doc};
+    QTextDocument statusDoc;
+    DocumentLines status{&statusDoc};
     QLabel bufferLabel{QStringLiteral("0/0")};
     QLabel roomLabel{QStringLiteral("0/0")};
     QString title = baseCaption();
@@ -34,6 +36,7 @@ struct Fixture {
         p.buffer = &buffer;
         p.session = &session;
         p.room = &room;
+        p.status = &status;
         p.lblBufferSizePeak = &bufferLabel;
         p.lblRTBSizePeak = &roomLabel;
         p.setTitle = [this](const QString& t) {
@@ -57,11 +60,12 @@ struct Fixture {
         p.now = [this] { return now; };
         tick = std::make_unique<ProcessTick>(std::move(p));
     }
-    void setRoomLines(int n) {
+    void setRoomLines(int n) { setLines(doc, n); }
+    static void setLines(QTextDocument& d, int n) {
         QStringList lines;
         for (int i = 0; i < n; ++i)
             lines << QStringLiteral("line %1").arg(i);
-        doc.setPlainText(lines.join(QLatin1Char('\n')));
+        d.setPlainText(lines.join(QLatin1Char('\n')));
     }
 };
 
@@ -216,27 +220,38 @@ private Q_SLOTS:
         QCOMPARE(f.tick->shownSeconds().has_value(), f.session.isRegistered());
     }
 
-    void trimRoomView_data() {
+    // Each window keeps its first three lines and drops the oldest after them.
+    void trimViews_data() {
+        QTest::addColumn<bool>("status");
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("after");
         QTest::addColumn<QString>("fourth");
-        QTest::newRow("100 left alone") << 100 << 100 << "line 3";
-        QTest::newRow("101 drops seventeen") << 101 << 84 << "line 20";
-        QTest::newRow("150 drops seventeen") << 150 << 133 << "line 20";
+        QTest::newRow("room: 100 left alone") << false << 100 << 100 << "line 3";
+        QTest::newRow("room: 101 drops seventeen") << false << 101 << 84 << "line 20";
+        QTest::newRow("room: 150 drops seventeen") << false << 150 << 133 << "line 20";
+        QTest::newRow("status: 5000 left alone") << true << 5000 << 5000 << "line 3";
+        QTest::newRow("status: 5001 drops 850") << true << 5001 << 4151 << "line 853";
+        QTest::newRow("status: 6000 drops 850") << true << 6000 << 5150 << "line 853";
     }
-    void trimRoomView() {
+    void trimViews() {
+        QFETCH(bool, status);
         QFETCH(int, lines);
         QFETCH(int, after);
         QFETCH(QString, fourth);
         Fixture f;
-        f.setRoomLines(lines);
+        // The other window is long enough to be trimmed by its own rule only.
+        QTextDocument& trimmed = status ? f.statusDoc : f.doc;
+        QTextDocument& other = status ? f.doc : f.statusDoc;
+        Fixture::setLines(trimmed, lines);
+        Fixture::setLines(other, 100);
         f.buffer.Buffer_Line(QStringLiteral("\r\nx"), LineKind::Room);
         f.tick->tick();
-        QCOMPARE(f.doc.blockCount(), after);
+        QCOMPARE(trimmed.blockCount(), after);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(f.doc.findBlockByNumber(i).text(), QStringLiteral("line %1").arg(i));
-        QCOMPARE(f.doc.findBlockByNumber(3).text(), fourth);
-        QCOMPARE(f.doc.lastBlock().text(), QStringLiteral("line %1").arg(lines - 1));
+            QCOMPARE(trimmed.findBlockByNumber(i).text(), QStringLiteral("line %1").arg(i));
+        QCOMPARE(trimmed.findBlockByNumber(3).text(), fourth);
+        QCOMPARE(trimmed.lastBlock().text(), QStringLiteral("line %1").arg(lines - 1));
+        QCOMPARE(other.blockCount(), 100);
     }
 
     void noTrimWhenNothingWaits() {

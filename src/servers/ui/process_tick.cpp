@@ -20,6 +20,9 @@ namespace {
 constexpr int kTrimAt = 101;
 constexpr int kKeepFirst = 3;
 constexpr int kDrop = 17;
+// The status window gets every line of a busy server; without a bound it grows for ever.
+constexpr int kStatusTrimAt = 5001;
+constexpr int kStatusDrop = 850;
 
 QString counterCaption(qint64 current, qint64 peak) {
     return QStringLiteral("%1/%2").arg(current).arg(peak);
@@ -65,6 +68,7 @@ void ProcessTick::tick() {
     if ((p_.parsing && p_.parsing()) || p_.buffer->isEmpty())
         return;
     Trim_RoomView();
+    trimStatusView();
     // Copied: the scan may append to the buffer.
     const QString oldest = p_.buffer->oldest().text;
     if (p_.scan && (!p_.scanEnabled || p_.scanEnabled()) && !isBlank(oldest))
@@ -122,6 +126,11 @@ void ProcessTick::showConnectedTime() {
 void ProcessTick::Trim_RoomView() {
     if (p_.room && p_.room->lineCount() >= kTrimAt)
         p_.room->removeLines(kKeepFirst, kDrop);
+}
+
+void ProcessTick::trimStatusView() {
+    if (p_.status && p_.status->lineCount() >= kStatusTrimAt)
+        p_.status->removeLines(kKeepFirst, kStatusDrop);
 }
 
 } // namespace parvel

@@ -53,6 +53,7 @@ public:
         OutputBuffer* buffer = nullptr;
         const Session* session = nullptr;
         RoomLines* room = nullptr;
+        RoomLines* status = nullptr; // trimmed like the room, at a larger size
         QLabel* lblBufferSizePeak = nullptr;
         QLabel* lblRTBSizePeak = nullptr;
         std::function<void(const QString&)> setTitle;
@@ -71,6 +72,7 @@ public:
 
     void tick();
     void Trim_RoomView();
+    void trimStatusView();
 
     static QString connectedTitle(const QString& nick, const QString& duration);
 
