@@ -28,6 +28,7 @@ struct Fixture {
     bool parsing = false;
     bool scanOn = true;
     qint64 now = 0;
+    qint64 step = 0; // how far the clock moves each time it is read
     QStringList events;
     std::unique_ptr<ProcessTick> tick;
 
@@ -57,7 +58,7 @@ struct Fixture {
             return cue;
         };
         p.playCue = [this](int cue) { events << QStringLiteral("cue%1").arg(cue); };
-        p.now = [this] { return now; };
+        p.now = [this] { return now += step; };
         tick = std::make_unique<ProcessTick>(std::move(p));
     }
     void setRoomLines(int n) { setLines(doc, n); }
@@ -87,6 +88,34 @@ private Q_SLOTS:
                  (QStringList{"scan\r\nserver found", "show\r\nserver found", "cue2", "show",
                               "show   ", "scan\r\nannounce", "show\r\nannounce", "cue4"}));
         QVERIFY(f.buffer.isEmpty());
+    }
+
+    // While few lines wait a tick shows one; a long backlog is drained for a few
+    // milliseconds per tick, every line still scanned and shown in order.
+    void backlogDrain_data() {
+        QTest::addColumn<int>("waiting");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("100 waiting: one line") << 100 << 0 << 1;
+        QTest::newRow("101 waiting, clock standing: all") << 101 << 0 << 101;
+        QTest::newRow("3000 waiting, clock standing: at most 2000") << 3000 << 0 << 2000;
+        QTest::newRow("500 waiting, a millisecond a line: four") << 500 << 1 << 4;
+    }
+    void backlogDrain() {
+        QFETCH(int, waiting);
+        QFETCH(int, step);
+        QFETCH(int, shown);
+        Fixture f;
+        f.step = step;
+        for (int i = 0; i < waiting; ++i)
+            f.buffer.Buffer_Line(QStringLiteral("\r\nline %1").arg(i), LineKind::RoomMessage);
+        f.tick->tick();
+        QStringList expected;
+        for (int i = 0; i < shown; ++i)
+            expected << QStringLiteral("scan\r\nline %1").arg(i)
+                     << QStringLiteral("show\r\nline %1").arg(i) << QStringLiteral("cue3");
+        QCOMPARE(f.events, expected);
+        QCOMPARE(f.buffer.pending(), qsizetype(waiting - shown));
     }
 
     void scanOptionOff() {

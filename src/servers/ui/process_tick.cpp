@@ -23,6 +23,11 @@ constexpr int kDrop = 17;
 // The status window gets every line of a busy server; without a bound it grows for ever.
 constexpr int kStatusTrimAt = 5001;
 constexpr int kStatusDrop = 850;
+// One line per tick while few wait; past this many a tick keeps showing lines for a few
+// milliseconds, so a flood does not queue the user's own lines behind it for minutes.
+constexpr qsizetype kLongBacklog = 100;
+constexpr qint64 kBacklogBudgetMs = 4;
+constexpr int kMostPerTick = 2000;
 
 QString counterCaption(qint64 current, qint64 peak) {
     return QStringLiteral("%1/%2").arg(current).arg(peak);
@@ -67,6 +72,17 @@ void ProcessTick::tick() {
     showConnectedTime();
     if ((p_.parsing && p_.parsing()) || p_.buffer->isEmpty())
         return;
+    const bool backlog = p_.buffer->pending() > kLongBacklog;
+    const qint64 start = p_.now();
+    int shown = 0;
+    do {
+        showOldest();
+        ++shown;
+    } while (backlog && !p_.buffer->isEmpty() && shown < kMostPerTick &&
+             p_.now() - start < kBacklogBudgetMs);
+}
+
+void ProcessTick::showOldest() {
     Trim_RoomView();
     trimStatusView();
     // Copied: the scan may append to the buffer.

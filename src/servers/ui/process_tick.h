@@ -86,6 +86,7 @@ public:
     }
 
 private:
+    void showOldest();
     void countBuffer();
     void countRoom();
     void showConnectedTime();
