@@ -35,11 +35,6 @@ using parvel::test::FakeIrc;
 namespace {
 
 struct Program : parvel::test::WholeProgram {
-    void connectTo(const FakeIrc& irc) {
-        window().txtConnectNick->setText(QStringLiteral("me"));
-        app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
-        QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
-    }
     QString farewell() {
         return ConnectPage::farewellLine(QStringLiteral("#room"),
                                          app->irc().connectPage().websiteAddress)

@@ -7,8 +7,11 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "session/session.h"
+#include "support/fake_irc.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -30,6 +33,12 @@ struct WholeProgram {
     }
     frmMain& window() { return app->window(); }
     Session& session() { return app->irc().session; }
+    // Connects as "me" to the loopback server and waits until we are in #room.
+    void connectTo(const FakeIrc& irc) {
+        window().txtConnectNick->setText(QStringLiteral("me"));
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
+    }
 };
 
 } // namespace parvel::test
