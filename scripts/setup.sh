@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl1-mesa-dev
     qt6-qpa-plugins
+    libsodium-dev
     ngircd xvfb xauth python3
 )
 
