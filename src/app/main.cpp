@@ -1,4 +1,6 @@
 #include "app/assembly.h"
+#include "app/command_line.h"
+#include "app/desktop_identity.h"
 #include "app/irc_url.h"
 #include "app/irc_wiring.h"
 #include "platform/console_dialogs.h"
@@ -9,33 +11,30 @@
 #include "platform/signal_bridge.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
-#include "session/version.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const parvel::CommandLine line = parvel::parseCommandLine(arguments);
+    if (line.action != parvel::CommandLine::Action::Run) {
+        const parvel::CommandLineReply reply = parvel::replyTo(line);
+        std::fputs(reply.out.toLocal8Bit().constData(), stdout);
+        std::fputs(reply.err.toLocal8Bit().constData(), stderr);
+        return reply.exitCode;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(parvel::programName());
-    QApplication::setApplicationVersion(parvel::versionText());
+    parvel::setDesktopIdentity();
     // First of all, so that SIGTERM or SIGINT during start-up still ends in a normal close.
     parvel::SignalBridge signals;
-
-    QCommandLineParser cli;
-    cli.setApplicationDescription(
-        QStringLiteral("Parvel, an IRC client for getting files from servers."));
-    cli.addHelpOption();
-    cli.addVersionOption();
-    cli.addOption({QStringLiteral("home"),
-                   QStringLiteral("Keep all of Parvel's files in <dir> instead of the per-user "
-                                  "data folder."),
-                   QStringLiteral("dir")});
-    cli.addPositionalArgument(QStringLiteral("url"), QStringLiteral("irc://host[:port]/[#channel]"),
-                              QStringLiteral("[url]"));
-    cli.process(app);
 
     std::unique_ptr<parvel::Dialogs> dialogs;
     if (qEnvironmentVariable("PARVEL_DIALOGS") == QLatin1String("stderr"))
@@ -76,8 +75,8 @@ int main(int argc, char* argv[]) {
     if (signals.received())
         QTimer::singleShot(0, &window, &QWidget::close);
 
-    if (!cli.positionalArguments().isEmpty()) {
-        const QString text = cli.positionalArguments().constFirst();
+    if (!line.address.isEmpty()) {
+        const QString text = line.address;
         QTimer::singleShot(0, &window, [&, irc, text] {
             QString why;
             if (const auto url = parvel::parseIrcUrl(text, &why))

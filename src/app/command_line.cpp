@@ -1,0 +1,82 @@
+#include "app/command_line.h"
+
+#include "session/version.h"
+
+namespace parvel {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+} // namespace
+
+QString usageText() {
+    // One line per form; a new scheme gets its own line beside irc://.
+    return QStringLiteral(
+        "Usage:\n"
+        "  parvel [--home DIR] [irc://[nick@]host[:port]/[#channel]]\n"
+        "  parvel --version\n"
+        "  parvel --help\n"
+        "\n"
+        "  --home DIR    keep all of Parvel's files in DIR instead of the per-user data folder\n"
+        "  irc://...     connect to host (port 6667 unless given) as nick, and join #channel\n"
+        "  --version     print the program's name and version, then end\n"
+        "  --help        print this text, then end\n");
+}
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    const auto refuse = [&line](const QString& why) {
+        line.action = CommandLine::Action::Refuse;
+        line.refusal = why;
+        return line;
+    };
+    bool wantsHelp = false;
+    bool wantsVersion = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("-?")) {
+            wantsHelp = true;
+        } else if (a == QLatin1String("--version") || a == QLatin1String("-v")) {
+            wantsVersion = true;
+        } else if (a == QLatin1String("--home")) {
+            if (i + 1 >= arguments.size())
+                return refuse(QStringLiteral("--home needs a folder"));
+            line.home = arguments[++i];
+        } else if (a.startsWith(QLatin1String("--home="))) {
+            line.home = a.mid(7);
+            if (line.home.isEmpty())
+                return refuse(QStringLiteral("--home needs a folder"));
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            return refuse(QStringLiteral("unknown option '%1'").arg(a));
+        } else if (!line.address.isEmpty()) {
+            return refuse(
+                QStringLiteral("only one address can be opened, '%1' is a second one").arg(a));
+        } else {
+            line.address = a;
+        }
+    }
+    // Asking for help wins over everything else on the line, as it answers any doubt.
+    if (wantsHelp)
+        line.action = CommandLine::Action::Help;
+    else if (wantsVersion)
+        line.action = CommandLine::Action::Version;
+    return line;
+}
+
+CommandLineReply replyTo(const CommandLine& line) {
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        return {usageText(), QString(), 0};
+    case CommandLine::Action::Version:
+        return {programName() + QLatin1Char(' ') + versionText() + QLatin1Char('\n'), QString(), 0};
+    case CommandLine::Action::Refuse:
+        return {QString(), QStringLiteral("parvel: %1\n\n").arg(line.refusal) + usageText(),
+                kUsageError};
+    case CommandLine::Action::Run:
+        break;
+    }
+    return {};
+}
+
+} // namespace parvel

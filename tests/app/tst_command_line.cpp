@@ -1,0 +1,159 @@
+#include "app/command_line.h"
+#include "app/desktop_identity.h"
+#include "session/version.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace parvel;
+
+namespace {
+
+QString programPath() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../parvel"));
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsTheLine_data();
+    void readsTheLine();
+    void realProgram_data();
+    void realProgram();
+    void windowKnowsItsDesktopEntry();
+};
+
+void TestCommandLine::readsTheLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("refusal");
+    using A = CommandLine::Action;
+    const QString url = QStringLiteral("irc://me@host:7000/#room");
+    QTest::newRow("nothing") << QStringList{} << int(A::Run) << ""
+                             << ""
+                             << "";
+    QTest::newRow("home, address")
+        << QStringList{"--home", "/h", url} << int(A::Run) << "/h" << url << "";
+    QTest::newRow("address, home=")
+        << QStringList{url, "--home=/h"} << int(A::Run) << "/h" << url << "";
+    QTest::newRow("a folder named like an option")
+        << QStringList{"--home", "--help"} << int(A::Run) << "--help"
+        << ""
+        << "";
+    QTest::newRow("help") << QStringList{"--help"} << int(A::Help) << ""
+                          << ""
+                          << "";
+    QTest::newRow("help wins over version") << QStringList{"--version", "-h"} << int(A::Help) << ""
+                                            << ""
+                                            << "";
+    QTest::newRow("version") << QStringList{"-v"} << int(A::Version) << ""
+                             << ""
+                             << "";
+    QTest::newRow("unknown beats help") << QStringList{"--help", "--colour"} << int(A::Refuse) << ""
+                                        << ""
+                                        << "unknown option '--colour'";
+    QTest::newRow("toolkit option is not ours")
+        << QStringList{"-platform", "xcb"} << int(A::Refuse) << ""
+        << ""
+        << "unknown option '-platform'";
+    QTest::newRow("home without folder") << QStringList{"--home"} << int(A::Refuse) << ""
+                                         << ""
+                                         << "--home needs a folder";
+    QTest::newRow("home= without folder") << QStringList{"--home="} << int(A::Refuse) << ""
+                                          << ""
+                                          << "--home needs a folder";
+    QTest::newRow("two addresses") << QStringList{url, "irc://b/"} << int(A::Refuse) << "" << url
+                                   << "only one address can be opened, 'irc://b/' is a second one";
+}
+
+void TestCommandLine::readsTheLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QString, home);
+    QFETCH(QString, address);
+    QFETCH(QString, refusal);
+    const CommandLine line = parseCommandLine(QStringList{QStringLiteral("parvel")} + arguments);
+    QCOMPARE(int(line.action), action);
+    QCOMPARE(line.refusal, refusal);
+    if (line.action != CommandLine::Action::Refuse)
+        QCOMPARE(line.home, home);
+    QCOMPARE(line.address, address);
+}
+
+void TestCommandLine::realProgram_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("outHas");
+    QTest::addColumn<QStringList>("errHas");
+    const QStringList forms{"--home DIR", "irc://[nick@]host[:port]/[#channel]", "--version",
+                            "--help"};
+    QTest::newRow("help") << QStringList{"--help"} << 0 << forms << QStringList{};
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QStringList{programName() + " " + versionText() + "\n"}
+                             << QStringList{};
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QStringList{}
+                                    << QStringList{"parvel: unknown option '--frobnicate'"} + forms;
+    QTest::newRow("unknown short option after an address")
+        << QStringList{"irc://127.0.0.1:1/#room", "-x"} << 2 << QStringList{}
+        << QStringList{"parvel: unknown option '-x'", "Usage:"};
+}
+
+void TestCommandLine::realProgram() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, outHas);
+    QFETCH(QStringList, errHas);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // No screen at all: none of these answers may need one.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("PARVEL_DIALOGS"), QStringLiteral("stderr"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programPath(), QStringList{QStringLiteral("--home"), home.path()} + arguments);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), exitCode);
+    for (const QString& s : outHas)
+        QVERIFY2(out.contains(s), qPrintable(out));
+    for (const QString& s : errHas)
+        QVERIFY2(err.contains(s), qPrintable(err));
+    if (outHas.isEmpty())
+        QCOMPARE(out, QString());
+    if (errHas.isEmpty())
+        QCOMPARE(err, QString());
+    // None of them starts the program: its folder stays untouched.
+    QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestCommandLine::windowKnowsItsDesktopEntry() {
+    setDesktopIdentity();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.parvel.Parvel"));
+    const QString entry = qEnvironmentVariable("PARVEL_SOURCE_DIR") +
+                          QStringLiteral("/resources/%1.desktop").arg(desktopEntryId());
+    QVERIFY2(QFileInfo::exists(entry), qPrintable(entry));
+
+    const QIcon icon = QGuiApplication::windowIcon();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QPixmap pixmap = icon.pixmap(QSize(size, size));
+        QVERIFY2(!pixmap.isNull(), qPrintable(QString::number(size)));
+        QCOMPARE(pixmap.size(), QSize(size, size));
+    }
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
