@@ -1,10 +1,19 @@
 #include "app/help_view.h"
 
+#include "platform/shipped_resources.h"
+
 #include <QDesktopServices>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace parvel {
+
+namespace {
+
+const QUrl kShippedAddress(QStringLiteral("qrc:/help/help.html"));
+
+} // namespace
 
 HelpView::HelpView(QWidget* parent) : QTextBrowser(parent), network_(new QNetworkAccessManager(this))
 {
@@ -16,14 +25,41 @@ HelpView::HelpView(QWidget* parent) : QTextBrowser(parent), network_(new QNetwor
 
 QString HelpView::failureText(const QUrl& address, const QString& reason)
 {
+    if (address.isEmpty())
+        return QStringLiteral("The help page could not be loaded (%1).").arg(reason);
     return QStringLiteral("The help page %1 could not be loaded (%2).")
         .arg(address.toDisplayString(), reason);
+}
+
+QString HelpView::shippedPage()
+{
+    initShippedResources();
+    QFile page(kShippedAddress.path().prepend(QLatin1Char(':')));
+    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+}
+
+void HelpView::showShipped(const QString& why)
+{
+    document()->setBaseUrl(kShippedAddress);
+    // The line goes in front of the page's own heading, so it is the first thing read.
+    QString page = shippedPage();
+    const QString line = QStringLiteral("<p>%1</p>").arg(why.toHtmlEscaped());
+    const qsizetype body = page.indexOf(QLatin1String("<body>"));
+    page.insert(body < 0 ? 0 : body + 6, line);
+    setHtml(page);
 }
 
 void HelpView::showHelp()
 {
     if (pending_)
         pending_->abort();
+    if (!address.isValid() || address.isRelative()) {
+        showShipped(failureText(address, address.isEmpty()
+                                             ? QStringLiteral("no address is set")
+                                             : QStringLiteral("the address is not a full one")));
+        Q_EMIT loaded(false);
+        return;
+    }
     setPlainText(QStringLiteral("Loading %1 ...").arg(address.toDisplayString()));
     QNetworkRequest request(address);
     request.setTransferTimeout(15000);
@@ -37,7 +73,7 @@ void HelpView::onFinished(QNetworkReply* reply)
         return;
     pending_ = nullptr;
     if (reply->error() != QNetworkReply::NoError) {
-        setPlainText(failureText(address, reply->errorString()));
+        showShipped(failureText(address, reply->errorString()));
         Q_EMIT loaded(false);
         return;
     }
@@ -51,6 +87,11 @@ void HelpView::onLinkClicked(const QUrl& link)
 {
     const QUrl target = document()->baseUrl().resolved(link);
     const QString scheme = target.scheme().toLower();
+    // A link inside the shipped page moves within it.
+    if (scheme == QLatin1String("qrc")) {
+        scrollToAnchor(target.fragment());
+        return;
+    }
     // Only web and mail links leave the program; nothing on the page may start a program.
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("mailto"))

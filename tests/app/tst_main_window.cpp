@@ -47,6 +47,8 @@ private Q_SLOTS:
     void normalWindowKeepsTheRightColumn();
     void tinyWindowDoesNotFail();
     void helpPageShownOrSaysWhy();
+    void helpTabWithoutWebPageShowsShippedHelp_data();
+    void helpTabWithoutWebPageShowsShippedHelp();
 };
 
 void TestMainWindow::roomViewMovesBetweenTabs()
@@ -124,6 +126,41 @@ void TestMainWindow::helpPageShownOrSaysWhy()
     QVERIFY(loaded.wait(5000));
     QCOMPARE(loaded.last().at(0).toBool(), false);
     QVERIFY(view.toPlainText().startsWith(QStringLiteral("The help page http://127.0.0.1")));
+}
+
+void TestMainWindow::helpTabWithoutWebPageShowsShippedHelp_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("line");
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QString nobody = QStringLiteral("http://127.0.0.1:%1/help.html").arg(closed.serverPort());
+    closed.close();
+    QTest::newRow("not set") << QString()
+                             << "The help page could not be loaded (no address is set).";
+    QTest::newRow("not a full address")
+        << "help.html" << "The help page help.html could not be loaded (the address is not a full one).";
+    QTest::newRow("nobody answers") << nobody << "The help page " + nobody + " could not be loaded (";
+}
+
+void TestMainWindow::helpTabWithoutWebPageShowsShippedHelp()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, line);
+    frmMain w;
+    w.show();
+    w.webHelp->address = QUrl(address);
+    QSignalSpy loaded(w.webHelp, &HelpView::loaded);
+    w.tabMain->setCurrentIndex(4);
+    QVERIFY(loaded.count() == 1 || loaded.wait(5000));
+    QCOMPARE(loaded.first().at(0).toBool(), false);
+    const QStringList lines = w.webHelp->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().startsWith(line), qPrintable(lines.first()));
+    // The line, then the shipped page whole: its heading and its last section.
+    QCOMPARE(lines.at(1), QStringLiteral("Parvel help"));
+    QVERIFY(lines.contains(QStringLiteral("Keys of the list")));
+    QVERIFY(w.webHelp->toPlainText().contains(QStringLiteral("parvel.lock")));
+    QCOMPARE(w.webHelp->document()->baseUrl(), QUrl(QStringLiteral("qrc:/help/help.html")));
 }
 
 QTEST_MAIN(TestMainWindow)
