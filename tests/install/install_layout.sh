@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and checks that a desktop finds everything where it
+# looks, that the entry and the metainfo validate, and that the installed program answers its
+# command line. Usage: install_layout.sh BUILD_DIR VERSION
+set -uo pipefail
+build=$1 version=$2
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+root=$dest/usr
+
+for f in bin/parvel share/applications/org.parvel.Parvel.desktop \
+    share/metainfo/org.parvel.Parvel.metainfo.xml share/icons/hicolor/scalable/apps/parvel.svg; do
+    [ -f "$root/$f" ] || fail "$f is not installed"
+done
+for size in 16 24 32 48 64 128 256; do
+    png=$root/share/icons/hicolor/${size}x${size}/apps/parvel.png
+    if [ ! -f "$png" ]; then
+        fail "no ${size}x${size} icon"
+    elif ! file "$png" | grep -q "PNG image data, $size x $size"; then
+        fail "the ${size}x${size} icon is $(file -b "$png")"
+    fi
+done
+[ -x "$root/bin/parvel" ] || fail "bin/parvel is not executable"
+man=$(ls "$root/share/man/man1/parvel.1"* 2>/dev/null | head -1)
+[ -n "$man" ] || fail "no man page in share/man/man1"
+
+# What the entry names must be what was installed.
+entry=$root/share/applications/org.parvel.Parvel.desktop
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the entry's icon '$icon' is not installed"
+exe=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+[ -x "$root/bin/$exe" ] || fail "the entry starts '$exe', which is not installed"
+
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "desktop-file-validate"
+else
+    echo "SKIP: desktop-file-validate is not installed"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$root/share/metainfo/org.parvel.Parvel.metainfo.xml" \
+        || fail "appstreamcli validate"
+else
+    echo "SKIP: appstreamcli is not installed"
+fi
+if [ -n "$man" ] && command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man page warnings: $warnings"
+else
+    echo "SKIP: man is not installed"
+fi
+
+# The installed program, with no screen at all.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$dest" "$root/bin/parvel" "$@"; }
+out=$(run --version 2>"$dest/err"); code=$?
+[ "$code" = 0 ] && [ "$out" = "Parvel $version" ] || fail "--version gave '$out' ($code)"
+out=$(run --help 2>"$dest/err"); code=$?
+[ "$code" = 0 ] || fail "--help ended with $code"
+for form in "--home DIR" "irc://[nick@]host[:port]/[#channel]" "--version" "--help"; do
+    grep -qF -- "$form" <<<"$out" || fail "--help does not show $form"
+done
+out=$(run --no-such-option 2>"$dest/err"); code=$?
+[ "$code" = 2 ] || fail "an unknown option ended with $code"
+[ -z "$out" ] || fail "an unknown option printed '$out' to standard output"
+grep -qF "unknown option '--no-such-option'" "$dest/err" || fail "an unknown option said: $(cat "$dest/err")"
+grep -qF "Usage:" "$dest/err" || fail "an unknown option did not show the usage"
+
+[ "$failures" = 0 ] && echo "installed layout ok"
+exit $((failures > 0))
