@@ -6,8 +6,11 @@ chat commands a real one answers (access code, verify, list, status, thanks, and
 for one item or a range, one notice per item). It only talks: nothing is mailed.
 
 Usage: demo_bot.py HOST PORT ROOM HANDLE LISTFILE [ANNOUNCE_SECONDS]
+With PARVEL_DEMO_LOG set to a file, the bot appends a line there for everyone who joins the
+room and for every command it is given (for tests that watch the demo from outside).
 """
 import hashlib
+import os
 import re
 import socket
 import sys
@@ -39,9 +42,17 @@ def load_titles(path):
     return titles
 
 
+def log(text):
+    path = os.environ.get("PARVEL_DEMO_LOG")
+    if path:
+        with open(path, "a", encoding="utf-8") as f:
+            f.write(text + "\n")
+
+
 class Bot:
-    def __init__(self, host, port, room, handle, titles, every):
+    def __init__(self, host, port, room, handle, titles, every, listfile):
         self.room, self.handle, self.titles, self.every = room, handle, titles, every
+        self.listfile = os.path.basename(listfile)
         self.sock = socket.create_connection((host, port))
         self.buf = b""
         self.joined = False
@@ -81,7 +92,7 @@ class Bot:
                               f"Verify it with: !{self.handle} verify {sn} {access_code(self.handle, sn)}")
         elif what == "list":
             self.notice(nick, f"Mailing my list ({len(self.titles)} mails) to {sn}@aol.com. "
-                              f"(Demo: load demo_list.txt from the program folder with Load List, From File.)")
+                              f"(Demo: load {self.listfile} from the program folder with Load Server List, From File.)")
         elif what == "status":
             state = "verified" if sn.lower() in self.verified else "not verified"
             self.notice(nick, f"Status for {sn}: {state}, queue 0, server up {len(self.titles)} mails.")
@@ -114,14 +125,19 @@ class Bot:
         parts = text.split(" ", 3)
         if len(parts) >= 2 and parts[1] in ("376", "422"):
             self.send(f"JOIN {self.room}")
-        elif len(parts) >= 3 and parts[1] == "JOIN" and parts[0][1:].split("!")[0] == self.handle:
-            self.joined = True
-            self.next_announce = time.time() + 1
+        elif len(parts) >= 3 and parts[1] == "JOIN":
+            nick = parts[0][1:].split("!")[0]
+            if nick == self.handle:
+                self.joined = True
+                self.next_announce = time.time() + 1
+            else:
+                log(f"{self.handle}: {nick} joined {parts[2].lstrip(':')}")
         elif len(parts) == 4 and parts[1] == "PRIVMSG":
             nick = parts[0][1:].split("!")[0]
             body = parts[3][1:] if parts[3].startswith(":") else parts[3]
             words = body.split()
             if words and words[0].lower() == "!" + self.handle.lower():
+                log(f"{self.handle}: {nick} asked: {' '.join(words[1:])}")
                 self.on_command(nick, words[1:])
         elif len(parts) >= 2 and parts[1] == "433":
             self.handle += "_"
@@ -149,7 +165,7 @@ def main():
     host, port, room, handle, listfile = sys.argv[1:6]
     every = float(sys.argv[6]) if len(sys.argv) > 6 else 45
     try:
-        Bot(host, int(port), room, handle, load_titles(listfile), every).run()
+        Bot(host, int(port), room, handle, load_titles(listfile), every, listfile).run()
     except (OSError, KeyboardInterrupt):
         pass
 

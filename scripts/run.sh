@@ -4,10 +4,14 @@
 #                                and a demo program folder, all gone when Parvel ends.
 #   bash scripts/run.sh --real   Parvel on your own program folder; further arguments go to it
 #                                (e.g. irc://host:6667/#room).
+# For runs with nobody watching: PARVEL_DEMO_SECONDS=N ends the demo's Parvel normally after N
+# seconds; PARVEL_NO_BUILD=1 takes the program already built in the build folder as it is.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+if [ "${PARVEL_NO_BUILD:-}" != "1" ]; then
+    "$here/scripts/setup.sh"
+    "$here/scripts/build.sh"
+fi
 parvel=${PARVEL_BUILD_DIR:-$here/build}/parvel
 
 if [ "${1:-}" = "--real" ]; then
@@ -33,7 +37,7 @@ pids+=("$demo_server_pid")
 port=$demo_port
 
 # The program folder of the demo: settings that skip the first-start reset, a nick and a
-# screen name, and each bot's list beside them for "Load List" -> "From File".
+# screen name, and each bot's list beside them for "Load Server List" -> "From File".
 home=$tmp/home
 mkdir -p "$home"
 printf '[version_update]\r\nv0.5.95=1\r\n[nicks]\r\npreferred=demo_user\r\nalternate=demo_user2\r\n[screen name]\r\nlast used=demoscreenname\r\n[misc options]\r\nCheck for program updates every=0\r\n' \
@@ -50,9 +54,12 @@ done
 
 cat <<TRY
 Parvel demo: a private IRC server on 127.0.0.1:$port, bots MailBot, PaperTrail and Lantern in $room.
-Watch the bots announce and Parvel ask for access codes; on the List tab use "Load List" -> "From File"
+Watch the bots announce and Parvel ask for access codes; on the List tab use "Load Server List" -> "From File"
 on MailBot_list.txt (or another bot's) in $home, check a few items, "Request Selected".
 TRY
-"$parvel" --home "$home" "irc://demo_user@127.0.0.1:$port/$room" "$@" &
+limit=()
+# timeout passes its TERM on to Parvel, which closes the way a click on the window's close does.
+[ -n "${PARVEL_DEMO_SECONDS:-}" ] && limit=(timeout -s TERM "$PARVEL_DEMO_SECONDS")
+"${limit[@]}" "$parvel" --home "$home" "irc://demo_user@127.0.0.1:$port/$room" "$@" &
 pids+=($!)
 wait "${pids[-1]}" || true
