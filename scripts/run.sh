@@ -60,6 +60,7 @@ TRY
 limit=()
 # timeout passes its TERM on to Parvel, which closes the way a click on the window's close does.
 [ -n "${PARVEL_DEMO_SECONDS:-}" ] && limit=(timeout -s TERM "$PARVEL_DEMO_SECONDS")
-"${limit[@]}" "$parvel" --home "$home" "irc://demo_user@127.0.0.1:$port/$room" "$@" &
+# Started in the demo folder, so that "From File" opens where the lists are.
+(cd "$home" && exec "${limit[@]}" "$parvel" --home "$home" "irc://demo_user@127.0.0.1:$port/$room" "$@") &
 pids+=($!)
 wait "${pids[-1]}" || true

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,6 +81,14 @@ void TestDemoStart::demoRunsAndEndsWhole() {
     run.start(QStringLiteral("bash"),
               {qEnvironmentVariable("PARVEL_SOURCE_DIR") + QStringLiteral("/scripts/run.sh")});
     QVERIFY(run.waitForStarted(5000));
+    // A check that fails midway still ends the demo the way run.sh cleans up after itself.
+    const auto endRun = qScopeGuard([&run] {
+        if (run.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(run.processId()), SIGTERM);
+        if (!run.waitForFinished(30000))
+            run.kill();
+    });
 
     // What it tells the user names the demo folder, which every process it starts carries.
     QString told;
@@ -97,7 +106,20 @@ void TestDemoStart::demoRunsAndEndsWhole() {
                                  "MailBot: demo_user asked: send demoscreenname accesscode")),
                              30000);
     // The server, three bots and Parvel.
-    QVERIFY2(processesNaming(demo).size() >= 5, qPrintable(processesNaming(demo).join('\n')));
+    const QStringList running = processesNaming(demo);
+    QVERIFY2(running.size() >= 5, qPrintable(running.join('\n')));
+    // Parvel runs in the demo folder, where "From File" then opens on the bots' lists.
+    const QString home = QFileInfo(demo + QStringLiteral("/home")).canonicalFilePath();
+    int inHome = 0;
+    for (const QString& p : running) {
+        if (!p.contains(QLatin1String("/parvel --home ")))
+            continue;
+        QCOMPARE(
+            QFileInfo(QStringLiteral("/proc/%1/cwd").arg(p.section(' ', 0, 0))).symLinkTarget(),
+            home);
+        ++inHome;
+    }
+    QVERIFY(inHome > 0);
 
     if (interrupt)
         ::kill(pid_t(run.processId()), SIGINT);
