@@ -25,6 +25,12 @@ for size in 16 24 32 48 64 128 256; do
     fi
 done
 [ -x "$root/bin/parvel" ] || fail "bin/parvel is not executable"
+# The installer goes beside the program when the build has one, and only then.
+if [ -x "$build/parvel-updater" ]; then
+    [ -x "$root/bin/parvel-updater" ] || fail "bin/parvel-updater is not installed"
+elif [ -e "$root/bin/parvel-updater" ]; then
+    fail "bin/parvel-updater is installed by a build without it"
+fi
 man=$(ls "$root/share/man/man1/parvel.1"* 2>/dev/null | head -1)
 [ -n "$man" ] || fail "no man page in share/man/man1"
 
