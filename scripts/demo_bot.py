@@ -6,8 +6,8 @@ chat commands a real one answers (access code, verify, list, status, thanks, and
 for one item or a range, one notice per item). It only talks: nothing is mailed.
 
 Usage: demo_bot.py HOST PORT ROOM HANDLE LISTFILE [ANNOUNCE_SECONDS]
-With PARVEL_DEMO_LOG set to a file, the bot appends a line there for everyone who joins the
-room and for every command it is given (for tests that watch the demo from outside).
+With PARVEL_DEMO_LOG set to a file, the bot appends a line there for everyone in the room or
+joining it and for every command it is given (for tests that watch the demo from outside).
 """
 import hashlib
 import os
@@ -125,6 +125,11 @@ class Bot:
         parts = text.split(" ", 3)
         if len(parts) >= 2 and parts[1] in ("376", "422"):
             self.send(f"JOIN {self.room}")
+        elif len(parts) == 4 and parts[1] == "353":
+            # The names of those already in the room when the bot comes in.
+            for nick in parts[3].split(":", 1)[-1].split():
+                if nick.lstrip("@+") != self.handle:
+                    log(f"{self.handle}: {nick.lstrip('@+')} is in {self.room}")
         elif len(parts) >= 3 and parts[1] == "JOIN":
             nick = parts[0][1:].split("!")[0]
             if nick == self.handle:

@@ -100,8 +100,10 @@ void TestDemoStart::demoRunsAndEndsWhole() {
     QVERIFY(told.contains(QLatin1String("bots MailBot, PaperTrail and Lantern in #demo")));
 
     // Parvel enters the room, finds MailBot's announcement and asks it for its code.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        readAll(botLog).contains(QLatin1String("MailBot: demo_user joined #demo")), 30000);
+    // MailBot sees Parvel come in, or finds it there when it comes in itself.
+    const QRegularExpression inRoom(QStringLiteral("^MailBot: demo_user (joined|is in) #demo$"),
+                                    QRegularExpression::MultilineOption);
+    QTRY_VERIFY_WITH_TIMEOUT(inRoom.match(readAll(botLog)).hasMatch(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(readAll(botLog).contains(QLatin1String(
                                  "MailBot: demo_user asked: send demoscreenname accesscode")),
                              30000);
