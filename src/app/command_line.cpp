@@ -8,6 +8,33 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// The toolkit's own options: a session manager restarts the program with -session, and users
+// pick a style or platform with them. QApplication reads and removes them later, so they are
+// let through here, with the value of those that take one.
+bool isToolkitOption(const QString& a, bool* takesValue) {
+    static const QStringList withValue = {
+        QStringLiteral("platform"),   QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("session"),
+        QStringLiteral("display"),    QStringLiteral("geometry"),
+        QStringLiteral("style"),      QStringLiteral("stylesheet")};
+    static const QStringList plain = {QStringLiteral("reverse"), QStringLiteral("nograb"),
+                                      QStringLiteral("dograb"), QStringLiteral("sync"),
+                                      QStringLiteral("widgetcount")};
+    QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    const bool valueAttached = equals >= 0;
+    if (valueAttached)
+        name.truncate(equals);
+    if (withValue.contains(name)) {
+        *takesValue = !valueAttached;
+        return true;
+    }
+    *takesValue = false;
+    return !valueAttached && plain.contains(name);
+}
+
 } // namespace
 
 QString usageText() {
@@ -47,6 +74,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             line.home = a.mid(7);
             if (line.home.isEmpty())
                 return refuse(QStringLiteral("--home needs a folder"));
+        } else if (bool takesValue = false; isToolkitOption(a, &takesValue)) {
+            if (takesValue)
+                ++i;
         } else if (a.startsWith(QLatin1Char('-'))) {
             return refuse(QStringLiteral("unknown option '%1'").arg(a));
         } else if (!line.address.isEmpty()) {

@@ -61,10 +61,15 @@ void TestCommandLine::readsTheLine_data() {
     QTest::newRow("unknown beats help") << QStringList{"--help", "--colour"} << int(A::Refuse) << ""
                                         << ""
                                         << "unknown option '--colour'";
-    QTest::newRow("toolkit option is not ours")
-        << QStringList{"-platform", "xcb"} << int(A::Refuse) << ""
-        << ""
-        << "unknown option '-platform'";
+    // The toolkit's options are left for QApplication, values included.
+    QTest::newRow("toolkit option with its value")
+        << QStringList{"-platform", "xcb", url} << int(A::Run) << "" << url << "";
+    QTest::newRow("session manager restart")
+        << QStringList{"-session", "1a2b", "--home", "/h"} << int(A::Run) << "/h" << "" << "";
+    QTest::newRow("toolkit option with = and a plain one")
+        << QStringList{"-style=fusion", "-reverse"} << int(A::Run) << "" << "" << "";
+    QTest::newRow("toolkit-like name is still unknown")
+        << QStringList{"-platforms"} << int(A::Refuse) << "" << "" << "unknown option '-platforms'";
     QTest::newRow("home without folder") << QStringList{"--home"} << int(A::Refuse) << ""
                                          << ""
                                          << "--home needs a folder";
