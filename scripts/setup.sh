@@ -10,6 +10,7 @@ packages=(
     libsodium-dev
     ngircd xvfb xauth python3 imagemagick
     appstream desktop-file-utils dpkg-dev file man-db
+    libssl3 ca-certificates openssl
 )
 
 missing=()

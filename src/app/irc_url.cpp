@@ -11,13 +11,15 @@ std::optional<IrcUrl> parseIrcUrl(const QString& text, QString* why)
         return std::nullopt;
     };
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("irc"), Qt::CaseInsensitive) != 0)
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("irc") && scheme != QLatin1String("ircs")))
         return fail(QStringLiteral("it should look like irc://host:6667/#channel."));
     IrcUrl out;
+    out.tls = scheme == QLatin1String("ircs");
     out.host = url.host();
     if (out.host.isEmpty())
         return fail(QStringLiteral("it names no server."));
-    const int port = url.port(6667);
+    const int port = url.port(out.tls ? 6697 : 6667);
     if (port <= 0 || port > 65535)
         return fail(QStringLiteral("the port must be a number from 1 to 65535."));
     out.port = quint16(port);

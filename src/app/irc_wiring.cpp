@@ -87,13 +87,13 @@ std::optional<int> IrcWiring::displayTick()
 void IrcWiring::openUrl(const IrcUrl& url)
 {
     IrcServerList& servers = w_.ircServers;
-    int index = servers.indexOf(url.host, url.port);
+    int index = servers.indexOf(url.host, url.port, url.tls);
     if (index < 0) {
-        servers.append(ServerEntry{url.host.toLower(), qint32(url.port)});
+        servers.append(ServerEntry{url.host.toLower(), qint32(url.port), url.tls, {}});
         index = servers.size() - 1;
     }
     w_.cmbConnectServer->setCurrentIndex(index);
-    w_.txtConnectPort->setText(QString::number(url.port));
+    w_.txtConnectPort->setText(portText(url.port, url.tls));
     if (!url.nick.isEmpty())
         w_.txtConnectNick->setText(url.nick);
     joinOnRegister_ = url.channel;

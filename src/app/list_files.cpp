@@ -5,6 +5,7 @@
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/write_failure.h"
+#include "session/certificate_check.h"
 #include "session/channel_names.h"
 
 namespace parvel {
@@ -89,14 +90,28 @@ bool parseServerField(const QString& field, ServerEntry* entry) {
     const QStringList parts = field.split(QLatin1Char(':'));
     if (parts.size() != 2)
         return false;
+    QString number = parts[1].trimmed();
+    const bool tls = number.startsWith(QLatin1Char('+'));
+    if (tls)
+        number.remove(0, 1);
     bool ok = false;
-    const qint32 port = parts[1].trimmed().toInt(&ok);
-    if (!ok)
+    const qint32 port = number.toInt(&ok);
+    if (!ok ||
+        (tls && (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-')))))
         return false;
     entry->host = parts[0];
     entry->port = port;
+    entry->tls = tls;
     return true;
 }
+
+namespace {
+
+// An accepted certificate is written as its own field after its server's, so a reader
+// that knows nothing of it skips the field (it holds no colon) and keeps the server.
+const QString kFingerprintField = QStringLiteral("sha256=");
+
+} // namespace
 
 QString listFileHeader() {
     return QStringLiteral("// PLEASE DO NOT TRY TO MODIFY THIS FILE DIRECTLY.\r\n"
@@ -132,8 +147,13 @@ void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialo
     QList<ServerEntry> entries;
     for (const QString& field : readListFields(readText(path))) {
         ServerEntry e;
-        if (!field.startsWith(QLatin1Char('/')) && parseServerField(field, &e))
+        if (field.startsWith(kFingerprintField)) {
+            const QByteArray fingerprint = field.mid(kFingerprintField.size()).trimmed().toLatin1();
+            if (!entries.isEmpty() && entries.last().tls && isFingerprint(fingerprint))
+                entries.last().fingerprint = fingerprint.toLower();
+        } else if (!field.startsWith(QLatin1Char('/')) && parseServerField(field, &e)) {
             entries << e;
+        }
         runEvents(processEvents);
     }
     servers.append(entries);
@@ -142,7 +162,11 @@ void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialo
 bool Save_IrcServers(const IrcServerList& servers, const QString& path, Dialogs& dialogs) {
     QString lines;
     for (const ServerEntry& e : servers.entries())
-        lines += e.host + QLatin1Char(':') + QString::number(e.port) + kCrLf;
+        lines += e.host + QLatin1Char(':') + portText(e.port, e.tls) +
+                 (e.tls && !e.fingerprint.isEmpty()
+                      ? QLatin1Char(',') + kFingerprintField + QString::fromLatin1(e.fingerprint)
+                      : QString()) +
+                 kCrLf;
     return writeListFile(path, lines, dialogs);
 }
 

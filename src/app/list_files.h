@@ -17,8 +17,8 @@ class Dialogs;
 // quote and is taken without the quotes.
 QStringList readListFields(const QString& text);
 
-// A server field "host:port"; false for anything else (no colon, two colons, port not a
-// whole number).
+// A server field "host:port", or "host:+port" for TLS; false for anything else (no colon,
+// two colons, port not a whole number).
 bool parseServerField(const QString& field, ServerEntry* entry);
 
 // The header every list file starts with, ending in the line holding one blank.

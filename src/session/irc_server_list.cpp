@@ -5,6 +5,24 @@
 
 namespace parvel {
 
+QString portText(qint32 port, bool tls) {
+    return (tls ? QStringLiteral("+") : QString()) + QString::number(port);
+}
+
+bool readPortText(const QString& text, qint32* port, bool* tls) {
+    QString number = text.trimmed();
+    *tls = number.startsWith(QLatin1Char('+'));
+    if (*tls)
+        number.remove(0, 1);
+    // "++6697" or "+-1" must not pass as a number with its own sign.
+    if (*tls && (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-'))))
+        return false;
+    if (!isNumeric(number))
+        return false;
+    *port = toWholeNumber(number);
+    return true;
+}
+
 int IrcServerList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : size();
 }
@@ -34,9 +52,11 @@ IrcServerList::AddOutcome IrcServerList::addAnswer(const QString& answer) {
         return AddOutcome::NoServer;
     if (isBlank(parts[1]))
         return AddOutcome::NoPort;
-    if (!isNumeric(parts[1]))
+    qint32 port = 0;
+    bool tls = false;
+    if (!readPortText(parts[1], &port, &tls))
         return AddOutcome::PortNotNumeric;
-    append(ServerEntry{parts[0].toLower(), toWholeNumber(parts[1])});
+    append(ServerEntry{parts[0].toLower(), port, tls, {}});
     return AddOutcome::Added;
 }
 
@@ -61,17 +81,24 @@ bool IrcServerList::removeAt(int row) {
     return true;
 }
 
-void IrcServerList::setPort(int row, qint32 port) {
-    if (row < 0 || row >= size() || rows_[row].port == port)
+void IrcServerList::setPort(int row, qint32 port, bool tls) {
+    if (row < 0 || row >= size() || (rows_[row].port == port && rows_[row].tls == tls))
         return;
     rows_[row].port = port;
+    rows_[row].tls = tls;
     const QModelIndex i = index(row);
     Q_EMIT dataChanged(i, i, {PortRole});
 }
 
-int IrcServerList::indexOf(const QString& host, qint32 port) const {
+void IrcServerList::setFingerprint(int row, const QByteArray& fingerprint) {
+    if (row >= 0 && row < size())
+        rows_[row].fingerprint = fingerprint;
+}
+
+int IrcServerList::indexOf(const QString& host, qint32 port, bool tls) const {
     for (int i = 0; i < size(); ++i)
-        if (rows_[i].host.compare(host, Qt::CaseInsensitive) == 0 && rows_[i].port == port)
+        if (rows_[i].host.compare(host, Qt::CaseInsensitive) == 0 && rows_[i].port == port &&
+            rows_[i].tls == tls)
             return i;
     return -1;
 }

@@ -2,21 +2,21 @@
 
 #include "session/wire_limit.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <QTimer>
 
 namespace parvel {
 
 Session::Session(QObject* parent)
-    : QObject(parent), socket_(new QTcpSocket(this)), paceTimer_(new QTimer(this))
+    : QObject(parent), socket_(new QSslSocket(this)), paceTimer_(new QTimer(this))
 {
     clock_.start();
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Session::sendWaiting);
-    connect(socket_, &QTcpSocket::connected, this, &Session::connected);
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
     connect(socket_, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) { Q_EMIT socketError(socket_->errorString()); });
+            [this](QAbstractSocket::SocketError) { Q_EMIT socketError(errorText()); });
+    connectTls();
 }
 
 void Session::setState(ConnectionState s)
@@ -110,6 +110,8 @@ void Session::openConnection(const QString& host, quint16 port)
 {
     closeSocket();
     triedNicks_.clear();
+    tls_ = false;
+    certificateProblem_ = {};
     socket_->connectToHost(host, port);
 }
 

@@ -7,8 +7,12 @@
 #include <QSet>
 #include <QString>
 
+#include "session/certificate_check.h"
 #include "session/line_assembler.h"
 
+#include <QSslCertificate>
+
+class QSslSocket;
 class QTcpSocket;
 class QTimer;
 
@@ -66,8 +70,21 @@ public:
 
     // Both end the connection there was, if any: connectionEnded() tells whatever acted on it.
     void openConnection(const QString& host, quint16 port);
+    // The same over TLS: the chain is checked against the trust store and the host name; a
+    // certificate whose fingerprint is acceptedFingerprint passes without a trusted issuer.
+    // connected() comes once the handshake is done.
+    void openEncrypted(const QString& host, quint16 port, const QByteArray& acceptedFingerprint);
     void closeSocket();
-    QTcpSocket* socket() const { return socket_; }
+    bool isEncrypted() const;
+    // The protocol of the encrypted link, "TLS 1.3"; empty for a plain one.
+    QString encryptionName() const;
+    // Why the last TLS handshake failed; empty when it did not.
+    const CertificateProblem& certificateProblem() const { return certificateProblem_; }
+    // The authorities a server's certificate must chain to; empty means the system's store.
+    void setTrustedAuthorities(const QList<QSslCertificate>& authorities) {
+        authorities_ = authorities;
+    }
+    QTcpSocket* socket() const;
 
     // Cleans a line for the wire; public so the rule can be tested without a socket.
     static QByteArray wireLine(const QString& text);
@@ -89,10 +106,19 @@ Q_SIGNALS:
 private:
     void onReadyRead();
     void write(const QByteArray& line);
+    void connectTls();
+    void onSslErrors(const QList<QSslError>& errors);
+    // The socket's error as the user reads it; a refused certificate says what failed.
+    QString errorText() const;
     void sendWaiting();
     qint64 cost(const QByteArray& line) const;
 
-    QTcpSocket* socket_;
+    QSslSocket* socket_;
+    bool tls_ = false;
+    QString tlsHost_;
+    QByteArray acceptedFingerprint_;
+    CertificateProblem certificateProblem_;
+    QList<QSslCertificate> authorities_;
     ConnectionState state_ = ConnectionState::Disconnected;
     QString currentNick_;
     QString currentRoom_;

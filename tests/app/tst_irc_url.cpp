@@ -22,6 +22,11 @@ private Q_SLOTS:
         QTest::newRow("nick") << "irc://bob@h/#room" << true << "h" << 6667 << "#room";
         QTest::newRow("channel without #") << "irc://h/room" << true << "h" << 6667 << "#room";
         QTest::newRow("encoded #") << "irc://h:7000/%23room" << true << "h" << 7000 << "#room";
+        QTest::newRow("TLS on its usual port")
+            << "ircs://irc.example.net/#room" << true << "irc.example.net" << 6697 << "#room";
+        QTest::newRow("TLS on a given port")
+            << "ircs://h:7000/#room" << true << "h" << 7000 << "#room";
+        QTest::newRow("TLS scheme in capitals") << "IRCS://h" << true << "h" << 6697 << "";
         QTest::newRow("other scheme") << "http://h/#room" << false << "" << 0 << "";
         QTest::newRow("no host") << "irc:///#room" << false << "" << 0 << "";
         QTest::newRow("bad port") << "irc://h:99999/#room" << false << "" << 0 << "";
@@ -45,6 +50,7 @@ private Q_SLOTS:
         QCOMPARE(url->host, host);
         QCOMPARE(int(url->port), port);
         QCOMPARE(url->channel, channel);
+        QCOMPARE(url->tls, text.startsWith(QLatin1String("ircs"), Qt::CaseInsensitive));
         QCOMPARE(url->nick, text.contains(QLatin1Char('@')) ? QStringLiteral("bob") : QString());
     }
 };

@@ -46,23 +46,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("tls");
         QTest::newRow("host and port")
-            << "irc.example.net:7000" << true << "irc.example.net" << 7000;
-        QTest::newRow("port above 32767 unchanged") << "h:40000" << true << "h" << 40000;
-        QTest::newRow("no colon") << "irc.example.net" << false << "" << 0;
-        QTest::newRow("port not a number") << "h:abc" << false << "" << 0;
-        QTest::newRow("two colons") << "h:1:2" << false << "" << 0;
+            << "irc.example.net:7000" << true << "irc.example.net" << 7000 << false;
+        QTest::newRow("port above 32767 unchanged") << "h:40000" << true << "h" << 40000 << false;
+        QTest::newRow("a plus before the port is TLS") << "h:+6697" << true << "h" << 6697 << true;
+        QTest::newRow("no colon") << "irc.example.net" << false << "" << 0 << false;
+        QTest::newRow("port not a number") << "h:abc" << false << "" << 0 << false;
+        QTest::newRow("two colons") << "h:1:2" << false << "" << 0 << false;
+        QTest::newRow("two plus signs") << "h:++6697" << false << "" << 0 << false;
+        QTest::newRow("a plus alone") << "h:+" << false << "" << 0 << false;
     }
     void serverFields() {
         QFETCH(QString, field);
         QFETCH(bool, accepted);
         QFETCH(QString, host);
         QFETCH(int, port);
+        QFETCH(bool, tls);
         ServerEntry e;
         QCOMPARE(parseServerField(field, &e), accepted);
         if (accepted) {
             QCOMPARE(e.host, host);
             QCOMPARE(e.port, port);
+            QCOMPARE(e.tls, tls);
         }
     }
 
@@ -110,6 +116,54 @@ private Q_SLOTS:
         IrcServerList again;
         Load_IrcServers(again, path, dialogs);
         QCOMPARE(again.entries(), loaded);
+        QVERIFY(dialogs.asked.isEmpty());
+    }
+
+    // What irc_servers.txt holds, what is read from it and what is written back.
+    void serverFiles_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QList<ServerEntry>>("loaded");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray fp(64, 'a');
+        const QByteArray fpUpper(64, 'A');
+        QTest::newRow("a file of plain servers reads as before")
+            << QByteArray("localhost:6667\r\nirc.example.net:7000\r\n")
+            << QList<ServerEntry>{{"localhost", 6667, false, {}},
+                                  {"irc.example.net", 7000, false, {}}}
+            << QByteArray("localhost:6667\r\nirc.example.net:7000\r\n");
+        QTest::newRow("TLS and plain entries")
+            << QByteArray("irc.libera.chat:+6697\r\nlocalhost:6667\r\n")
+            << QList<ServerEntry>{{"irc.libera.chat", 6697, true, {}},
+                                  {"localhost", 6667, false, {}}}
+            << QByteArray("irc.libera.chat:+6697\r\nlocalhost:6667\r\n");
+        QTest::newRow("an accepted certificate beside its server")
+            << QByteArray("self.example:+6697,sha256=" + fpUpper + "\r\nlocalhost:6667\r\n")
+            << QList<ServerEntry>{{"self.example", 6697, true, fp}, {"localhost", 6667, false, {}}}
+            << QByteArray("self.example:+6697,sha256=" + fp + "\r\nlocalhost:6667\r\n");
+        QTest::newRow("a fingerprint beside a plain server is dropped")
+            << QByteArray("localhost:6667,sha256=" + fp + "\r\n")
+            << QList<ServerEntry>{{"localhost", 6667, false, {}}}
+            << QByteArray("localhost:6667\r\n");
+        QTest::newRow("a fingerprint before any server is dropped")
+            << QByteArray("sha256=" + fp + "\r\nh:+6697\r\n")
+            << QList<ServerEntry>{{"h", 6697, true, {}}} << QByteArray("h:+6697\r\n");
+        QTest::newRow("a fingerprint that is not one is dropped")
+            << QByteArray("h:+6697,sha256=abc\r\n") << QList<ServerEntry>{{"h", 6697, true, {}}}
+            << QByteArray("h:+6697\r\n");
+    }
+    void serverFiles() {
+        QFETCH(QByteArray, lines);
+        QFETCH(QList<ServerEntry>, loaded);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("irc_servers.txt"));
+        writeFile(path, listFileHeader().toUtf8() + lines);
+        ScriptedDialogs dialogs;
+        IrcServerList servers;
+        Load_IrcServers(servers, path, dialogs);
+        QCOMPARE(servers.entries(), loaded);
+        QVERIFY(Save_IrcServers(servers, path, dialogs));
+        QCOMPARE(parvel::test::fileBytes(path), listFileHeader().toUtf8() + saved);
         QVERIFY(dialogs.asked.isEmpty());
     }
 

@@ -296,20 +296,30 @@ void TestConnectPage::addServer_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
-    QTest::newRow("cancelled") << QVariant() << "No port entered. Please try again." << "" << 0;
+    QTest::addColumn<bool>("tls");
+    const QString notNumeric = QStringLiteral("The port should be numeric. Please try again.");
+    QTest::newRow("cancelled") << QVariant() << "No port entered. Please try again."
+                               << "" << 0 << false;
     QTest::newRow("no colon") << QVariant("irc.x.net") << "No port entered. Please try again."
-                              << "" << 0;
-    QTest::newRow("ends with colon") << QVariant("irc.x.net:")
-                                     << "No port entered. Please try again." << "" << 0;
+                              << "" << 0 << false;
+    QTest::newRow("ends with colon")
+        << QVariant("irc.x.net:") << "No port entered. Please try again."
+        << "" << 0 << false;
     QTest::newRow("blank server") << QVariant("   :6667") << "No server entered. Please try again."
-                                  << "" << 0;
-    QTest::newRow("letters for port") << QVariant("irc.x.net:abc")
-                                      << "The port should be numeric. Please try again." << ""
-                                      << 0;
-    QTest::newRow("mixed case stored lower") << QVariant("Irc.X.Net:6667") << "" << "irc.x.net"
-                                             << 6667;
-    QTest::newRow("fields after a second colon ignored")
-        << QVariant("my host:7000:junk") << "" << "my host" << 7000;
+                                  << "" << 0 << false;
+    QTest::newRow("letters for port")
+        << QVariant("irc.x.net:abc") << notNumeric << "" << 0 << false;
+    QTest::newRow("mixed case stored lower") << QVariant("Irc.X.Net:6667") << ""
+                                             << "irc.x.net" << 6667 << false;
+    QTest::newRow("fields after a second colon ignored") << QVariant("my host:7000:junk") << ""
+                                                         << "my host" << 7000 << false;
+    QTest::newRow("a plus before the port is TLS") << QVariant("irc.x.net:+6697") << ""
+                                                   << "irc.x.net" << 6697 << true;
+    QTest::newRow("blanks around a TLS port") << QVariant("irc.x.net: +6697 ") << ""
+                                              << "irc.x.net" << 6697 << true;
+    QTest::newRow("a plus alone") << QVariant("irc.x.net:+") << notNumeric << "" << 0 << false;
+    QTest::newRow("a plus before a sign")
+        << QVariant("irc.x.net:+-6697") << notNumeric << "" << 0 << false;
 }
 
 void TestConnectPage::addServer()
@@ -318,6 +328,7 @@ void TestConnectPage::addServer()
     QFETCH(QString, message);
     QFETCH(QString, host);
     QFETCH(int, port);
+    QFETCH(bool, tls);
     Page p;
     p.dialogs.promptAnswers.enqueue(answer);
     p.add.click();
@@ -329,11 +340,11 @@ void TestConnectPage::addServer()
         QCOMPARE(p.servers.size(), 0);
         return;
     }
-    QCOMPARE(p.servers.entries(), (QList<ServerEntry>{{host, port}}));
+    QCOMPARE(p.servers.entries(), (QList<ServerEntry>{{host, port, tls, {}}}));
     QCOMPARE(p.server.itemText(0), host);
     // Choosing the entry, by hand or as the stored choice at start-up, shows its port.
     p.server.setCurrentIndex(0);
-    QCOMPARE(p.port.text(), QString::number(port));
+    QCOMPARE(p.port.text(), (tls ? QStringLiteral("+") : QString()) + QString::number(port));
 }
 
 void TestConnectPage::removeAndPortBox()
@@ -354,6 +365,15 @@ void TestConnectPage::removeAndPortBox()
     QTest::keyClicks(&p.port, QStringLiteral("7000"));
     QCOMPARE(p.dialogs.asked.size(), 1);
     QCOMPARE(p.servers.at(0).port, 7000);
+    QVERIFY(!p.servers.at(0).tls);
+    // A plus typed in front makes it a TLS port, and taking it away a plain one again.
+    p.port.home(false);
+    QTest::keyClick(&p.port, Qt::Key_Plus);
+    QCOMPARE(p.port.text(), QStringLiteral("+7000"));
+    QVERIFY(p.servers.at(0).tls);
+    QCOMPARE(p.servers.at(0).port, 7000);
+    QTest::keyClick(&p.port, Qt::Key_Backspace);
+    QVERIFY(!p.servers.at(0).tls);
 
     p.remove.click();
     QCOMPARE(p.servers.size(), 0);

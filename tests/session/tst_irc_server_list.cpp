@@ -10,19 +10,25 @@ namespace {
 
 using Outcome = IrcServerList::AddOutcome;
 
+// "host:port", or "host:+port" for TLS.
 QList<ServerEntry> entries(const QStringList& hostPorts) {
     QList<ServerEntry> out;
-    for (const QString& hp : hostPorts)
+    for (const QString& hp : hostPorts) {
+        const QString port = hp.section(QLatin1Char(':'), 1);
         out << ServerEntry{hp.section(QLatin1Char(':'), 0, 0),
-                           hp.section(QLatin1Char(':'), 1).toInt()};
+                           port.toInt(),
+                           port.startsWith(QLatin1Char('+')),
+                           {}};
+    }
     return out;
 }
 
-// Every row as a combo box reads it: its text, ":", its item data.
+// Every row as a combo box reads it: its text, ":", its item data (with a "+" for TLS).
 QStringList shown(const IrcServerList& list) {
     QStringList out;
     for (int r = 0; r < list.rowCount(); ++r)
         out << list.index(r).data().toString() + QLatin1Char(':') +
+                   (list.at(r).tls ? QStringLiteral("+") : QString()) +
                    QString::number(list.index(r).data(Qt::UserRole).toInt());
     return out;
 }
@@ -65,6 +71,18 @@ private Q_SLOTS:
         QTest::newRow("same port again is no change")
             << start << "port 1 7000" << noAdd << start << none;
         QTest::newRow("port of no row") << start << "port -1 7001" << noAdd << start << none;
+        QTest::newRow("TLS added with a plus")
+            << start << "add irc.x.net:+6697" << added
+            << QStringList{"a.net:6667", "b.net:7000", "irc.x.net:+6697"}
+            << QStringList{"insert 2-2"};
+        QTest::newRow("a plus with no number")
+            << start << "add irc.x.net:+" << int(Outcome::PortNotNumeric) << start << none;
+        QTest::newRow("same port made TLS is a change")
+            << start << "port 1 +7000" << noAdd << QStringList{"a.net:6667", "b.net:+7000"}
+            << QStringList{"data 1-1"};
+        QTest::newRow("TLS port made plain is a change")
+            << QStringList{"a.net:+6697"} << "port 0 6697" << noAdd << QStringList{"a.net:6697"}
+            << QStringList{"data 0-0"};
         QTest::newRow("remove") << start << "remove 0" << noAdd << QStringList{"b.net:7000"}
                                 << QStringList{"remove 0-0"};
         QTest::newRow("remove with nothing chosen")
@@ -87,9 +105,12 @@ private Q_SLOTS:
         const QString rest = action.section(QLatin1Char(' '), 1);
         if (words[0] == QLatin1String("add"))
             QCOMPARE(int(list.addAnswer(rest)), outcome);
-        else if (words[0] == QLatin1String("port"))
-            list.setPort(words[1].toInt(), words[2].toInt());
-        else if (words[0] == QLatin1String("remove"))
+        else if (words[0] == QLatin1String("port")) {
+            qint32 port = 0;
+            bool tls = false;
+            QVERIFY(readPortText(words[2], &port, &tls));
+            list.setPort(words[1].toInt(), port, tls);
+        } else if (words[0] == QLatin1String("remove"))
             QCOMPARE(list.removeAt(words[1].toInt()), !changes.isEmpty());
         else if (words[0] == QLatin1String("load"))
             list.append(entries(rest.split(QLatin1Char(','))));
@@ -103,6 +124,10 @@ private Q_SLOTS:
         QCOMPARE(list.indexOf(QStringLiteral("IRC.B.net"), 7000), 2);
         QCOMPARE(list.indexOf(QStringLiteral("irc.b.net"), 6668), -1);
         QCOMPARE(list.indexOf(QStringLiteral("c.net"), 6667), -1);
+        // The same host and port over TLS is another server.
+        list.append(entries({"irc.b.net:+7000"}));
+        QCOMPARE(list.indexOf(QStringLiteral("irc.b.net"), 7000, true), 3);
+        QCOMPARE(list.indexOf(QStringLiteral("irc.b.net"), 7000, false), 2);
     }
 };
 

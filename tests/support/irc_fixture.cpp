@@ -29,6 +29,14 @@ NgircdServer::~NgircdServer()
     }
 }
 
+void NgircdServer::useTls(const QString& certificate, const QString& key, const QString& dhParams,
+                          quint16 tlsPort) {
+    tlsPort_ = tlsPort ? tlsPort : freePort();
+    tlsSection_ = QStringLiteral("[SSL]\nCertFile = %1\nKeyFile = %2\nDHFile = %3\nPorts = %4\n")
+                      .arg(certificate, key, dhParams)
+                      .arg(tlsPort_);
+}
+
 bool NgircdServer::start(QString* why)
 {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("ngircd"), {"/usr/sbin", "/usr/bin", "/sbin"});
@@ -49,7 +57,8 @@ bool NgircdServer::start(QString* why)
                            "[Options]\nDNS = no\nIdent = no\nPAM = no\nRequireAuthPing = no\n")
                 .arg(name())
                 .arg(port_)
-                .toUtf8());
+                .toUtf8() +
+            tlsSection_.toUtf8());
     f.close();
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(exe, {QStringLiteral("-n"), QStringLiteral("-f"), conf});
@@ -58,10 +67,13 @@ bool NgircdServer::start(QString* why)
         return false;
     }
     const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
+    const auto listening = [](quint16 port) {
         QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port_);
-        if (probe.waitForConnected(200))
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        return probe.waitForConnected(200);
+    };
+    while (!deadline.hasExpired()) {
+        if (listening(port_) && (!tlsPort_ || listening(tlsPort_)))
             return true;
         if (process_.state() == QProcess::NotRunning)
             break;

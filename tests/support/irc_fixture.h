@@ -16,15 +16,21 @@ public:
     NgircdServer();
     ~NgircdServer();
 
+    // Before start: also listen for TLS with this certificate, on tlsPort or a free port.
+    void useTls(const QString& certificate, const QString& key, const QString& dhParams,
+                quint16 tlsPort = 0);
     // Starts the server and waits until it accepts connections; false with a reason on failure.
     bool start(QString* why);
     quint16 port() const { return port_; }
+    quint16 tlsPort() const { return tlsPort_; }
     QString name() const { return QStringLiteral("irc.test.local"); }
 
 private:
     QTemporaryDir dir_;
     QProcess process_;
     quint16 port_ = 0;
+    quint16 tlsPort_ = 0;
+    QString tlsSection_;
 };
 
 // The other people in the room: a plain client driven by the test.

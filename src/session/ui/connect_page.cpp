@@ -83,7 +83,7 @@ void ConnectPage::showHeader(ConnectionState state)
 {
     // "Logging in" lasts until the welcome is over or the link is gone.
     if (state == ConnectionState::Registered)
-        c_.lblStatus->setText(QStringLiteral("Status - Connected"));
+        c_.lblStatus->setText(QStringLiteral("Status - Connected") + encryptedNote());
     else if (state == ConnectionState::Disconnected)
         c_.lblStatus->setText(QStringLiteral("Status - Disconnected"));
 }
@@ -120,10 +120,11 @@ void ConnectPage::connectToServer()
     session_.setAltNickTried(false);
     setControlsEnabled(false);
     const QString host = chosenHost();
-    session_.openConnection(host, quint16(c_.txtConnectPort->text().trimmed().toUInt()));
+    const bool tls = openChosen(host);
     c_.statusPanel->setText(QStringLiteral("Status - Connecting..."));
     session_.setState(ConnectionState::Connecting);
-    buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Connecting to ") + host,
+    buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Connecting to ") + host +
+                            (tls ? QStringLiteral(" (TLS)") : QString()),
                         LineKind::Status);
     focusInput();
 }
@@ -174,6 +175,7 @@ void ConnectPage::onConnected()
     session_.Send_Line(QStringLiteral("NICK ") + c_.txtConnectNick->text() + kCrLf);
     session_.Send_Line(QStringLiteral("USER plenty of excellent pvl_") + versionText() + kCrLf);
     c_.lblStatus->setText(QStringLiteral("Status - Connected : Logging in"));
+    showEncryption();
 }
 
 void ConnectPage::onSocketError(const QString& description)
@@ -192,13 +194,14 @@ void ConnectPage::onSocketError(const QString& description)
                         LineKind::Disconnected);
     session_.closeSocket();
     resetToDisconnected();
+    offerCertificate();
 }
 
 void ConnectPage::onWelcomed(const QString& nick)
 {
     setReleased(false);
     c_.cmdConnect->setEnabled(true);
-    c_.statusPanel->setText(QStringLiteral("Status - Connected"));
+    c_.statusPanel->setText(QStringLiteral("Status - Connected") + encryptedNote());
     c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") + nick +
                               QLatin1Char(']'));
 }

@@ -76,6 +76,15 @@ private:
     void startFarewell();
     void onConnected();
     void onSocketError(const QString& description);
+    // Opens the chosen server's link, over TLS for a "+port"; true for TLS.
+    bool openChosen(const QString& host);
+    // " (encrypted)" while the link is, else nothing.
+    QString encryptedNote() const;
+    void showEncryption();
+    // After a refused certificate no trusted authority vouches for: asks the user whether to
+    // accept that one certificate for the server, and connects again if so.
+    void offerCertificate();
+    void askAboutCertificate(const CertificateProblem& problem, int row);
     // The host of the chosen server, "" when none is chosen.
     QString chosenHost() const;
     void onServerChosen(int index);
@@ -95,6 +104,7 @@ private:
     QString rememberedPort_;
     bool portRemembered_ = false;
     QPointer<StepRun> farewell_;
+    QByteArray offeredFingerprint_; // asked about once per refusal
 };
 
 } // namespace parvel

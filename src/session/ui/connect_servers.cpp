@@ -55,15 +55,19 @@ QString ConnectPage::chosenHost() const {
 
 void ConnectPage::onServerChosen(int index)
 {
-    if (index >= 0)
-        c_.txtConnectPort->setText(QString::number(c_.ircServers->at(index).port));
+    if (index >= 0) {
+        const ServerEntry entry = c_.ircServers->at(index);
+        c_.txtConnectPort->setText(portText(entry.port, entry.tls));
+    }
 }
 
 void ConnectPage::onPortEdited(const QString& text)
 {
     const int index = c_.cmbConnectServer->currentIndex();
-    if (index >= 0 && isNumeric(text))
-        c_.ircServers->setPort(index, toWholeNumber(text));
+    qint32 port = 0;
+    bool tls = false;
+    if (index >= 0 && readPortText(text, &port, &tls))
+        c_.ircServers->setPort(index, port, tls);
 }
 
 bool ConnectPage::eventFilter(QObject* watched, QEvent* event)

@@ -1,0 +1,87 @@
+// The encrypted side of the connection: the handshake, the certificate's checks and what
+// the user reads when it fails.
+#include "session/session.h"
+
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+namespace parvel {
+
+void Session::connectTls() {
+    // A plain link is ready once it is open; an encrypted one only after the handshake, so
+    // nothing (not even NICK) goes out before the certificate has been checked.
+    connect(socket_, &QSslSocket::connected, this, [this] {
+        if (!tls_)
+            Q_EMIT connected();
+    });
+    connect(socket_, &QSslSocket::encrypted, this, &Session::connected);
+    connect(socket_, &QSslSocket::sslErrors, this, &Session::onSslErrors);
+}
+
+void Session::openEncrypted(const QString& host, quint16 port,
+                            const QByteArray& acceptedFingerprint) {
+    closeSocket();
+    triedNicks_.clear();
+    tls_ = true;
+    tlsHost_ = host;
+    acceptedFingerprint_ = acceptedFingerprint.toLower();
+    certificateProblem_ = {};
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!authorities_.isEmpty())
+        config.setCaCertificates(authorities_);
+    socket_->setSslConfiguration(config);
+    socket_->connectToHostEncrypted(host, port);
+}
+
+void Session::onSslErrors(const QList<QSslError>& errors) {
+    bool issuer = false;
+    bool dates = false;
+    for (const QSslError& e : errors) {
+        issuer = issuer || isIssuerError(e.error());
+        dates = dates || isDateError(e.error());
+    }
+    const QByteArray fingerprint = certificateFingerprint(socket_->peerCertificate());
+    // The user vouched for exactly this certificate; that stands in for an issuer and a
+    // name, never for its dates.
+    if (!acceptedFingerprint_.isEmpty() && fingerprint == acceptedFingerprint_ && !dates) {
+        socket_->ignoreSslErrors();
+        return;
+    }
+    certificateProblem_.why = describeCertificateErrors(errors, tlsHost_);
+    certificateProblem_.fingerprint = fingerprint;
+    certificateProblem_.acceptable = issuer && !dates;
+    certificateProblem_.changed = !acceptedFingerprint_.isEmpty();
+    // Not ignored: the socket ends the handshake and reports SslHandshakeFailedError.
+}
+
+QString Session::errorText() const {
+    if (socket_->error() == QAbstractSocket::SslHandshakeFailedError &&
+        !certificateProblem_.why.isEmpty())
+        return QStringLiteral("The certificate of %1 was refused: %2")
+            .arg(tlsHost_, certificateProblem_.why);
+    return socket_->errorString();
+}
+
+QTcpSocket* Session::socket() const {
+    return socket_;
+}
+
+bool Session::isEncrypted() const {
+    return socket_->isEncrypted();
+}
+
+QString Session::encryptionName() const {
+    if (!socket_->isEncrypted())
+        return {};
+    switch (socket_->sessionProtocol()) {
+    case QSsl::TlsV1_3:
+        return QStringLiteral("TLS 1.3");
+    case QSsl::TlsV1_2:
+        return QStringLiteral("TLS 1.2");
+    default:
+        return QStringLiteral("TLS");
+    }
+}
+
+} // namespace parvel
