@@ -48,7 +48,8 @@ void fitPortBox(QLineEdit* box)
     const QStyle* style = box->style();
     const QMargins text = box->textMargins();
     const int lineEditInner = 2 * 2; // QLineEdit keeps 2 pixels either side of its text
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("65535")) +
+    // The widest port there is, with the plus of a TLS port.
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("+65535")) +
                        lineEditInner + text.left() + text.right() +
                        2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box));
 }

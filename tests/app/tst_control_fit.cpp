@@ -36,7 +36,7 @@ private Q_SLOTS:
         // A nick with an underscore and descenders: both are cut first by a box too low.
         w_->txtConnectNick->setText(QStringLiteral("Newbie_gyp"));
         w_->txtAlternateNick->setText(QStringLiteral("Newbie_gyp2"));
-        w_->txtConnectPort->setText(QStringLiteral("65535")); // the widest port there is
+        w_->txtConnectPort->setText(QStringLiteral("+65535")); // the widest port there is (TLS)
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_));
     }
