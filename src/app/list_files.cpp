@@ -90,14 +90,10 @@ bool parseServerField(const QString& field, ServerEntry* entry) {
     const QStringList parts = field.split(QLatin1Char(':'));
     if (parts.size() != 2)
         return false;
-    QString number = parts[1].trimmed();
-    const bool tls = number.startsWith(QLatin1Char('+'));
-    if (tls)
-        number.remove(0, 1);
+    bool tls = false;
     bool ok = false;
-    const qint32 port = number.toInt(&ok);
-    if (!ok ||
-        (tls && (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-')))))
+    const qint32 port = withoutTlsSign(parts[1], &tls).toInt(&ok);
+    if (!ok)
         return false;
     entry->host = parts[0];
     entry->port = port;

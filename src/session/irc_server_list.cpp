@@ -9,15 +9,21 @@ QString portText(qint32 port, bool tls) {
     return (tls ? QStringLiteral("+") : QString()) + QString::number(port);
 }
 
-bool readPortText(const QString& text, qint32* port, bool* tls) {
+QString withoutTlsSign(const QString& text, bool* tls) {
     QString number = text.trimmed();
     *tls = number.startsWith(QLatin1Char('+'));
-    if (*tls)
-        number.remove(0, 1);
-    // "++6697" or "+-1" must not pass as a number with its own sign.
-    if (*tls && (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-'))))
-        return false;
-    if (!isNumeric(number))
+    if (!*tls)
+        return number;
+    number.remove(0, 1);
+    // The number must not carry a sign of its own after the plus.
+    if (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-')))
+        return QString();
+    return number;
+}
+
+bool readPortText(const QString& text, qint32* port, bool* tls) {
+    const QString number = withoutTlsSign(text, tls);
+    if (number.isNull() || !isNumeric(number))
         return false;
     *port = toWholeNumber(number);
     return true;

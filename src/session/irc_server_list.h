@@ -16,6 +16,9 @@ struct ServerEntry {
 
 // A port as the port box and irc_servers.txt write it: "6667", or "+6697" for TLS.
 QString portText(qint32 port, bool tls);
+// The number of such a text, trimmed and without the plus; *tls tells whether there was one.
+// A null text for a plus followed by another sign ("++6697", "+-1"), which is no port.
+QString withoutTlsSign(const QString& text, bool* tls);
 // Reads such a text (blanks around it allowed, any number the box accepts); false when the
 // part after an optional "+" is not numeric.
 bool readPortText(const QString& text, qint32* port, bool* tls);
