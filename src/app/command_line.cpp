@@ -42,11 +42,13 @@ QString usageText() {
     return QStringLiteral(
         "Usage:\n"
         "  parvel [--home DIR] [irc://[nick@]host[:port]/[#channel]]\n"
+        "  parvel [--home DIR] [ircs://[nick@]host[:port]/[#channel]]\n"
         "  parvel --version\n"
         "  parvel --help\n"
         "\n"
         "  --home DIR    keep all of Parvel's files in DIR instead of the per-user data folder\n"
         "  irc://...     connect to host (port 6667 unless given) as nick, and join #channel\n"
+        "  ircs://...    the same over TLS (port 6697 unless given)\n"
         "  --version     print the program's name and version, then end\n"
         "  --help        print this text, then end\n");
 }

@@ -99,8 +99,8 @@ void TestCommandLine::realProgram_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("outHas");
     QTest::addColumn<QStringList>("errHas");
-    const QStringList forms{"--home DIR", "irc://[nick@]host[:port]/[#channel]", "--version",
-                            "--help"};
+    const QStringList forms{"--home DIR", "irc://[nick@]host[:port]/[#channel]",
+                            "ircs://[nick@]host[:port]/[#channel]", "--version", "--help"};
     QTest::newRow("help") << QStringList{"--help"} << 0 << forms << QStringList{};
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QStringList{programName() + " " + versionText() + "\n"}
