@@ -102,6 +102,8 @@ void Assembly::wireSettings() {
     follow(o, OptionField::MessagesToStatus, irc.options.messagesToStatus, &irc);
     follow(o, OptionField::ClearHandlesOnPart, irc.options.clearHandlesOnJoin, &irc);
     follow(o, OptionField::RoomTimestamps, irc.timestamps, &irc);
+    irc.reconnect.setEnabled(o->reconnect);
+    o.watch(OptionField::Reconnect, &irc, [&irc, &o] { irc.reconnect.setEnabled(o->reconnect); });
     const auto roomColors = [&irc, &o] {
         irc.roomColors.background = o->roomBackColor;
         irc.roomColors.text = o->roomForeColor;
@@ -130,6 +132,8 @@ void Assembly::wireSettings() {
 
 // Runs of the window end with it: the farewell that the close begins is all that goes on.
 void Assembly::wireRuns() {
+    // A closing program does not come back to the server.
+    QObject::connect(&window_, &frmMain::closing, &irc_->reconnect, &Reconnect::release);
     QObject::connect(&window_, &frmMain::closing, lists_.get(),
                      [this] { lists_->requestQueue().stop(); });
     QObject::connect(&window_, &frmMain::closing, servers_->commandMenu(),

@@ -55,10 +55,13 @@ QString captionOf(const QWidget* w) {
 } // namespace
 
 QString hoverHelpFor(const QString& control, const QString& caption) {
-    if (control == QLatin1String("cmdConnect"))
-        return caption == QLatin1String("Connect")
-                   ? QStringLiteral("Connect to the selected IRC server.")
-                   : QStringLiteral("Disconnect from the current IRC server.");
+    if (control == QLatin1String("cmdConnect")) {
+        if (caption == QLatin1String("Connect"))
+            return QStringLiteral("Connect to the selected IRC server.");
+        if (caption == QLatin1String("Cancel"))
+            return QStringLiteral("Stop waiting to connect again, and stay disconnected.");
+        return QStringLiteral("Disconnect from the current IRC server.");
+    }
     for (const StatusHelp& entry : kStatusHelp) {
         if (control == QLatin1String(entry.control))
             return QString::fromLatin1(entry.text);

@@ -26,6 +26,7 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
                         w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
                         w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend, &w_.ircServers},
         session, buffer, dialogs);
+    connectPage_->setReconnect(&reconnect);
     wireInput(dialogs);
 
     parser.options = [this] { return options; };

@@ -5,6 +5,7 @@
 #include "session/color_render.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
+#include "session/reconnect.h"
 #include "session/session.h"
 #include "session/who_list.h"
 
@@ -31,6 +32,7 @@ public:
     OutputBuffer buffer;
     WhoList who;
     ServerParser parser{session, buffer, who};
+    Reconnect reconnect{session};
     ParserOptions options;
     bool timestamps = false;
     RoomColors roomColors;

@@ -92,6 +92,7 @@ constexpr std::array<Field, kOptionFieldCount> kFields = {{
     {F::LogBackColor, K::Color, kLogging, "backcolor", &V::logBackColor},
     {F::RoomForeColor, K::Color, kRoom, "forecolor", &V::roomForeColor},
     {F::RoomBackColor, K::Color, kRoom, "backcolor", &V::roomBackColor},
+    {F::Reconnect, K::Flag, kMisc, "Reconnect when the connection is lost", &V::reconnect},
 }};
 
 // Each field sits at its own position, so a field is found by its number.

@@ -21,6 +21,7 @@ struct OptionValues {
     bool stayOnTop = false;
     bool checkForUpdates = true;
     int autoUpdateDays = 5; // position in dayChoices(): 10 days
+    bool reconnect = true;  // connect again after a lost connection
 
     // sound options, one cue each
     bool soundOnJoin = false;
@@ -120,8 +121,9 @@ enum class OptionField {
     LogBackColor,
     RoomForeColor,
     RoomBackColor,
+    Reconnect,
 };
-constexpr int kOptionFieldCount = int(OptionField::RoomBackColor) + 1;
+constexpr int kOptionFieldCount = int(OptionField::Reconnect) + 1;
 
 // The options as one value, read from parvel.ini and stored to it here and nowhere else.
 // One change signal names the field: loading, storing and the option pages work over the

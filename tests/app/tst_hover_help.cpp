@@ -208,6 +208,14 @@ private Q_SLOTS:
                    "Auto Update\nCheck for program updates every x day(s)\n\nThis enables/disabled "
                    "auto update checks. It it recommend that you keep this option checked to "
                    "assure you have the very latest version of this program.");
+        QTest::newRow("chkOptionsMisc_7")
+            << "chkOptionsMisc_7" << QString() << Quick
+            << QStringLiteral(
+                   "General\nReconnect when the connection is lost\n\nWhen the server or the "
+                   "network drops the connection, connect to the same server again and go back "
+                   "into the room you were in. The first try comes after about 5 seconds, each "
+                   "later one waits twice as long, up to 5 minutes. It does not happen after you "
+                   "click Disconnect, or when the server has banned you.");
         QTest::newRow("cmdCheckForUpdate")
             << "cmdCheckForUpdate" << QString() << Quick
             << QStringLiteral("Auto Update\nCheck now\n\nCheck for program updates.");
@@ -271,6 +279,10 @@ private Q_SLOTS:
         QTest::newRow("cmdConnect connected")
             << "cmdConnect"
             << "Disconnect" << Status << QStringLiteral("Disconnect from the current IRC server.");
+        QTest::newRow("cmdConnect waiting to connect again")
+            << "cmdConnect"
+            << "Cancel" << Status
+            << QStringLiteral("Stop waiting to connect again, and stay disconnected.");
         QTest::newRow("cmdConnectAdd") << "cmdConnectAdd" << QString() << Status
                                        << QStringLiteral("Add a new IRC server to connect to.");
         QTest::newRow("cmdConnectRemove") << "cmdConnectRemove" << QString() << Status

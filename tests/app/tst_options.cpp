@@ -56,6 +56,7 @@ const char* const kBuiltInFile = "[misc options]\r\n"
                                  "Make window stay on top=0\r\n"
                                  "Check for program updates every=1\r\n"
                                  "days=5\r\n"
+                                 "Reconnect when the connection is lost=1\r\n"
                                  "[sound options]\r\n"
                                  "Play when someone joins channel=0\r\n"
                                  "sound0= \r\n"
@@ -128,6 +129,9 @@ private Q_SLOTS:
         QTest::newRow("stay on top") << F::StayOnTop << QVariant(true) << "misc options"
                                      << "Make window stay on top"
                                      << "1";
+        QTest::newRow("reconnect off") << F::Reconnect << QVariant(false) << "misc options"
+                                       << "Reconnect when the connection is lost"
+                                       << "0";
         QTest::newRow("join sound on") << F::SoundOnJoin << QVariant(true) << "sound options"
                                        << "Play when someone joins channel"
                                        << "1";

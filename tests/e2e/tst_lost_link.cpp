@@ -1,4 +1,6 @@
+#include "app/app_runtime.h"
 #include "app/chat_view.h"
+#include "app/options.h"
 #include "platform/step_run.h"
 #include "support/document_runs.h"
 #include "support/fake_irc.h"
@@ -47,13 +49,17 @@ class TestLostLink : public QObject {
 private Q_SLOTS:
     void aNewLinkStartsOutsideEveryRoom_data() {
         QTest::addColumn<QString>("end");
-        QTest::newRow("the network drops the link") << "drop";
-        QTest::newRow("the server's closing line") << "closing";
-        QTest::newRow("the user disconnects") << "user";
-        QTest::newRow("the user connects again during the farewell") << "reconnect";
+        QTest::addColumn<bool>("byItself"); // the program connects again, not the user
+        QTest::newRow("the network drops the link") << "drop" << false;
+        QTest::newRow("the server's closing line") << "closing" << false;
+        QTest::newRow("the user disconnects") << "user" << false;
+        QTest::newRow("the user connects again during the farewell") << "reconnect" << false;
+        QTest::newRow("the network drops the link, back by itself") << "drop" << true;
+        QTest::newRow("the server's closing line, back by itself") << "closing" << true;
     }
     void aNewLinkStartsOutsideEveryRoom() {
         QFETCH(QString, end);
+        QFETCH(bool, byItself);
         FakeIrc irc;
         irc.onLine = [&irc](int n, const QString& line) {
             if (line.startsWith(QLatin1String("JOIN ")))
@@ -72,9 +78,20 @@ private Q_SLOTS:
         QCOMPARE(p.window().tabMain->tabText(1), QStringLiteral("#room"));
         QCOMPARE(p.window().lblStatus->text(), QStringLiteral("Status - Connected"));
 
-        // The farewell's one-second wait is not what this test is about.
+        // Here the user connects again; when the program does, the link is seen gone at the
+        // moment it asks for its wait.
+        p.app->runtime().options().setFlag(OptionField::Reconnect, byItself);
+        QStringList atWait;
         const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
-        StepRun::setWaitHook([](StepRun&, qint64) { return qint64(0); });
+        // The waits (the farewell's second, the wait before connecting again) are not what this
+        // test is about.
+        StepRun::setWaitHook([&](StepRun& run, qint64) {
+            if (run.parent() == &p.app->irc().reconnect)
+                atWait << p.session().currentRoom()
+                       << QString::number(p.window().lstWho->model()->rowCount())
+                       << p.window().lblWhoshere->text() << p.window().tabMain->tabText(1);
+            return qint64(0);
+        });
         if (end == QLatin1String("drop")) {
             irc.hangUp(0);
         } else if (end == QLatin1String("closing")) {
@@ -86,7 +103,10 @@ private Q_SLOTS:
             p.window().cmdConnect->click(); // Disconnect: the farewell waits
             p.connectTo(irc.port());        // and the address is opened again at once
         }
-        if (end != QLatin1String("reconnect")) {
+        if (byItself) {
+            QTRY_COMPARE_WITH_TIMEOUT(irc.connections(), 2, 10000);
+            QCOMPARE(atWait, (QStringList{"", "0", "Who's here (0)", ""}));
+        } else if (end != QLatin1String("reconnect")) {
             QTRY_COMPARE_WITH_TIMEOUT(p.session().state(), ConnectionState::Disconnected, 10000);
             QVERIFY(p.session().currentRoom().isEmpty());
             QCOMPARE(p.window().lstWho->model()->rowCount(), 0);

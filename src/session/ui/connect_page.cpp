@@ -6,6 +6,7 @@
 #include "session/irc_server_list.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
+#include "session/reconnect.h"
 #include "session/session.h"
 #include "session/text_rules.h"
 #include "session/version.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <QTime>
 #include <QWidget>
 
 namespace parvel {
@@ -24,6 +26,7 @@ namespace {
 const QString kTitle = programName();
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
+const QString kCancel = QStringLiteral("Cancel");
 // Between the farewell line and the QUIT, so the room sees the line before the user leaves.
 constexpr qint64 kFarewellMs = 1000;
 
@@ -74,9 +77,11 @@ bool ConnectPage::offersDisconnect() const
     return session_.state() != ConnectionState::Disconnected && !released_;
 }
 
+bool ConnectPage::offersCancel() const { return reconnect_ && reconnect_->isWaiting(); }
+
 void ConnectPage::showSwitch()
 {
-    c_.cmdConnect->setText(offersDisconnect() ? kDisconnect : kConnect);
+    c_.cmdConnect->setText(offersCancel() ? kCancel : offersDisconnect() ? kDisconnect : kConnect);
 }
 
 void ConnectPage::showHeader(ConnectionState state)
@@ -96,7 +101,9 @@ void ConnectPage::setReleased(bool released)
 
 void ConnectPage::cmdConnect_Click()
 {
-    if (offersDisconnect())
+    if (offersCancel())
+        cancelReturn();
+    else if (offersDisconnect())
         disconnectFromServer();
     else
         connectToServer();
@@ -132,6 +139,8 @@ void ConnectPage::connectToServer()
 void ConnectPage::disconnectFromServer()
 {
     setReleased(true);
+    if (reconnect_)
+        reconnect_->release();
     if (session_.state() == ConnectionState::Connecting) {
         session_.setState(ConnectionState::Disconnected);
         session_.closeSocket();
@@ -194,7 +203,12 @@ void ConnectPage::onSocketError(const QString& description)
                         LineKind::Disconnected);
     session_.closeSocket();
     resetToDisconnected();
-    offerCertificate();
+    if (!session_.certificateProblem().why.isEmpty()) {
+        // A refused certificate is refused again on every try: ask the user, never retry.
+        offerCertificate();
+        return;
+    }
+    linkLost();
 }
 
 void ConnectPage::onWelcomed(const QString& nick)
@@ -206,7 +220,18 @@ void ConnectPage::onWelcomed(const QString& nick)
                               QLatin1Char(']'));
 }
 
-void ConnectPage::onLinkClosed() { resetToDisconnected(); }
+void ConnectPage::onLinkClosed()
+{
+    resetToDisconnected();
+    linkLost();
+}
+
+void ConnectPage::linkLost()
+{
+    // Our own QUIT and a ban are no loss.
+    if (reconnect_ && !released_)
+        reconnect_->linkLost();
+}
 
 void ConnectPage::onBanned()
 {

@@ -17,6 +17,7 @@ namespace parvel {
 class Dialogs;
 class IrcServerList;
 class OutputBuffer;
+class Reconnect;
 class Session;
 class StepRun;
 
@@ -67,6 +68,10 @@ public:
     // The farewell of a Disconnect while it waits to send its QUIT, else null.
     StepRun* farewell() const;
 
+    // Brings a lost link back; while it waits, cmdConnect offers to cancel the wait.
+    void setReconnect(Reconnect* reconnect);
+    bool offersCancel() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -85,6 +90,10 @@ private:
     // accept that one certificate for the server, and connects again if so.
     void offerCertificate();
     void askAboutCertificate(const CertificateProblem& problem, int row);
+    void linkLost();
+    void onWaitStarted(qint64 ms);
+    void onWaitEnded();
+    void cancelReturn();
     // The host of the chosen server, "" when none is chosen.
     QString chosenHost() const;
     void onServerChosen(int index);
@@ -105,6 +114,7 @@ private:
     bool portRemembered_ = false;
     QPointer<StepRun> farewell_;
     QByteArray offeredFingerprint_; // asked about once per refusal
+    Reconnect* reconnect_ = nullptr;
 };
 
 } // namespace parvel
