@@ -40,22 +40,6 @@ struct Program : parvel::test::WholeProgram {
                                          app->irc().connectPage().websiteAddress)
             .chopped(2);
     }
-    void setScreenName(const QString& sn) {
-        window().cmbInfoAOLSN->setEditText(sn);
-        app->lists().cmbListAOLSN->setEditText(sn);
-    }
-    // A list file with a handle line and five items, loaded the way the Load button does.
-    void loadList() {
-        const QString path = home.filePath(QStringLiteral("listbot.txt"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("!listbot send <screen name> <mail #>\n");
-        for (int i = 1; i <= 5; ++i)
-            f.write(QByteArray::number(100 + i) + " Item " + QByteArray::number(i) + "\n");
-        f.close();
-        dialogs.fileAnswers.enqueue(path);
-        app->lists().Load_FromFile();
-    }
     void addHandle(const QString& handle) {
         window().cmbServers->setEditText(handle);
         window().cmdInfoAdd->click();

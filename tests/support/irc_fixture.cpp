@@ -19,7 +19,9 @@ quint16 freePort()
 
 NgircdServer::NgircdServer() = default;
 
-NgircdServer::~NgircdServer()
+NgircdServer::~NgircdServer() { stop(); }
+
+void NgircdServer::stop()
 {
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
@@ -44,7 +46,8 @@ bool NgircdServer::start(QString* why)
         *why = QStringLiteral("ngircd is not installed (scripts/setup.sh installs it)");
         return false;
     }
-    port_ = freePort();
+    if (port_ == 0)
+        port_ = freePort();
     const QString conf = dir_.filePath(QStringLiteral("ngircd.conf"));
     QFile f(conf);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -54,9 +57,11 @@ bool NgircdServer::start(QString* why)
     f.write(QStringLiteral("[Global]\nName = %1\nInfo = Parvel test server\nListen = 127.0.0.1\n"
                            "Ports = %2\nMotdPhrase = Welcome to the Parvel test server\n"
                            "[Limits]\nPingTimeout = 3\nPongTimeout = 20\nMaxNickLength = 30\n"
-                           "[Options]\nDNS = no\nIdent = no\nPAM = no\nRequireAuthPing = no\n")
+                           "[Options]\nDNS = no\nIdent = no\nPAM = no\nRequireAuthPing = no\n"
+                           "[Operator]\nName = %3\nPassword = %4\n")
                 .arg(name())
                 .arg(port_)
+                .arg(operName(), operPassword())
                 .toUtf8() +
             tlsSection_.toUtf8());
     f.close();

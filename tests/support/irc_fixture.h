@@ -20,10 +20,16 @@ public:
     void useTls(const QString& certificate, const QString& key, const QString& dhParams,
                 quint16 tlsPort = 0);
     // Starts the server and waits until it accepts connections; false with a reason on failure.
+    // A server started again after stop() listens on the same port.
     bool start(QString* why);
+    // Ends the server as a restart does: every client gets its closing line and is dropped.
+    void stop();
     quint16 port() const { return port_; }
     quint16 tlsPort() const { return tlsPort_; }
     QString name() const { return QStringLiteral("irc.test.local"); }
+    // An IRC operator of the server (OPER name password), who may ban with KLINE.
+    static QString operName() { return QStringLiteral("tester"); }
+    static QString operPassword() { return QStringLiteral("testpass"); }
 
 private:
     QTemporaryDir dir_;

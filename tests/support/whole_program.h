@@ -3,12 +3,15 @@
 #include "app/assembly.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
+#include "lists/ui/list_panel.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "session/session.h"
 #include "support/fake_irc.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +41,22 @@ struct WholeProgram {
         window().txtConnectNick->setText(QStringLiteral("me"));
         app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), QStringLiteral("#room"), {}});
         QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
+    }
+    void setScreenName(const QString& sn) {
+        window().cmbInfoAOLSN->setEditText(sn);
+        app->lists().cmbListAOLSN->setEditText(sn);
+    }
+    // A list file with a handle line and five items, loaded the way the Load button does.
+    void loadList() {
+        const QString path = home.filePath(QStringLiteral("listbot.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("!listbot send <screen name> <mail #>\n");
+        for (int i = 1; i <= 5; ++i)
+            f.write(QByteArray::number(100 + i) + " Item " + QByteArray::number(i) + "\n");
+        f.close();
+        dialogs.fileAnswers.enqueue(path);
+        app->lists().Load_FromFile();
     }
 };
 

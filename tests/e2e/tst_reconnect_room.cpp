@@ -1,0 +1,219 @@
+#include "app/app_runtime.h"
+#include "app/options_pages.h"
+#include "lists/server_list_model.h"
+#include "platform/step_run.h"
+#include "support/fake_irc.h"
+#include "support/irc_fixture.h"
+#include "support/whole_program.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <functional>
+
+using namespace parvel;
+using namespace parvel::test;
+
+namespace {
+
+// The whole program with every wait it asks for before connecting again recorded and cut
+// short; its other waits go through otherWait.
+struct Program : WholeProgram {
+    QList<qint64> returnWaits;
+    std::function<qint64(qint64)> otherWait = [](qint64 ms) { return ms; };
+    QStringList requestsSent; // every request line the program wrote, in order
+
+    Program() {
+        StepRun::setWaitHook([this](StepRun& run, qint64 ms) {
+            if (run.parent() != &app->irc().reconnect)
+                return otherWait(ms);
+            returnWaits << ms;
+            return qint64(20);
+        });
+        QObject::connect(&session(), &Session::lineSent, &window(), [this](const QByteArray& l) {
+            if (l.contains(" send my sn "))
+                requestsSent << QString::fromUtf8(l).trimmed();
+        });
+    }
+    ~Program() {
+        StepRun::setWaitHook({});
+        session().closeSocket();
+        app.reset();
+    }
+    void joinRoom(quint16 port) {
+        window().txtConnectNick->setText(QStringLiteral("getter"));
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
+    }
+    void say(const QString& text) {
+        window().cmbSend->setEditText(text);
+        window().cmdSend->click();
+    }
+};
+
+// Each wait lies within a tenth of 5 s doubled once per try before it, up to 5 minutes.
+bool waitsGrow(const QList<qint64>& waits, QString* shown) {
+    for (qsizetype i = 0; i < waits.size(); ++i) {
+        const qint64 base = std::min<qint64>(5000LL << std::min<qsizetype>(i, 10), 300000);
+        if (waits[i] < base * 9 / 10 || waits[i] > std::min<qint64>(base * 11 / 10, 300000)) {
+            *shown = QStringLiteral("wait %1 is %2 ms").arg(i).arg(waits[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A peer that joins #room on the server and can tell who is in it.
+struct Peer : IrcPeer {
+    bool joinRoom(quint16 port, const QString& nick) {
+        return connectAndRegister(port, nick) && (send(QStringLiteral("JOIN #room")), true) &&
+               !waitFor(QStringLiteral(" 366 ") + nick + QStringLiteral(" #room ")).isEmpty();
+    }
+    QString names() {
+        send(QStringLiteral("NAMES #room"));
+        return waitFor(QStringLiteral(" 353 \\S+ . #room :"));
+    }
+};
+
+} // namespace
+
+class TestReconnectRoom : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<NgircdServer> server_;
+    bool startServer() {
+        QString why;
+        if (server_->start(&why))
+            return true;
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+        else
+            QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+        return false;
+    }
+
+private Q_SLOTS:
+    void init() { server_ = std::make_unique<NgircdServer>(); }
+    void cleanup() { server_.reset(); }
+
+    // The server restarts: the program tries again with growing waits while it is down, and
+    // once it is back, joins the room again and stays in it.
+    void comesBackIntoTheSameRoom() {
+        if (!startServer())
+            return;
+        Program p;
+        p.joinRoom(server_->port());
+        if (QTest::currentTestFailed())
+            return;
+        server_->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(p.returnWaits.size() >= 3, 20000);
+        QString why;
+        QVERIFY2(server_->start(&why), qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 20000);
+        QString shown;
+        QVERIFY2(waitsGrow(p.returnWaits, &shown), qPrintable(shown));
+
+        // Someone in the room sees the program there, after its chat as before it.
+        Peer peer;
+        QVERIFY(peer.joinRoom(server_->port(), QStringLiteral("peer")));
+        QVERIFY(peer.names().contains(QLatin1String("getter")));
+        p.say(QStringLiteral("back again"));
+        QVERIFY(!peer.waitFor(QStringLiteral(":getter!\\S+ PRIVMSG #room :back again$")).isEmpty());
+        QVERIFY(peer.names().contains(QLatin1String("getter")));
+        QCOMPARE(peer.lines().filter(QStringLiteral(" PART ")), QStringList());
+        QCOMPARE(p.window().tabMain->tabText(1), QStringLiteral("#room"));
+        QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Disconnect"));
+
+        // The registered link started the waits over.
+        p.returnWaits.clear();
+        server_->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.returnWaits.isEmpty(), 20000);
+        QVERIFY2(waitsGrow(p.returnWaits, &shown), qPrintable(shown));
+    }
+
+    // Nothing comes back after these; the program stays disconnected.
+    void staysDisconnectedAfter_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the user's Disconnect") << "disconnect";
+        QTest::newRow("a K-line") << "kline";
+        QTest::newRow("a restart with the option off") << "option off";
+        QTest::newRow("a 465") << "465";
+    }
+    void staysDisconnectedAfter() {
+        QFETCH(QString, end);
+        FakeIrc irc;
+        if (end != QLatin1String("465") && !startServer())
+            return;
+        Program p;
+        p.otherWait = [](qint64) { return qint64(0); }; // the farewell's second
+        p.joinRoom(end == QLatin1String("465") ? irc.port() : server_->port());
+        if (QTest::currentTestFailed())
+            return;
+        Peer oper;
+        if (end == QLatin1String("disconnect")) {
+            p.window().cmdConnect->click();
+        } else if (end == QLatin1String("kline")) {
+            QVERIFY(oper.connectAndRegister(server_->port(), QStringLiteral("oper")));
+            oper.send(QStringLiteral("OPER %1 %2")
+                          .arg(NgircdServer::operName(), NgircdServer::operPassword()));
+            QVERIFY(!oper.waitFor(QStringLiteral(" 381 oper ")).isEmpty());
+            oper.send(QStringLiteral("KLINE getter!*@* 600 :go away"));
+        } else if (end == QLatin1String("option off")) {
+            p.app->runtime().optionPages().chkOptionsMisc[7]->setChecked(false);
+            server_->stop();
+        } else {
+            irc.send(0, ":irc.test 465 getter :You are banned from this server\r\n");
+            irc.hangUp(0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().state(), ConnectionState::Disconnected, 10000);
+        // The choice to try again is made as the link ends; none was.
+        QCOMPARE(p.returnWaits, QList<qint64>{});
+        QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
+        QCOMPARE(irc.connections(), end == QLatin1String("465") ? 1 : 0);
+    }
+
+    // A request pass waits between requests when the server goes down: on the link made
+    // again it sends nothing more.
+    void aPassAtTheDropSendsNothingOnTheNewLink() {
+        if (!startServer())
+            return;
+        Program p;
+        p.joinRoom(server_->port());
+        if (QTest::currentTestFailed())
+            return;
+        p.setScreenName(QStringLiteral("my sn"));
+        p.loadList();
+        for (int row : {0, 2, 4})
+            p.app->lists().serverList().setChecked(row, true);
+        p.app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
+        p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+        bool dropped = false;
+        p.otherWait = [&](qint64 ms) {
+            if (!std::exchange(dropped, true))
+                server_->stop();
+            return ms;
+        };
+        p.app->lists().cmdRequest->click();
+        QVERIFY(dropped);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.session().isRegistered(), 10000);
+        QString why;
+        QVERIFY2(server_->start(&why), qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 20000);
+
+        Peer peer;
+        QVERIFY(peer.joinRoom(server_->port(), QStringLiteral("peer")));
+        p.say(QStringLiteral("mark"));
+        QVERIFY(!peer.waitFor(QStringLiteral("PRIVMSG #room :mark$")).isEmpty());
+        QVERIFY(!p.app->lists().requestQueue().isRunning());
+        QCOMPARE(peer.lines().filter(QStringLiteral(" send my sn ")), QStringList());
+        QCOMPARE(p.requestsSent, QStringList{"PRIVMSG #room :!listbot send my sn 101"});
+    }
+};
+
+QTEST_MAIN(TestReconnectRoom)
+#include "tst_reconnect_room.moc"
