@@ -118,8 +118,9 @@ void Session::openConnection(const QString& host, quint16 port)
 void Session::closeSocket()
 {
     assembler_.clear();
-    // What waited was for that connection.
+    // What waited was for that connection, and so was the flood allowance spent on it.
     paceTimer_->stop();
+    creditUntil_ = 0;
     if (!waiting_.isEmpty()) {
         waiting_.clear();
         Q_EMIT waitingChanged(0);

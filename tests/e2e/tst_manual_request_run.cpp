@@ -21,14 +21,6 @@ namespace {
 
 // The whole program, joined to #room on an ngircd with a peer there.
 struct Program : WholeProgram {
-    QStringList requestsSent; // every request line the program wrote, in order
-
-    Program() {
-        QObject::connect(&session(), &Session::lineSent, &window(), [this](const QByteArray& l) {
-            if (l.contains(" send my sn "))
-                requestsSent << QString::fromUtf8(l).trimmed();
-        });
-    }
     ~Program() {
         app->irc().session.closeSocket();
         app.reset();
@@ -41,23 +33,6 @@ struct Program : WholeProgram {
         app->window().txtConnectNick->setText(QStringLiteral("getter"));
         app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
         QTRY_COMPARE_WITH_TIMEOUT(app->irc().session.currentRoom(), QStringLiteral("#room"), 10000);
-    }
-    // Opens the window with its button and queues the rows as a user types them.
-    frmManualRequest* openWithRows(const QList<QStringList>& rows) {
-        app->window().cmbInfoAOLSN->setEditText(QStringLiteral("my sn"));
-        app->runtime().optionPages().chkOptionsLogging[0]->setChecked(true);
-        // Our own echoed request would otherwise count as a server found in the chat.
-        app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
-        app->window().cmdManualRequest->click();
-        frmManualRequest* w = app->manualRequestWindow();
-        if (!w)
-            return nullptr;
-        for (const QStringList& r : rows) {
-            w->cmbRequestFrom->setEditText(r[0]);
-            w->txtRequest->setText(r[1]);
-            w->cmdAdd->click();
-        }
-        return w;
     }
     QStringList logRecords() {
         QFile f(home.filePath(QStringLiteral("requests.log")));

@@ -1,6 +1,8 @@
 #include "app/app_runtime.h"
 #include "app/options_pages.h"
+#include "lists/manual_requests.h"
 #include "lists/server_list_model.h"
+#include "lists/ui/frm_manual_request.h"
 #include "platform/step_run.h"
 #include "support/fake_irc.h"
 #include "support/irc_fixture.h"
@@ -26,7 +28,6 @@ namespace {
 struct Program : WholeProgram {
     QList<qint64> returnWaits;
     std::function<qint64(qint64)> otherWait = [](qint64 ms) { return ms; };
-    QStringList requestsSent; // every request line the program wrote, in order
 
     Program() {
         StepRun::setWaitHook([this](StepRun& run, qint64 ms) {
@@ -34,10 +35,6 @@ struct Program : WholeProgram {
                 return otherWait(ms);
             returnWaits << ms;
             return qint64(20);
-        });
-        QObject::connect(&session(), &Session::lineSent, &window(), [this](const QByteArray& l) {
-            if (l.contains(" send my sn "))
-                requestsSent << QString::fromUtf8(l).trimmed();
         });
     }
     ~Program() {
@@ -177,28 +174,46 @@ private Q_SLOTS:
         QCOMPARE(irc.connections(), end == QLatin1String("465") ? 1 : 0);
     }
 
-    // A request pass waits between requests when the server goes down: on the link made
-    // again it sends nothing more.
-    void aPassAtTheDropSendsNothingOnTheNewLink() {
+    // A run of requests waits between two of them when the server goes down: on the link
+    // made again it sends nothing more.
+    void aRunAtTheDropSendsNothingOnTheNewLink_data() {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("first"); // the one request sent before the drop
+        QTest::newRow("request pass") << "pass"
+                                      << "PRIVMSG #room :!listbot send my sn 101";
+        QTest::newRow("manual request run") << "manual"
+                                            << "PRIVMSG #room :!a send my sn 1";
+    }
+    void aRunAtTheDropSendsNothingOnTheNewLink() {
+        QFETCH(QString, run);
+        QFETCH(QString, first);
         if (!startServer())
             return;
         Program p;
         p.joinRoom(server_->port());
         if (QTest::currentTestFailed())
             return;
-        p.setScreenName(QStringLiteral("my sn"));
-        p.loadList();
-        for (int row : {0, 2, 4})
-            p.app->lists().serverList().setChecked(row, true);
-        p.app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
-        p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+        std::function<void()> start;
+        if (run == QLatin1String("pass")) {
+            p.setScreenName(QStringLiteral("my sn"));
+            p.loadList();
+            for (int row : {0, 2, 4})
+                p.app->lists().serverList().setChecked(row, true);
+            p.app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
+            p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+            start = [&p] { p.app->lists().cmdRequest->click(); };
+        } else {
+            frmManualRequest* w = p.openWithRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+            QVERIFY(w);
+            start = [w] { w->cmdRequest->click(); };
+        }
         bool dropped = false;
         p.otherWait = [&](qint64 ms) {
             if (!std::exchange(dropped, true))
                 server_->stop();
             return ms;
         };
-        p.app->lists().cmdRequest->click();
+        start();
         QVERIFY(dropped);
         QTRY_VERIFY_WITH_TIMEOUT(!p.session().isRegistered(), 10000);
         QString why;
@@ -210,8 +225,10 @@ private Q_SLOTS:
         p.say(QStringLiteral("mark"));
         QVERIFY(!peer.waitFor(QStringLiteral("PRIVMSG #room :mark$")).isEmpty());
         QVERIFY(!p.app->lists().requestQueue().isRunning());
+        if (frmManualRequest* w = p.app->manualRequestWindow())
+            QVERIFY(!w->requests().isRunning());
         QCOMPARE(peer.lines().filter(QStringLiteral(" send my sn ")), QStringList());
-        QCOMPARE(p.requestsSent, QStringList{"PRIVMSG #room :!listbot send my sn 101"});
+        QCOMPARE(p.requestsSent, QStringList{first});
     }
 };
 

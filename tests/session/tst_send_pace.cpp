@@ -47,6 +47,11 @@ private Q_SLOTS:
         // A new connection begins with nothing left over from the old one.
         session.closeSocket();
         QCOMPARE(session.waitingLines(), 0);
+        // The old server counted what it was sent; the new one owes it nothing.
+        sent.clear();
+        for (int i = 1; i <= burst; ++i)
+            session.Send_Automatic(QStringLiteral("new") + QString::number(i));
+        QCOMPARE(sentLines(sent), numbered(QStringLiteral("new"), 1, burst));
     }
 
     // With a short rate every waiting line leaves, in the order queued.

@@ -3,6 +3,8 @@
 #include "app/assembly.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
+#include "app/options_pages.h"
+#include "lists/ui/frm_manual_request.h"
 #include "lists/ui/list_panel.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
@@ -10,9 +12,11 @@
 #include "session/session.h"
 #include "support/fake_irc.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,11 +32,16 @@ struct WholeProgram {
     NoWindowReader reader;
     RecordingSoundOutput sound;
     std::unique_ptr<Assembly> app;
+    QStringList requestsSent; // every request line for "my sn" the program wrote, in order
 
     WholeProgram() {
         app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
         app->window().show();
         app->window().tmrProcess->start();
+        QObject::connect(&session(), &Session::lineSent, &window(), [this](const QByteArray& l) {
+            if (l.contains(" send my sn "))
+                requestsSent << QString::fromUtf8(l).trimmed();
+        });
     }
     frmMain& window() { return app->window(); }
     Session& session() { return app->irc().session; }
@@ -57,6 +66,23 @@ struct WholeProgram {
         f.close();
         dialogs.fileAnswers.enqueue(path);
         app->lists().Load_FromFile();
+    }
+    // Opens the window with its button and queues the rows as a user types them.
+    frmManualRequest* openWithRows(const QList<QStringList>& rows) {
+        app->window().cmbInfoAOLSN->setEditText(QStringLiteral("my sn"));
+        app->runtime().optionPages().chkOptionsLogging[0]->setChecked(true);
+        // Our own echoed request would otherwise count as a server found in the chat.
+        app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
+        app->window().cmdManualRequest->click();
+        frmManualRequest* w = app->manualRequestWindow();
+        if (!w)
+            return nullptr;
+        for (const QStringList& r : rows) {
+            w->cmbRequestFrom->setEditText(r[0]);
+            w->txtRequest->setText(r[1]);
+            w->cmdAdd->click();
+        }
+        return w;
     }
 };
 
