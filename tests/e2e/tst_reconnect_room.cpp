@@ -94,6 +94,14 @@ class TestReconnectRoom : public QObject {
         return false;
     }
 
+    // The server started and the program in its #room.
+    bool inRoom(Program& p) {
+        if (!startServer())
+            return false;
+        p.joinRoom(server_->port());
+        return !QTest::currentTestFailed();
+    }
+
 private Q_SLOTS:
     void init() { server_ = std::make_unique<NgircdServer>(); }
     void cleanup() { server_.reset(); }
@@ -101,11 +109,8 @@ private Q_SLOTS:
     // The server restarts: the program tries again with growing waits while it is down, and
     // once it is back, joins the room again and stays in it.
     void comesBackIntoTheSameRoom() {
-        if (!startServer())
-            return;
         Program p;
-        p.joinRoom(server_->port());
-        if (QTest::currentTestFailed())
+        if (!inRoom(p))
             return;
         server_->stop();
         QTRY_VERIFY_WITH_TIMEOUT(p.returnWaits.size() >= 3, 20000);
@@ -187,20 +192,13 @@ private Q_SLOTS:
     void aRunAtTheDropSendsNothingOnTheNewLink() {
         QFETCH(QString, run);
         QFETCH(QString, first);
-        if (!startServer())
-            return;
         Program p;
-        p.joinRoom(server_->port());
-        if (QTest::currentTestFailed())
+        if (!inRoom(p))
             return;
         std::function<void()> start;
         if (run == QLatin1String("pass")) {
             p.setScreenName(QStringLiteral("my sn"));
-            p.loadList();
-            for (int row : {0, 2, 4})
-                p.app->lists().serverList().setChecked(row, true);
-            p.app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
-            p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+            p.preparePass();
             start = [&p] { p.app->lists().cmdRequest->click(); };
         } else {
             frmManualRequest* w = p.openWithRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});

@@ -93,11 +93,7 @@ private Q_SLOTS:
         p.setScreenName(QStringLiteral("my sn"));
         std::function<void()> start;
         if (run == QLatin1String("pass")) {
-            p.loadList();
-            for (int row : {0, 2, 4})
-                p.app->lists().serverList().setChecked(row, true);
-            p.app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
-            p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+            p.preparePass();
             start = [&p] { p.app->lists().cmdRequest->click(); };
         } else if (run == QLatin1String("all lists")) {
             for (const char* h : {"alpha", "beta", "gamma"})

@@ -5,6 +5,7 @@
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
 #include "lists/ui/frm_manual_request.h"
+#include "lists/server_list_model.h"
 #include "lists/ui/list_panel.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +68,15 @@ struct WholeProgram {
         f.close();
         dialogs.fileAnswers.enqueue(path);
         app->lists().Load_FromFile();
+    }
+    // A pass ready to start: items 1, 3 and 5 of the list checked, 1000 ms between requests,
+    // and our own echoed requests not taken for servers found in the chat.
+    void preparePass() {
+        loadList();
+        for (int row : {0, 2, 4})
+            app->lists().serverList().setChecked(row, true);
+        app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
+        app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
     }
     // Opens the window with its button and queues the rows as a user types them.
     frmManualRequest* openWithRows(const QList<QStringList>& rows) {
