@@ -66,10 +66,9 @@ const QuickHelp kQuickHelp[] = {
     {{"chkOptionsMisc_5"}, "General", "Make window stay on top",
      "If checked this will keep the programs window above other windows."},
     {{"chkOptionsMisc_7"}, "General", "Reconnect when the connection is lost",
-     "When the server or the network drops the connection, connect to the same server again "
-     "and go back into the room you were in. The first try comes after about 5 seconds, each "
-     "later one waits twice as long, up to 5 minutes. It does not happen after you click "
-     "Disconnect, or when the server has banned you."},
+     "When the connection drops, connect to the same server again and go back into the room. "
+     "Tries wait 5 seconds, then twice as long each time, up to 5 minutes. Not after "
+     "Disconnect or a ban."},
     {{"chkOptionsMisc_6"}, "Auto Update", "Check for program updates every x day(s)",
      "This enables/disabled auto update checks. It it recommend that you keep this option "
      "checked to assure you have the very latest version of this program."},

@@ -211,11 +211,10 @@ private Q_SLOTS:
         QTest::newRow("chkOptionsMisc_7")
             << "chkOptionsMisc_7" << QString() << Quick
             << QStringLiteral(
-                   "General\nReconnect when the connection is lost\n\nWhen the server or the "
-                   "network drops the connection, connect to the same server again and go back "
-                   "into the room you were in. The first try comes after about 5 seconds, each "
-                   "later one waits twice as long, up to 5 minutes. It does not happen after you "
-                   "click Disconnect, or when the server has banned you.");
+                   "General\nReconnect when the connection is lost\n\nWhen the connection drops, "
+                   "connect to the same server again and go back into the room. Tries wait 5 "
+                   "seconds, then twice as long each time, up to 5 minutes. Not after Disconnect "
+                   "or a ban.");
         QTest::newRow("cmdCheckForUpdate")
             << "cmdCheckForUpdate" << QString() << Quick
             << QStringLiteral("Auto Update\nCheck now\n\nCheck for program updates.");
