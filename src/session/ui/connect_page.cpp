@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpSocket>
-#include <QTime>
 #include <QWidget>
 
 namespace parvel {
