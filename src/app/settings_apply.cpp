@@ -3,7 +3,6 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/settings.h"
-#include "platform/stored_date.h"
 #include "session/irc_server_list.h"
 
 #include <QComboBox>
@@ -80,17 +79,6 @@ void Fill_FontFaces(QComboBox* faceBox) {
     const QSignalBlocker quiet(faceBox);
     faceBox->addItems(QFontDatabase::families());
     faceBox->setCurrentIndex(-1);
-}
-
-std::optional<QDate> readLastUpdateCheck(const QDate& today) {
-    const QString fallback = formatStoredDate(today.addDays(-1825));
-    return parseStoredDate(
-        Read_Setting(QStringLiteral("misc options"), QStringLiteral("last check"), fallback));
-}
-
-void writeLastUpdateCheck(const QDate& day) {
-    Write_Setting(QStringLiteral("misc options"), QStringLiteral("last check"),
-                  formatStoredDate(day));
 }
 
 } // namespace parvel

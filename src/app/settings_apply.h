@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 
-#include <optional>
 
 class QComboBox;
 
@@ -32,10 +30,5 @@ void selectSavedSize(QComboBox* sizeBox, const QString& size);
 // Fills a face box with the installed screen fonts, in the system's order.
 void Fill_FontFaces(QComboBox* faceBox);
 
-// misc options / last check: the day of the last fetched update list. A missing key reads
-// as 1825 days before today; a text that is no date reads as nothing (never checked), so a
-// date written under another locale or damaged by hand never stops the program.
-std::optional<QDate> readLastUpdateCheck(const QDate& today = QDate::currentDate());
-void writeLastUpdateCheck(const QDate& day);
 
 } // namespace parvel

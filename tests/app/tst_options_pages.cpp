@@ -11,6 +11,7 @@
 #include "servers/request_log.h"
 #include "support/bound_options.h"
 #include "support/running_app.h"
+#include "updater/update_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>

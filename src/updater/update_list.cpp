@@ -1,0 +1,77 @@
+#include "updater/update_list.h"
+
+#include "platform/settings.h"
+#include "servers/format_duration.h"
+#include "session/version.h"
+#include "updater/update_signature.h"
+
+namespace parvel {
+
+UpdateList readUpdateList(const QString& path) {
+    const QString version = QStringLiteral("version");
+    const auto read = [&path](const QString& section, const char* key, const char* fallback) {
+        return Read_Setting(section, QString::fromLatin1(key), QString::fromLatin1(fallback), path);
+    };
+    UpdateList list;
+    list.major = read(version, "major", "0");
+    list.minor = read(version, "minor", "0");
+    list.revision = read(version, "revision", "0");
+    list.sha256 = read(version, "sha256", "");
+    list.signature = read(version, "signature", "");
+    list.news = read(QStringLiteral("news"), "news", "");
+    list.kb = read(QStringLiteral("size"), "kb", "1");
+    return list;
+}
+
+int updateNumber(const QString& text) {
+    return settingNumber(text, 0);
+}
+
+bool isNewerVersion(const UpdateList& list, int major, int minor, int revision) {
+    const int theirs[] = {updateNumber(list.major), updateNumber(list.minor),
+                          updateNumber(list.revision)};
+    const int ours[] = {major, minor, revision};
+    for (int i = 0; i < 3; ++i) {
+        if (theirs[i] != ours[i])
+            return theirs[i] > ours[i];
+    }
+    return false;
+}
+
+bool isNewerThanRunning(const UpdateList& list) {
+    return isNewerVersion(list, kVersionMajor, kVersionMinor, kVersionRevision);
+}
+
+bool isSignedUpdateList(const UpdateList& list, const QString& publicKey) {
+    if (list.sha256.isEmpty() || list.signature.isEmpty() || publicKey.isEmpty())
+        return false;
+    return verifyUpdateSignature(
+        updateSignedText(list.major, list.minor, list.revision, list.sha256), list.signature,
+        publicKey);
+}
+
+QString updateOfferText(const UpdateList& list) {
+    const int seconds = updateNumber(list.kb) / 5;
+    return QStringLiteral("Update to v") + list.major + QLatin1Char('.') + list.minor +
+           QLatin1Char('.') + list.revision + QStringLiteral("; ") + list.kb +
+           QStringLiteral("kb; ") + Format_Duration(seconds, QStringLiteral("ms"), false) +
+           QStringLiteral(" on a 56k modem");
+}
+
+TransferProgress transferProgress(qint64 received, qint64 announced) {
+    if (announced <= 0 || received > announced) {
+        // Nothing to measure against: the bar shows done once more came than was announced.
+        return {announced > 0 ? 100 : 0, QStringLiteral("%1 bytes").arg(received)};
+    }
+    const int percent = int(received * 100 / announced);
+    return {percent,
+            QStringLiteral("%1 of %2 bytes; %3%").arg(received).arg(announced).arg(percent)};
+}
+
+qint64 transferCap(qint64 announced) {
+    if (announced > 0)
+        return announced * 2;
+    return qint64(200) * 1024 * 1024;
+}
+
+} // namespace parvel
