@@ -1,0 +1,342 @@
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/stored_date.h"
+#include "support/http_fixture.h"
+#include "support/update_signing.h"
+#include "updater/ui/frm_updater.h"
+#include "updater/update_check.h"
+#include "updater/update_signature.h"
+
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace parvel;
+using test::HttpFixture;
+using test::HttpRoute;
+
+// The update window driven as a user drives it, against a loopback update server: a good
+// update ends at the installer, and every fault ends at the error text with nothing handed on.
+class TstFrmUpdater : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void goodUpdateReachesTheInstaller();
+    void listFaults_data();
+    void listFaults();
+    void downloadFaults_data();
+    void downloadFaults();
+    void installerThatCannotStart();
+    void closeDuringATransfer();
+    void autoUpdateFetchesAtOnce();
+};
+
+namespace {
+
+const QString kListPath = QStringLiteral("/update/parvel.txt");
+const QString kExePath = QStringLiteral("/update/parvel");
+const QString kError = QStringLiteral("An error has occured. Try again later.");
+
+QByteArray program(int n) {
+    QByteArray b("#!/bin/sh\n");
+    while (b.size() < n)
+        b += char('a' + b.size() % 26);
+    return b.left(n);
+}
+
+QString digestOf(const QByteArray& b) {
+    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
+}
+
+// A list as a release maintainer writes it; what goes in the signature can differ from what
+// stands in the list, to make each kind of bad list.
+struct ListText {
+    QString major = QStringLiteral("0"), minor = QStringLiteral("6"),
+            revision = QStringLiteral("16");
+    QString sha256;
+    QString signature; // empty: sign what stands in the list
+    bool withDigest = true;
+    QByteArray text(const test::SigningKeys& keys) const {
+        const QString sig =
+            signature.isEmpty()
+                ? test::signText(updateSignedText(major, minor, revision, sha256), keys.secretKey)
+                : signature;
+        QByteArray t = "[version]\nmajor=" + major.toLatin1() + "\nminor=" + minor.toLatin1() +
+                       "\nrevision=" + revision.toLatin1() + "\n";
+        if (withDigest)
+            t += "sha256=" + sha256.toLatin1() + "\n";
+        t += "signature=" + sig.toLatin1() + "\n[news]\nnews=Faster lists\n[size]\nkb=250\n";
+        return t;
+    }
+};
+
+struct Bench {
+    QTemporaryDir home;
+    HttpFixture server;
+    test::SigningKeys keys = test::makeSigningKeys();
+    ScriptedDialogs dialogs;
+    QStringList started; // installer, working folder
+    int ended = 0;
+    QString installerFailure;
+    QByteArray exe = program(2500);
+    std::unique_ptr<frmUpdater> form;
+
+    Bench() { setSettingsPath(home.filePath(QStringLiteral("parvel.ini"))); }
+    void serve(const ListText& list, const HttpRoute& exeRoute) {
+        HttpRoute l;
+        l.body = list.text(keys);
+        server.route(kListPath, l);
+        server.route(kExePath, exeRoute);
+    }
+    void serveGood() {
+        ListText list;
+        list.sha256 = digestOf(exe);
+        HttpRoute e;
+        e.body = exe;
+        serve(list, e);
+    }
+    void open(bool autoUpdate = false, const QString& baseUrl = QString()) {
+        UpdaterSetup s;
+        s.config.baseUrl = baseUrl.isEmpty() ? server.baseUrl() : baseUrl;
+        s.config.publicKey = keys.publicKey;
+        s.folder = home.path();
+        s.installerPath = home.filePath(QStringLiteral("parvel-updater"));
+        s.autoUpdate = autoUpdate;
+        s.startInstaller = [this](const QString& p, const QString& f) {
+            started = {p, f};
+            return installerFailure;
+        };
+        s.endProgram = [this] { ++ended; };
+        form = std::make_unique<frmUpdater>(std::move(s), dialogs, nullptr);
+        form->show();
+    }
+    QString file(const QString& name) const {
+        return home.filePath(QStringLiteral("update/") + name);
+    }
+    QString status() const { return form->lblStatus->text(); }
+    bool settled() const {
+        return form->cmdUpdate->isEnabled() || status() == kError ||
+               status() == QStringLiteral("You have the most current version.");
+    }
+    void clickUpdate() { QTest::mouseClick(form->cmdUpdate, Qt::LeftButton); }
+    QString lastCheck() const {
+        return Read_Setting(QStringLiteral("misc options"), QStringLiteral("last check"),
+                            QString());
+    }
+};
+
+} // namespace
+
+void TstFrmUpdater::goodUpdateReachesTheInstaller() {
+    Bench b;
+    b.serveGood();
+    b.open();
+    QCOMPARE(b.status(), QStringLiteral("Please press the \"Update Check\" button to begin."));
+    QCOMPARE(b.form->cmdUpdate->text(), QStringLiteral("Update Check"));
+    QVERIFY(b.server.requested.isEmpty());
+
+    b.clickUpdate();
+    QVERIFY(!b.form->cmdUpdate->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
+    QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+    QCOMPARE(b.form->lblProgress->text(),
+             QStringLiteral("Update to v0.6.16; 250kb; 00m:50s on a 56k modem"));
+    QCOMPARE(b.form->lblNews->text(), QStringLiteral("Faster lists"));
+    QCOMPARE(b.form->cmdUpdate->text(), QStringLiteral("Download Update"));
+    QCOMPARE(b.lastCheck(), formatStoredDate(QDate::currentDate()));
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("update.tmp"))));
+    QVERIFY(QFile::exists(b.file(QStringLiteral("parvel.txt"))));
+
+    // What the window shows as each chunk of the executable is written.
+    QStringList shown;
+    connect(&b.form->transfer(), &UpdateTransfer::chunkWritten, this,
+            [&] { shown << b.status() + QStringLiteral(" | ") + b.form->lblProgress->text(); });
+    b.clickUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(b.ended, 1, 10000);
+    QCOMPARE(shown,
+             (QStringList{"Downloading File.... | Update to v0.6.16; 250kb; 00m:50s on a 56k modem",
+                          "Downloading File.... | 2048 of 2500 bytes; 81%",
+                          "Downloading File.... | 2500 of 2500 bytes; 100%"}));
+    QCOMPARE(b.status(), QStringLiteral("Downloading Complete"));
+    QCOMPARE(b.dialogs.texts(),
+             QStringList{"Download complete.\r\rParvel must be restarted now to install update."});
+    QCOMPARE(Read_Setting(QStringLiteral("update"), QStringLiteral("update"), QString()),
+             QStringLiteral("1"));
+    QCOMPARE(b.started,
+             (QStringList{b.home.filePath(QStringLiteral("parvel-updater")), b.home.path()}));
+    QFile got(b.file(QStringLiteral("parvel")));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), b.exe);
+}
+
+void TstFrmUpdater::listFaults_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("status");
+    const QString current = QStringLiteral("You have the most current version.");
+    QTest::newRow("same version") << "0.6.15" << current;
+    QTest::newRow("older minor") << "0.5.20" << current;
+    QTest::newRow("older revision") << "0.6.9" << current;
+    QTest::newRow("list without sha256") << "no digest" << kError;
+    QTest::newRow("bad signature") << "garbage signature" << kError;
+    QTest::newRow("signature by another key") << "another key" << kError;
+    QTest::newRow("no key configured") << "no key" << kError;
+    QTest::newRow("404") << "404" << kError;
+    QTest::newRow("truncated list") << "truncated" << kError;
+    QTest::newRow("connection refused") << "refused" << kError;
+}
+
+void TstFrmUpdater::listFaults() {
+    QFETCH(QString, fault);
+    QFETCH(QString, status);
+    Bench b;
+    ListText list;
+    list.sha256 = digestOf(b.exe);
+    if (fault.startsWith(QLatin1Char('0'))) {
+        const QStringList v = fault.split(QLatin1Char('.'));
+        list.major = v[0];
+        list.minor = v[1];
+        list.revision = v[2];
+    } else if (fault == QLatin1String("no digest")) {
+        list.withDigest = false;
+    } else if (fault == QLatin1String("garbage signature")) {
+        list.signature = QStringLiteral("bm90IGEgc2lnbmF0dXJl");
+    } else if (fault == QLatin1String("another key")) {
+        list.signature =
+            test::signText(updateSignedText(list.major, list.minor, list.revision, list.sha256),
+                           test::makeSigningKeys().secretKey);
+    }
+    HttpRoute l;
+    l.body = list.text(b.keys);
+    if (fault == QLatin1String("404"))
+        l.status = 404;
+    if (fault == QLatin1String("truncated"))
+        l.closeAfter = l.body.size() / 2;
+    b.server.route(kListPath, l);
+    QString base;
+    if (fault == QLatin1String("refused")) {
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+        base = QStringLiteral("http://127.0.0.1:%1").arg(gone.serverPort());
+    }
+    if (fault == QLatin1String("no key"))
+        b.keys.publicKey.clear();
+    b.open(false, base);
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
+    QCOMPARE(b.status(), status);
+    QVERIFY(!b.form->cmdUpdate->isEnabled());
+    QCOMPARE(b.form->cmdUpdate->text(), QStringLiteral("Update Check"));
+    QCOMPARE(b.form->barFileTransfer->value(), 0);
+    // Only a list that was fetched and verified counts as a check.
+    QCOMPARE(!b.lastCheck().isEmpty(), status != kError);
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("parvel.txt"))));
+    QVERIFY(!b.server.requested.contains(kExePath));
+    QTest::mouseClick(b.form->cmdClose, Qt::LeftButton);
+    QVERIFY(!b.form->isVisible());
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("update.tmp"))));
+}
+
+void TstFrmUpdater::downloadFaults_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("wrong sha256") << "wrong digest";
+    QTest::newRow("truncated executable") << "truncated";
+    QTest::newRow("404") << "404";
+    QTest::newRow("endless executable") << "endless";
+}
+
+void TstFrmUpdater::downloadFaults() {
+    QFETCH(QString, fault);
+    Bench b;
+    ListText list;
+    list.sha256 = digestOf(b.exe);
+    HttpRoute e;
+    e.body = b.exe;
+    if (fault == QLatin1String("wrong digest"))
+        list.sha256 = digestOf(b.exe + "tampered");
+    if (fault == QLatin1String("truncated"))
+        e.closeAfter = 1500;
+    if (fault == QLatin1String("404"))
+        e.status = 404;
+    if (fault == QLatin1String("endless")) {
+        e.endless = true;
+        e.chunked = true;
+        e.length = HttpRoute::Length::Given;
+        e.lengthValue = b.exe.size();
+        e.pieceBytes = 1024;
+    }
+    b.serve(list, e);
+    b.open();
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
+    b.clickUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(), kError, 10000);
+    QVERIFY(!b.form->cmdUpdate->isEnabled());
+    QCOMPARE(b.form->barFileTransfer->value(), 0);
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("parvel"))));
+    QVERIFY(b.started.isEmpty());
+    QCOMPARE(b.ended, 0);
+    QVERIFY(b.dialogs.asked.isEmpty());
+    QVERIFY(Read_Setting(QStringLiteral("update"), QStringLiteral("update"), QString()).isEmpty());
+}
+
+void TstFrmUpdater::installerThatCannotStart() {
+    Bench b;
+    b.serveGood();
+    b.open();
+    b.installerFailure = QStringLiteral("No such file or directory");
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
+    b.clickUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.asked.size(), 2, 10000);
+    QCOMPARE(b.dialogs.asked[1].text,
+             QStringLiteral("An error has occured : No such file or directory"));
+    QCOMPARE(b.dialogs.asked[1].icon, Dialogs::Icon::Critical);
+    QCOMPARE(b.ended, 0);
+    QVERIFY(b.form->isVisible());
+    QVERIFY(QFile::exists(b.file(QStringLiteral("parvel"))));
+    // The real starter tells the system's reason for a missing installer.
+    QVERIFY(
+        !startDetachedInstaller(b.home.filePath(QStringLiteral("parvel-updater")), b.home.path())
+             .isEmpty());
+}
+
+void TstFrmUpdater::closeDuringATransfer() {
+    Bench b;
+    ListText list;
+    b.exe = program(40000);
+    list.sha256 = digestOf(b.exe);
+    HttpRoute slow;
+    slow.body = b.exe;
+    slow.pieceBytes = 1500;
+    slow.pieceGapMs = 40;
+    b.serve(list, slow);
+    b.open();
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
+    b.clickUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(), QStringLiteral("Downloading File...."), 10000);
+    QVERIFY(QFile::exists(b.file(QStringLiteral("parvel"))));
+    QTest::mouseClick(b.form->cmdClose, Qt::LeftButton);
+    QVERIFY(!b.form->isVisible());
+    QVERIFY(!b.form->transfer().isRunning());
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("parvel"))));
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("update.tmp"))));
+    QTest::qWait(150); // pieces the server still sends go nowhere
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("parvel"))));
+    QCOMPARE(b.ended, 0);
+}
+
+void TstFrmUpdater::autoUpdateFetchesAtOnce() {
+    Bench b;
+    b.serveGood();
+    b.open(true);
+    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
+    QCOMPARE(b.server.requested, QStringList{kListPath});
+    QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+}
+
+QTEST_MAIN(TstFrmUpdater)
+#include "tst_frm_updater.moc"
