@@ -57,6 +57,7 @@ Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& 
     window_.webHelp->address = QUrl(links_.helpPage);
     wireServers(dialogs, sound);
     wireRuns();
+    wireUpdater(dialogs);
     QObject::connect(window_.cmdManualRequest, &QPushButton::clicked, &window_,
                      [this, &dialogs] { cmdManualRequest_Click(dialogs); });
 }

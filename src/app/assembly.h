@@ -3,6 +3,7 @@
 #include "app/app_runtime.h"
 #include "app/frm_main.h"
 #include "lists/request_queue.h"
+#include "updater/ui/frm_updater.h"
 
 #include <QPointer>
 #include <QString>
@@ -54,11 +55,21 @@ public:
     frmManualRequest* manualRequestWindow() const;
     void cmdManualRequest_Click(Dialogs& dialogs);
 
+    // What every opening of the update window starts from: the server, the installer and how
+    // the program ends for it. Tests point it at their own server and installer.
+    UpdaterSetup& updaterSetup() { return updaterSetup_; }
+    // The update window while it is open, else null.
+    frmUpdater* updaterWindow() const { return updater_.data(); }
+    void openUpdater(bool autoUpdate, Dialogs& dialogs);
+    void cmdCheckForUpdate_Click(Dialogs& dialogs);
+    void autoUpdateCheck(Dialogs& dialogs);
+
 private:
     void wireSettings();
     void wireLists(Dialogs& dialogs);
     void wireServers(Dialogs& dialogs, SoundOutput& sound);
     void wireRuns();
+    void wireUpdater(Dialogs& dialogs);
 
     frmMain window_;
     std::unique_ptr<IrcWiring> irc_;
@@ -68,6 +79,9 @@ private:
     ProgramLinks links_;
     RequestHooks requestHooks_; // the list requests' hooks, shared by the manual requests
     QPointer<frmManualRequest> manualRequest_;
+    UpdaterSetup updaterSetup_;
+    QPointer<frmUpdater> updater_;
+    bool autoCheckRan_ = false; // the automatic check runs at most once per run
 };
 
 } // namespace parvel

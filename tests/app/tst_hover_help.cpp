@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "app/options.h"
 #include "app/frm_main.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
         home_ = std::make_unique<QTemporaryDir>();
         app_ = std::make_unique<Assembly>(home_->path(), dialogs_, windowReader_, sound_);
         w_ = &app_->window();
+        // The update window would take the pointer from the main window.
+        app_->runtime().options().setFlag(OptionField::CheckForUpdates, false);
         w_->resize(1000, 700);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_));

@@ -3,6 +3,7 @@
 #include "app/assembly.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
+#include "app/options.h"
 #include "app/options_pages.h"
 #include "lists/ui/frm_manual_request.h"
 #include "lists/server_list_model.h"
@@ -38,6 +39,8 @@ struct WholeProgram {
 
     WholeProgram() {
         app = std::make_unique<Assembly>(home.path(), dialogs, reader, sound);
+        // These runs are about the chat; the update check would open its window on top.
+        app->runtime().options().setFlag(OptionField::CheckForUpdates, false);
         app->window().show();
         app->window().tmrProcess->start();
         QObject::connect(&session(), &Session::lineSent, &window(), [this](const QByteArray& l) {
