@@ -68,6 +68,7 @@ frmUpdater::~frmUpdater() = default;
 void frmUpdater::buildControls() {
     QFont tahoma = font();
     tahoma.setFamily(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
     setFont(tahoma);
     setFixedSize(px(4545), px(2730));
 
@@ -93,6 +94,13 @@ void frmUpdater::buildControls() {
     cmdUpdate->setGeometry(twipsRect(3000, 1800, 1485, 375));
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setGeometry(twipsRect(3000, 2250, 1485, 375));
+    // Where this system's stand-in for Tahoma needs more room for a caption, the button
+    // grows to the left and keeps its right edge.
+    for (QPushButton* b : {cmdUpdate, cmdClose}) {
+        const int need = b->fontMetrics().horizontalAdvance(kDownloadCaption) + px(180);
+        if (need > b->width())
+            b->setGeometry(b->geometry().right() + 1 - need, b->y(), need, b->height());
+    }
     const std::pair<QWidget*, const char*> names[] = {{fraStatus, "fraStatus"},
                                                       {lblStatus, "lblStatus"},
                                                       {fraProgress, "fraProgress"},
