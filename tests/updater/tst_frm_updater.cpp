@@ -30,6 +30,7 @@ private Q_SLOTS:
     void downloadFaults_data();
     void downloadFaults();
     void installerThatCannotStart();
+    void realInstallerStart();
     void closeDuringATransfer();
     void autoUpdateFetchesAtOnce();
 };
@@ -297,10 +298,26 @@ void TstFrmUpdater::installerThatCannotStart() {
     QCOMPARE(b.ended, 0);
     QVERIFY(b.form->isVisible());
     QVERIFY(QFile::exists(b.file(QStringLiteral("parvel"))));
-    // The real starter tells the system's reason for a missing installer.
-    QVERIFY(
-        !startDetachedInstaller(b.home.filePath(QStringLiteral("parvel-updater")), b.home.path())
-             .isEmpty());
+}
+
+// The real starter: no arguments, the program folder as the working folder, and the system's
+// reason when there is nothing to start.
+void TstFrmUpdater::realInstallerStart() {
+    QTemporaryDir home;
+    QTemporaryDir programs;
+    const QString installer = programs.filePath(QStringLiteral("parvel-updater"));
+    QVERIFY(!startDetachedInstaller(installer, home.path()).isEmpty());
+    QFile script(installer);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ pwd; echo \"$#\"; } > started.new && mv started.new started.txt\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    QCOMPARE(startDetachedInstaller(installer, home.path()), QString());
+    QFile started(home.filePath(QStringLiteral("started.txt")));
+    QTRY_VERIFY_WITH_TIMEOUT(started.exists(), 10000);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(started.readAll()).split(QLatin1Char('\n')).mid(0, 2),
+             (QStringList{QFileInfo(home.path()).canonicalFilePath(), "0"}));
 }
 
 void TstFrmUpdater::closeDuringATransfer() {
