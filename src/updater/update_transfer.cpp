@@ -23,7 +23,7 @@ void UpdateTransfer::start(const QUrl& url, const QString& targetPath) {
     errorText_.clear();
     file_.setFileName(targetPath);
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(timeoutMs_);
     // Every hop must be an address we would have accepted to begin with.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);

@@ -31,6 +31,9 @@ public:
     // Stops the running transfer and deletes what it wrote; no state follows.
     void cancel();
 
+    // How long a request may go without progress before it fails; the program keeps the 60 s.
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+
     bool isRunning() const { return !reply_.isNull(); }
     qint64 received() const { return received_; }
     qint64 announced() const { return announced_; }
@@ -58,6 +61,7 @@ private:
     QFile file_;
     qint64 received_ = 0;
     qint64 announced_ = 0;
+    int timeoutMs_ = kTimeoutMs;
     QString errorText_;
 };
 

@@ -41,6 +41,8 @@ void HttpFixture::answer(QTcpSocket* socket, const QString& path) {
         route = routes_.value(path);
     else
         route.status = 404;
+    if (route.silent)
+        return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Answer\r\n";
     if (route.length == HttpRoute::Length::Exact)
         head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";

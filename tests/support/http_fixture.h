@@ -24,6 +24,7 @@ struct HttpRoute {
     bool endless = false;   // pieces of the body repeat until the client goes
     qint64 closeAfter = -1; // >= 0: the connection drops after this many body bytes
     QByteArray location;    // sent as Location (for a redirect)
+    bool silent = false;    // reads the request and never answers
 };
 
 // A loopback HTTP/1.1 server for the update tests: one answer per path (404 for any other),

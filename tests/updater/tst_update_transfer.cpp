@@ -20,6 +20,7 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void refusedConnection();
+    void silentServerTimesOut();
     void cancelDeletesThePartialFile();
     void redirects_data();
     void redirects();
@@ -160,6 +161,19 @@ void TstUpdateTransfer::refusedConnection() {
     Run run;
     run.get(QStringLiteral("http://127.0.0.1:%1/update/parvel").arg(port));
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 10000);
+    QCOMPARE(run.states.last(), State::Error);
+    QVERIFY(!QFile::exists(run.target()));
+}
+
+void TstUpdateTransfer::silentServerTimesOut() {
+    HttpFixture server;
+    HttpRoute silent;
+    silent.silent = true;
+    server.route(QStringLiteral("/update/parvel"), silent);
+    Run run;
+    run.transfer.setTimeoutMs(200); // the 60 s of the program, shortened
+    run.get(server.baseUrl() + QStringLiteral("/update/parvel"));
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.states.last(), State::Error);
     QVERIFY(!QFile::exists(run.target()));
 }
