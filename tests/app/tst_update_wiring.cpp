@@ -30,6 +30,8 @@ struct Program {
 
     Program() {
         app = std::make_unique<Assembly>(dir.path(), dialogs, reader, sound);
+        // A build with the updater, whatever this one was built with.
+        app->updaterSetup().config.enabled = true;
         app->updaterSetup().config.baseUrl = server.baseUrl();
         dialogs.asked.clear(); // the first start's reset message
     }
