@@ -2,6 +2,7 @@
 #include "app/chat_view.h"
 #include "app/list_files.h"
 #include "session/certificate_check.h"
+#include "platform/step_run.h"
 #include "session/irc_server_list.h"
 #include "support/document_runs.h"
 #include "support/irc_fixture.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void refusedCertificates_data();
     void refusedCertificates();
     void anAcceptedCertificateIsAskedOnceAndRemembered();
+    void aCertificateRefusedOnReturnIsNotTriedAgain();
 
 private:
     // An ngircd serving this certificate over TLS (and plain text on another port).
@@ -217,4 +219,34 @@ void TestTls::anAcceptedCertificateIsAskedOnceAndRemembered() {
 }
 
 QTEST_MAIN(TestTls)
+// A lost link is tried again, but a server that comes back with a certificate we refuse would
+// be refused on every try: the program stops there instead of knocking for ever.
+void TestTls::aCertificateRefusedOnReturnIsNotTriedAgain() {
+    auto server = serve(certs_.trusted);
+    QVERIFY(server);
+    const quint16 tlsPort = server->tlsPort();
+    WholeProgram p;
+    QList<qint64> waits;
+    StepRun::setWaitHook([&p, &waits](StepRun& run, qint64 ms) {
+        if (run.parent() != &p.app->irc().reconnect)
+            return ms;
+        waits << ms;
+        return qint64(20);
+    });
+    open(p, tlsPort);
+    QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
+    server.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!waits.isEmpty(), 10000);
+    server = serve(certs_.expired, tlsPort);
+    QVERIFY(server);
+    QTRY_VERIFY_WITH_TIMEOUT(statusRuns(p).contains(QStringLiteral("the certificate has expired")),
+                             20000);
+    const qsizetype tries = waits.size();
+    QTRY_COMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
+    QTest::qWait(300); // several of the shortened waits: none may be asked for
+    QCOMPARE(waits.size(), tries);
+    QCOMPARE(p.session().state(), ConnectionState::Disconnected);
+    StepRun::setWaitHook({});
+}
+
 #include "tst_tls.moc"
