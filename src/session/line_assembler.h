@@ -11,16 +11,22 @@ namespace parvel {
 // end arrives; what is held is bounded so a peer that never ends a line cannot exhaust memory.
 class LineAssembler {
 public:
+    // A line longer than this is dropped whole, up to and including its CR LF, however it
+    // arrives: no part of it is ever taken for a line of its own.
     static constexpr qsizetype kMaxHeld = 64 * 1024;
 
     // Returns the complete lines now available, each decoded, joined with CR LF and ending in
     // CR LF (empty when no line is complete).
     QString feed(const QByteArray& bytes);
     qsizetype held() const { return held_.size(); }
-    void clear() { held_.clear(); }
+    void clear() {
+        held_.clear();
+        dropping_ = false;
+    }
 
 private:
     QByteArray held_;
+    bool dropping_ = false; // the line being received has passed the bound
 };
 
 } // namespace parvel

@@ -58,6 +58,24 @@ private Q_SLOTS:
         QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
     }
 
+    // A megabyte without a line end, then the end and a PING: none of the overlong line is
+    // read as a line (its tail is shaped like a join), and the PING after it is answered.
+    void overlongLineFromTheServerIsDroppedWhole() {
+        FakeIrc irc;
+        Program p;
+        p.connectTo(irc);
+        irc.send(0, ":evil!e@h PRIVMSG #room :");
+        for (int i = 0; i < 16; ++i)
+            irc.send(0, QByteArray(64 * 1024, 'A'));
+        irc.send(0, " JOIN #evil\r\nPING :tok2\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(irc.lines.value(0).contains(QStringLiteral("PONG :tok2")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.window().txtStatus->toPlainText().contains(QStringLiteral("SERVER PING")), 10000);
+        for (const ChatView* v : {p.window().txtStatus, p.window().txtChannel})
+            QVERIFY(!v->toPlainText().contains(QStringLiteral("AAAAAAAA")));
+        QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
+    }
+
     // 50 bots announcing at once: the requests leave paced, all of them in order, and a line
     // the user types meanwhile goes ahead of those still waiting.
     void manyAnnouncementsArePaced() {

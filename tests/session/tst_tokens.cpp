@@ -17,6 +17,7 @@ private Q_SLOTS:
     void fields();
     void randomBetweenStaysInBounds();
     void assembler();
+    void assemblerBoundsWhatItHolds_data();
     void assemblerBoundsWhatItHolds();
     void decoding_data();
     void decoding();
@@ -102,13 +103,45 @@ void TestTokens::assembler()
     QCOMPARE(a.held(), 0);
 }
 
+void TestTokens::assemblerBoundsWhatItHolds_data()
+{
+    QTest::addColumn<QByteArrayList>("reads");
+    QTest::addColumn<QString>("lines");
+    const qsizetype bound = LineAssembler::kMaxHeld;
+    const QByteArray over(bound + 10, 'x');
+    QByteArrayList chunks;
+    for (int i = 0; i < 48; ++i)
+        chunks << QByteArray(4096, 'x');
+    chunks << "\r\nNEXT x\r\n";
+    QTest::newRow("endless line over many reads") << chunks << QStringLiteral("NEXT x\r\n");
+    QTest::newRow("overlong line in one read")
+        << QByteArrayList{over + "\r\nNEXT x\r\n"} << QStringLiteral("NEXT x\r\n");
+    QTest::newRow("its CR LF split across reads")
+        << QByteArrayList{over + "\r", "\nNEXT x\r\n"} << QStringLiteral("NEXT x\r\n");
+    QTest::newRow("a lone CR does not end it")
+        << QByteArrayList{over + "\r", "y\r\nNEXT x\r\n"} << QStringLiteral("NEXT x\r\n");
+    // What stays of a cut line must not be read as a command of its own.
+    QTest::newRow("tail shaped like a command")
+        << QByteArrayList{":e!e@h PRIVMSG #r :" + over, " JOIN #evil\r\nPING :t\r\n"}
+        << QStringLiteral("PING :t\r\n");
+    QTest::newRow("a line of exactly the bound is kept")
+        << QByteArrayList{QByteArray(bound, 'y') + "\r\n"}
+        << QString(bound, QLatin1Char('y')) + QStringLiteral("\r\n");
+}
+
 void TestTokens::assemblerBoundsWhatItHolds()
 {
+    QFETCH(QByteArrayList, reads);
+    QFETCH(QString, lines);
     LineAssembler a;
-    const QByteArray endless(LineAssembler::kMaxHeld * 3, 'x');
-    QCOMPARE(a.feed(endless), QString());
-    QVERIFY(a.held() <= LineAssembler::kMaxHeld);
-    QCOMPARE(a.feed("\r\nNEXT x\r\n").right(8), QStringLiteral("NEXT x\r\n"));
+    QString got;
+    for (const QByteArray& r : reads) {
+        got += a.feed(r);
+        QVERIFY(a.held() <= LineAssembler::kMaxHeld);
+    }
+    QCOMPARE(got.size(), lines.size());
+    QCOMPARE(got, lines);
+    QCOMPARE(a.held(), 0);
 }
 
 void TestTokens::decoding_data()
