@@ -132,7 +132,7 @@ struct Tab {
     }
     static RequestHooks nullHooks() {
         RequestHooks h;
-        h.isRegistered = [] { return true; };
+        h.inRoom = [] { return true; };
         h.room = [] { return QStringLiteral("#room"); };
         h.infoScreenName = [] { return QStringLiteral("sn"); };
         h.delayMs = [] { return qint64(0); };

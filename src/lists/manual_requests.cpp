@@ -67,7 +67,7 @@ void ManualRequests::Clear() {
 void ManualRequests::Request_Manual() {
     if (isRunning())
         return;
-    if (!hooks_.isRegistered()) {
+    if (!hooks_.inRoom()) {
         warn(QStringLiteral("Must be connected to use this feature."));
         return;
     }
@@ -83,7 +83,7 @@ void ManualRequests::Request_Manual() {
 }
 
 bool ManualRequests::runValid() const {
-    return isRunning() && hooks_.isRegistered();
+    return isRunning() && hooks_.inRoom();
 }
 
 void ManualRequests::sendFirst() {

@@ -79,7 +79,7 @@ void RequestQueue::abandon() {
 }
 
 bool RequestQueue::passValid() const {
-    return isRunning() && list_.generation() == generation_ && hooks_.isRegistered();
+    return isRunning() && list_.generation() == generation_ && hooks_.inRoom();
 }
 
 void RequestQueue::uncheck(int row) {
@@ -107,7 +107,7 @@ void RequestQueue::sendOne(const QString& mails, int row) {
 
 void RequestQueue::Request_Selected() {
     // One pass at a time: a press while one runs is not a second pass inside it.
-    if (isRunning() || !hooks_.isRegistered())
+    if (isRunning() || !hooks_.inRoom())
         return;
     if (isBlank(hooks_.listScreenName())) {
         dialogs_.message(kNoScreenName, kTitle, Dialogs::Icon::Information);
@@ -168,7 +168,7 @@ void RequestQueue::finishPass() {
 void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
     if (!leftButton || highlighted <= 0 || row < 0 || row >= list_.size())
         return;
-    if (!hooks_.isRegistered()) {
+    if (!hooks_.inRoom()) {
         dialogs_.message(
             QStringLiteral("You must first connect to a server before entering a room."), kTitle,
             Dialogs::Icon::Information);

@@ -33,6 +33,10 @@ bool ServerScan::scanLine(const QString& line) {
     const ScanOptions opt = options_ ? options_() : ScanOptions{};
     if (!Is_ServerLine(line, opt.restrict))
         return false;
+    // Out of a room there is nowhere to ask; the server is left unknown so that its next
+    // announcement, once we are back in a room, is asked.
+    if (!session_.inRoom())
+        return false;
     const QString h = Clean_Handle(Get_ServerHandle(line));
     // A line that looks like a server's but names no handle: nothing to add or to ask.
     if (h.isEmpty() || handles_.contains(h))

@@ -151,6 +151,9 @@ void ServerParser::onAuth(const Line& l) {
 
 void ServerParser::onJoin(const Line& l)
 {
+    // A join that names nobody is nobody's, and certainly not ours.
+    if (l.nick.isEmpty())
+        return;
     if (l.nick == l.myNick) {
         onOwnJoin(l);
         return;

@@ -14,7 +14,10 @@ namespace parvel {
 void ServerParser::onWelcome(const Line& l)
 {
     session_.setConnectTicks(Tick_Count());
-    session_.setCurrentNick(l.t.word(2));
+    // The nick is the welcome's target; a server that leaves it out (or sends only the
+    // trailing text) keeps us under the nick we offered.
+    const bool named = l.t.params.size() >= 2 || (!l.t.hasTrailing && !l.t.params.isEmpty());
+    session_.setCurrentNick(named ? l.t.param(0) : session_.offeredNick());
     chunkNick_ = session_.currentNick();
     Q_EMIT welcomed(session_.currentNick());
     out(kCrLf + l.t.lastText(), LineKind::StatusConnect);
@@ -89,7 +92,7 @@ void ServerParser::onNickInUse(const Line& l)
         Q_EMIT alternateNickChosen(nick);
     }
     session_.noteNickTried(nick);
-    session_.Send_Line(QStringLiteral("NICK ") + nick + kCrLf);
+    session_.offerNick(nick);
 }
 
 QString ServerParser::untriedRandomNick() const

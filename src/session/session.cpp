@@ -39,6 +39,12 @@ void Session::setCurrentNick(const QString& nick)
     Q_EMIT nickChanged(nick);
 }
 
+void Session::offerNick(const QString& nick)
+{
+    offeredNick_ = nick;
+    Send_Line(QStringLiteral("NICK ") + nick + QStringLiteral("\r\n"));
+}
+
 void Session::setCurrentRoom(const QString& room)
 {
     if (currentRoom_ == room)
@@ -56,20 +62,35 @@ QByteArray Session::wireLine(const QString& text)
     return clean.toUtf8() + "\r\n";
 }
 
-void Session::Send_Line(const QString& text)
+bool Session::sendable(const QByteArray& line)
 {
-    const QByteArray line = wireLine(text);
     // A server drops a client that sends it an overlong line; callers cut or refuse theirs
     // beforehand, so one reaching here is not sent at all.
     if (line.size() > kMaxSentLine)
-        return;
-    write(line);
+        return false;
+    // 'PRIVMSG  :text' is what a message to the room becomes while we are in none; callers
+    // check first, and this holds whatever slips past them.
+    for (const QByteArray& verb : {QByteArray("PRIVMSG "), QByteArray("NOTICE ")}) {
+        if (line.size() >= verb.size() &&
+            qstrnicmp(line.constData(), verb.constData(), verb.size()) == 0) {
+            const QByteArray target = line.mid(verb.size()).split(' ').value(0).trimmed();
+            return !target.isEmpty() && !target.startsWith(':');
+        }
+    }
+    return true;
+}
+
+void Session::Send_Line(const QString& text)
+{
+    const QByteArray line = wireLine(text);
+    if (sendable(line))
+        write(line);
 }
 
 void Session::Send_Automatic(const QString& text)
 {
     const QByteArray line = wireLine(text);
-    if (line.size() > kMaxSentLine)
+    if (!sendable(line))
         return;
     waiting_.enqueue(line);
     sendWaiting();
@@ -112,6 +133,7 @@ void Session::openConnection(const QString& host, quint16 port)
     triedNicks_.clear();
     tls_ = false;
     certificateProblem_ = {};
+    offeredNick_.clear();
     socket_->connectToHost(host, port);
 }
 

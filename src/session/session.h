@@ -29,6 +29,8 @@ public:
     // ConnectionState: disconnected, connecting (registration not finished) or registered.
     ConnectionState state() const { return state_; }
     bool isRegistered() const { return state_ == ConnectionState::Registered; }
+    // Registered and in a room: only then can a line be said to the room.
+    bool inRoom() const { return isRegistered() && !currentRoom_.isEmpty(); }
     void setState(ConnectionState s);
 
     // CurrentNick: the nick the server confirmed in its welcome; later NICK lines leave it.
@@ -46,11 +48,14 @@ public:
     // The nicks offered to the server since the last connect (a 433 must not repeat one).
     bool nickTried(const QString& nick) const { return triedNicks_.contains(nick.toLower()); }
     void noteNickTried(const QString& nick) { triedNicks_.insert(nick.toLower()); }
+    // Sends NICK and remembers it: a welcome that names no nick leaves us with this one.
+    void offerNick(const QString& nick);
+    const QString& offeredNick() const { return offeredNick_; }
 
     // The only way out to the server. CR, LF and NUL inside the text are dropped so that no
     // handle, screen name or pasted text can end the line early and smuggle a second command;
     // the line always goes out ending in exactly one CR LF. A line longer than kMaxSentLine
-    // (wire_limit.h) is not sent.
+    // (wire_limit.h) is not sent, and neither is a message that names no target.
     void Send_Line(const QString& text);
     // A line the program sends by itself (an access-code request): it waits in a queue and
     // leaves at the pace a server's flood limit allows, after whatever the user sends, which
@@ -88,6 +93,8 @@ public:
 
     // Cleans a line for the wire; public so the rule can be tested without a socket.
     static QByteArray wireLine(const QString& text);
+    // Whether a cleaned line may leave: within the limit and, for a message, with a target.
+    static bool sendable(const QByteArray& line);
 
 Q_SIGNALS:
     void stateChanged(parvel::ConnectionState state);
@@ -121,6 +128,7 @@ private:
     QList<QSslCertificate> authorities_;
     ConnectionState state_ = ConnectionState::Disconnected;
     QString currentNick_;
+    QString offeredNick_;
     QString currentRoom_;
     qint64 connectTicks_ = 0;
     bool altNickTried_ = false;

@@ -1,10 +1,12 @@
 // Lines from a loopback server as some servers really write them, and what the program
 // sends back.
 #include "app/chat_view.h"
+#include "app/options_pages.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -89,6 +91,55 @@ private Q_SLOTS:
         p.window().cmbSend->setEditText(QStringLiteral("hello there"));
         p.window().cmdSend->click();
         QTRY_VERIFY(irc.lines.value(0).contains(QStringLiteral("PRIVMSG #second :hello there")));
+    }
+
+    // A welcome that names no nick keeps the one we offered, so our join is still ours and
+    // a join that names nobody is not: no PART goes out for it.
+    void welcomeWithoutANick_data() {
+        QTest::addColumn<QByteArray>("welcome");
+        QTest::newRow("nothing after the numeric") << QByteArray(":irc.test 001\r\n");
+        QTest::newRow("only the text") << QByteArray(":irc.test 001 :Welcome\r\n");
+    }
+    void welcomeWithoutANick() {
+        QFETCH(QByteArray, welcome);
+        FakeIrc irc;
+        irc.welcome = welcome + ":irc.test 376 me :End of MOTD\r\n";
+        Program p;
+        p.connectTo(irc, QStringLiteral("me"), QString());
+        QCOMPARE(p.session().currentNick(), QStringLiteral("me"));
+        irc.send(0, ":! JOIN :#other\r\n:!u@h JOIN :#other\r\nPING :after\r\n");
+        QTRY_VERIFY(irc.lines.value(0).contains(QStringLiteral("PONG :after")));
+        QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
+        for (const QString& l : irc.lines.value(0))
+            QVERIFY2(!l.startsWith(QLatin1String("PART")), qPrintable(l));
+    }
+
+    // Kicked, a private trigger is not answered with a message to no room; back in the room,
+    // the next announcement of the same server is.
+    void noRequestOutOfTheRoom() {
+        FakeIrc irc;
+        Program p;
+        OptionsPages& o = p.app->runtime().optionPages();
+        o.chkOptionsMisc[0]->setChecked(true); // scan chat for servers
+        o.chkOptionsMisc[1]->setChecked(true); // request the access code
+        o.chkOptionsMisc[2]->setChecked(false);
+        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.connectTo(irc, QStringLiteral("me"), QString());
+        irc.send(0, ":op!o@h KICK #room me :out\r\n:bot!b@h PRIVMSG me :!mailer send x\r\n"
+                    "PING :shown\r\n");
+        // The scan runs as lines are shown; the PING's status line comes after the trigger.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.window().txtStatus->toPlainText().contains(QStringLiteral("SERVER PING")), 10000);
+        QCOMPARE(p.session().currentRoom(), QString());
+        QCOMPARE(p.session().waitingLines(), 0); // nothing held back by the pace either
+        for (const QString& l : irc.lines.value(0))
+            QVERIFY2(!l.startsWith(QLatin1String("PRIVMSG")), qPrintable(l));
+        irc.send(0, ":me!u@h JOIN :#room\r\n:bot!b@h PRIVMSG #room :!mailer send x\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(irc.lines.value(0).contains(
+                                     QStringLiteral("PRIVMSG #room :!mailer send mysn accesscode")),
+                                 10000);
+        for (const QString& l : irc.lines.value(0))
+            QVERIFY2(!l.startsWith(QLatin1String("PRIVMSG  ")), qPrintable(l));
     }
 };
 

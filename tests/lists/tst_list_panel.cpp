@@ -42,7 +42,7 @@ struct Fixture {
 
     RequestHooks requestHooks() {
         RequestHooks h;
-        h.isRegistered = [] { return true; };
+        h.inRoom = [] { return true; };
         h.room = [] { return QStringLiteral("#room"); };
         h.infoScreenName = [] { return QStringLiteral("sn"); };
         h.delayMs = [] { return qint64(0); };

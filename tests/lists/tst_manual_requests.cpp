@@ -44,7 +44,7 @@ struct Fake {
 
     RequestHooks hooks() {
         RequestHooks h;
-        h.isRegistered = [this] { return registered; };
+        h.inRoom = [this] { return registered; };
         h.room = [] { return QStringLiteral("#room"); };
         h.delayMs = [this] { return delay; };
         h.logging = [this] { return logging; };

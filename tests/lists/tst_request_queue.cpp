@@ -51,7 +51,7 @@ struct Fake {
 
     RequestHooks hooks() {
         RequestHooks h;
-        h.isRegistered = [this] { return registered; };
+        h.inRoom = [this] { return registered; };
         h.room = [] { return QStringLiteral("#room"); };
         h.handle = [this] { return handle; };
         h.listScreenName = [this] { return listSn; };

@@ -227,21 +227,24 @@ private Q_SLOTS:
     }
 
     void allListsStopsWhenTheConnectionEnds_data() {
-        QTest::addColumn<bool>("socketClosed");
-        QTest::newRow("no longer registered") << false;
-        QTest::newRow("socket closed or replaced") << true;
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("no longer registered") << "state";
+        QTest::newRow("socket closed or replaced") << "socket";
+        QTest::newRow("kicked from the room") << "room";
     }
     void allListsStopsWhenTheConnectionEnds() {
-        QFETCH(bool, socketClosed);
+        QFETCH(QString, ending);
         Fixture f;
         f.screenName = QStringLiteral("bob");
         for (const char* h : {"a", "b", "c"})
             f.handles.add(QString::fromLatin1(h));
-        f.duringPause = [&f, socketClosed] {
-            if (socketClosed)
+        f.duringPause = [&f, ending] {
+            if (ending == QLatin1String("socket"))
                 f.session.closeSocket(); // the state alone still reads registered
-            else
+            else if (ending == QLatin1String("state"))
                 f.session.setState(ConnectionState::Disconnected);
+            else
+                f.session.setCurrentRoom(QString());
         };
         f.allLists();
         QCOMPARE(f.events,

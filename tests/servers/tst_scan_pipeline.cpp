@@ -26,6 +26,7 @@ private Q_SLOTS:
         Session session;
         session.setCurrentNick(QStringLiteral("me"));
         session.setCurrentRoom(QStringLiteral("#room"));
+        session.setState(ConnectionState::Registered);
         QSignalSpy sent(&session, &Session::lineSent);
         QTextDocument status, room;
         DocumentLines roomLines(&room);

@@ -36,6 +36,7 @@ struct Fixture {
         box.connectButtons(&addButton, &removeButton);
         session.setCurrentNick(QStringLiteral("me"));
         session.setCurrentRoom(QStringLiteral("#room"));
+        session.setState(ConnectionState::Registered);
     }
     QStringList bufferTexts() const {
         QStringList all;
@@ -147,6 +148,30 @@ private Q_SLOTS:
         QCOMPARE(f.handles.entries(), after);
         QCOMPARE(f.bufferTexts(), queued);
         QCOMPARE(f.sentLines(), sent);
+    }
+
+    // Out of a room nothing is asked, announced or kept; back in one, the same line asks.
+    void asksOnlyInARoom_data() {
+        QTest::addColumn<int>("state");
+        QTest::newRow("registered, kicked from the room") << int(ConnectionState::Registered);
+        QTest::newRow("registering again") << int(ConnectionState::Connecting);
+        QTest::newRow("disconnected") << int(ConnectionState::Disconnected);
+    }
+    void asksOnlyInARoom() {
+        QFETCH(int, state);
+        Fixture f;
+        f.options = {false, true, QStringLiteral("sn")};
+        f.session.setCurrentRoom(QString());
+        f.session.setState(ConnectionState(state));
+        const QString line = QStringLiteral("\r\n<bot> !mailer send x");
+        QVERIFY(!f.scan.scanLine(line));
+        QCOMPARE(f.handles.entries(), QStringList());
+        QCOMPARE(f.bufferTexts(), QStringList());
+        QCOMPARE(f.sentLines(), QStringList());
+        f.session.setState(ConnectionState::Registered);
+        f.session.setCurrentRoom(QStringLiteral("#room"));
+        QVERIFY(f.scan.scanLine(line));
+        QCOMPARE(f.sentLines(), QStringList{"PRIVMSG #room :!mailer send sn accesscode\r\n"});
     }
 
     void handlesSortedIgnoringCase() {

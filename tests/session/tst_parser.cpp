@@ -428,6 +428,10 @@ void TestParser::sessionSignals_data() {
     QTest::addColumn<QStringList>("heard");
     QTest::newRow("the welcome names us once")
         << ":srv 001 me :Welcome|:srv 001 me :Welcome again|" << QStringList{"nick me"};
+    // Without a target the welcome leaves us the nick we offered ("me"), and a join that
+    // names nobody is not ours.
+    QTest::newRow("a welcome with no nick") << ":srv 001|:! JOIN :#a|" << QStringList{"nick me"};
+    QTest::newRow("a welcome with only its text") << ":srv 001 :Welcome|" << QStringList{"nick me"};
     QTest::newRow("a NICK line leaves our nick alone")
         << ":srv 001 me :Welcome|:me!u@h NICK :other|" << QStringList{"nick me"};
     QTest::newRow("end of MOTD registers; no MOTD after it is no news")
@@ -451,6 +455,7 @@ void TestParser::sessionSignals() {
     QFETCH(QStringList, heard);
     Rig rig;
     rig.session.setState(ConnectionState::Connecting);
+    rig.session.offerNick(QStringLiteral("me"));
     QStringList got;
     connect(&rig.session, &Session::nickChanged, this,
             [&](const QString& n) { got << QStringLiteral("nick ") + n; });

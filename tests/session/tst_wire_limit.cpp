@@ -73,20 +73,32 @@ private Q_SLOTS:
         QVERIFY(splitForWire(head, QStringLiteral("hello")).isEmpty());
     }
 
-    void sendLineRefusesOverlongLines_data() {
-        QTest::addColumn<int>("length");
+    void sendLineRefusesWhatCannotLeave_data() {
+        QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("at the limit") << kMaxSentLine - 2 << true;
-        QTest::newRow("one past") << kMaxSentLine - 1 << false;
-        QTest::newRow("server's own limit") << kServerLineLimit << false;
+        const auto of = [](int length) {
+            return QString(length, QLatin1Char('a')) + QStringLiteral("\r\n");
+        };
+        QTest::newRow("at the limit") << of(kMaxSentLine - 2) << true;
+        QTest::newRow("one past") << of(kMaxSentLine - 1) << false;
+        QTest::newRow("server's own limit") << of(kServerLineLimit) << false;
+        QTest::newRow("message to the room") << "PRIVMSG #room :!m send sn accesscode\r\n" << true;
+        QTest::newRow("message without a colon") << "PRIVMSG bob hi\r\n" << true;
+        QTest::newRow("message to no room") << "PRIVMSG  :!m send sn accesscode\r\n" << false;
+        QTest::newRow("message with its text for a target") << "PRIVMSG :hi\r\n" << false;
+        QTest::newRow("notice to nobody, any case") << "notice  :hi\r\n" << false;
+        QTest::newRow("other commands unchanged") << "QUIT\r\n" << true;
     }
-    void sendLineRefusesOverlongLines() {
-        QFETCH(int, length);
+    void sendLineRefusesWhatCannotLeave() {
+        QFETCH(QString, line);
         QFETCH(bool, sent);
         Session session;
         QSignalSpy spy(&session, &Session::lineSent);
-        session.Send_Line(QString(length, QLatin1Char('a')) + QStringLiteral("\r\n"));
+        session.Send_Line(line);
         QCOMPARE(spy.size(), sent ? 1 : 0);
+        session.Send_Automatic(line); // the first automatic line leaves at once
+        QCOMPARE(spy.size(), sent ? 2 : 0);
+        QCOMPARE(session.waitingLines(), 0);
     }
 };
 

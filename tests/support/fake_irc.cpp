@@ -59,8 +59,11 @@ void FakeIrc::answer(int n, const QString& line) {
         send(n, ":irc.test 433 * " + line.mid(5).toUtf8() + " :Nickname already in use\r\n");
     } else if (line.startsWith(QLatin1String("NICK "))) {
         nick_ = line.mid(5).toUtf8();
-        send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
-                    " :End of MOTD\r\n");
+        if (!welcome.isEmpty())
+            send(n, welcome);
+        else
+            send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
+                        " :End of MOTD\r\n");
     } else if (line.startsWith(QLatin1String("JOIN "))) {
         send(n, ":" + nick_ + "!u@h JOIN :" + line.mid(5).toUtf8() + "\r\n");
     }

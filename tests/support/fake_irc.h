@@ -33,6 +33,8 @@ public:
     QStringList tooLong;
     // The next this many NICK lines are refused with 433, as if the nick were taken.
     int refuseNicks = 0;
+    // When set, what the server answers a NICK with in place of its welcome and end of MOTD.
+    QByteArray welcome;
     std::function<void(int connection, const QString& line)> onLine;
 
 private:

@@ -151,7 +151,7 @@ void AwayMode::endAway() {
 void AwayMode::onAdvertTick() {
     ++minutes_;
     if (minutes_ == 1) {
-        if (!session_.currentRoom().isEmpty() && session_.isRegistered())
+        if (session_.inRoom())
             postAdvert();
         else
             endAway();

@@ -70,7 +70,8 @@ void CommandMenu::popUp() {
 
 bool CommandMenu::passes(int checks) {
     QString problem;
-    if ((checks & Connected) && !session_.isRegistered())
+    // Every command is said in the room, so being registered is not enough.
+    if ((checks & Connected) && !session_.inRoom())
         problem = kNotConnected;
     else if ((checks & ScreenName) && isBlank(c_.screenName ? c_.screenName() : QString()))
         problem = kNoScreenName;
@@ -168,8 +169,9 @@ void CommandMenu::Request_AllLists() {
 }
 
 void CommandMenu::requestNextList(const QStringList& handles, qsizetype next, const QString& sn) {
-    // The connection may have dropped during the last wait: nothing more can go out.
-    if (next >= handles.size() || !session_.isRegistered())
+    // The connection may have dropped, or we left the room, during the last wait: nothing
+    // more can go out.
+    if (next >= handles.size() || !session_.inRoom())
         return;
     say(handles[next], QStringLiteral(" send ") + sn + QStringLiteral(" list"));
     allLists_->after(kAllListsWaitMs,

@@ -180,7 +180,7 @@ void ConnectPage::startFarewell()
 
 void ConnectPage::onConnected()
 {
-    session_.Send_Line(QStringLiteral("NICK ") + c_.txtConnectNick->text() + kCrLf);
+    session_.offerNick(c_.txtConnectNick->text());
     session_.Send_Line(QStringLiteral("USER plenty of excellent pvl_") + versionText() + kCrLf);
     c_.lblStatus->setText(QStringLiteral("Status - Connected : Logging in"));
     showEncryption();
