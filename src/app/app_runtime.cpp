@@ -77,6 +77,14 @@ void installShippedDefaults(const QString& folder) {
                                  QStringLiteral(":/defaults/irc_servers.txt")});
 }
 
+void removeLeftoverSaves(const QString& folder) {
+    // Every file the program rewrites whole in its folder.
+    removeSaveLeftovers(folder,
+                        {QStringLiteral("parvel.ini"), QStringLiteral("sns.ini"),
+                         QStringLiteral("finds.txt"), QStringLiteral("requests.log"),
+                         QStringLiteral("channels.txt"), QStringLiteral("irc_servers.txt")});
+}
+
 AppRuntime::AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffer,
                        Dialogs& dialogs, const WindowReader& windowReader, QObject* parent)
     : QObject(parent), main_(main), folder_(folder), dialogs_(dialogs),

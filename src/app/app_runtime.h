@@ -29,6 +29,11 @@ QString Random_Tip();
 // Copies the shipped channels.txt and irc_servers.txt into a program folder that lacks them.
 void installShippedDefaults(const QString& folder);
 
+// Removes the temporary files that saving one of the program's own files left in the folder
+// when the program was killed meanwhile. Only once the folder is ours (its instance lock is
+// held), so no save of a running copy is touched.
+void removeLeftoverSaves(const QString& folder);
+
 // Brings the main window up with every stored setting applied, and down again with every
 // setting stored: the options with their pages, the screen names and the request log, wired
 // to the main window's controls.

@@ -59,6 +59,7 @@ int main(int argc, char* argv[]) {
                          parvel::Dialogs::Icon::Exclamation);
         return 0;
     }
+    parvel::removeLeftoverSaves(folder);
     parvel::installShippedDefaults(folder);
 
     const parvel::NoWindowReader windowReader;

@@ -43,6 +43,45 @@ void installDefaultFiles(const QString& folder, const QStringList& resourcePaths
     }
 }
 
+namespace {
+
+// QSaveFile names its file "<name>.XXXXXX", random letters (older Qt put digits of the
+// process id at the end). Both cases are asked for so that a word a user put there by hand
+// ("sns.ini.backup") is not taken for one; a random name misses one of them only rarely.
+bool isSaveTail(QStringView tail) {
+    bool upper = false;
+    bool lower = false;
+    for (const QChar c : tail) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            upper = true;
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            lower = true;
+        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return upper && lower;
+}
+
+} // namespace
+
+QStringList removeSaveLeftovers(const QString& folder, const QStringList& ownFiles) {
+    QStringList removed;
+    const QDir dir(folder);
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        for (const QString& own : ownFiles) {
+            if (name.size() == own.size() + 7 && name.startsWith(own + QLatin1Char('.')) &&
+                isSaveTail(QStringView(name).right(6))) {
+                if (QFile::remove(entry.filePath()))
+                    removed << name;
+                break;
+            }
+        }
+    }
+    return removed;
+}
+
 QString programFile(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
 }

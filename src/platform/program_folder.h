@@ -16,6 +16,11 @@ QString ensureProgramFolder(const QString& folder);
 // name is already there.
 void installDefaultFiles(const QString& folder, const QStringList& resourcePaths);
 
+// Removes, from the folder itself (not its subfolders), the temporary files that saving one
+// of ownFiles leaves behind when the program is killed before the save ends: the file's name,
+// a dot and six random letters or digits in mixed case. Returns the names removed.
+QStringList removeSaveLeftovers(const QString& folder, const QStringList& ownFiles);
+
 // path of name inside the folder.
 QString programFile(const QString& folder, const QString& name);
 

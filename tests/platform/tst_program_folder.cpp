@@ -51,6 +51,37 @@ private Q_SLOTS:
         QCOMPARE(s.readAll(), QByteArray("shipped"));
     }
 
+    // What a killed save leaves beside its file goes; everything that only looks like it stays.
+    void saveLeftoversRemoved() {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("temp")));
+        const QStringList leftovers{"sns.ini.AbCdEf", "sns.ini.qWeRtY", "parvel.ini.Xy1234",
+                                    "finds.txt.kLmNoP"};
+        const QStringList lookAlikes{"sns.ini",        "parvel.ini",         "sns.ini.bak",
+                                     "sns.ini.backup", "sns.ini.BACKUP",     "sns.ini.123456",
+                                     "sns.ini.AbCdE",  "sns.ini.AbCdEfG",    "sns.ini.Ab-dEf",
+                                     "sns.ini_AbCdEf", "xsns.ini.AbCdEf",    "notes.txt.AbCdEf",
+                                     "SNS.INI.AbCdEf", "temp/sns.ini.AbCdEf"};
+        for (const QString& name : leftovers + lookAlikes) {
+            QFile f(home.filePath(name));
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(name));
+            f.write("x");
+        }
+        // A folder of a leftover's name is no leftover.
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("sns.ini.ZzYyXx")));
+        QStringList removed =
+            removeSaveLeftovers(home.path(), {"sns.ini", "parvel.ini", "finds.txt"});
+        removed.sort();
+        QStringList expected = leftovers;
+        expected.sort();
+        QCOMPARE(removed, expected);
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFileInfo::exists(home.filePath(name)), qPrintable(name));
+        for (const QString& name : lookAlikes)
+            QVERIFY2(QFileInfo::exists(home.filePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(home.filePath(QStringLiteral("sns.ini.ZzYyXx"))).isDir());
+    }
+
     void oneHolderPerFolder() {
         QTemporaryDir one, two;
         InstanceLock first(one.path());
