@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace parvel {
 
@@ -34,6 +35,8 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
     parser.alternateNick = [this] { return w_.txtAlternateNick->text(); };
     connect(&session, &Session::received, this,
             [this](const QString& chunk) { parser.Parse_Response(chunk, session.currentNick()); });
+    session.holdReading = [this] { return buffer.pending() >= kHoldReadingAt; };
+    connect(w_.tmrProcess, &QTimer::timeout, &session, &Session::resumeReading);
     connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
     connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
     connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);

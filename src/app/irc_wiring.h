@@ -28,6 +28,11 @@ public:
     IrcWiring(frmMain& window, Dialogs& dialogs);
     ~IrcWiring() override;
 
+    // While this many lines wait to be shown nothing more is read from the server, so a
+    // flood waits with the server rather than in our memory; the processing tick reads on
+    // once fewer wait. Low enough that a PING behind a flood is read within a few seconds.
+    static constexpr qsizetype kHoldReadingAt = 2000;
+
     Session session;
     OutputBuffer buffer;
     WhoList who;

@@ -13,6 +13,13 @@ Session::Session(QObject* parent)
     clock_.start();
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Session::sendWaiting);
+    socket_->setReadBufferSize(4 * kReadPiece);
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        // The system's own buffer for the connection, which would otherwise grow to megabytes
+        // and put that much between a PING and its answer while we hold reading.
+        socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                                 int(4 * kReadPiece));
+    });
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
     connect(socket_, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError) { Q_EMIT socketError(errorText()); });
@@ -153,9 +160,16 @@ void Session::closeSocket()
 
 void Session::onReadyRead()
 {
-    const QString lines = assembler_.feed(socket_->readAll());
-    if (!lines.isEmpty())
-        Q_EMIT received(lines);
+    resumeReading();
+}
+
+void Session::resumeReading()
+{
+    while (socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
+        const QString lines = assembler_.feed(socket_->read(kReadPiece));
+        if (!lines.isEmpty())
+            Q_EMIT received(lines);
+    }
 }
 
 } // namespace parvel

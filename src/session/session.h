@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 #include "session/certificate_check.h"
 #include "session/line_assembler.h"
 
@@ -72,6 +74,14 @@ public:
         int byteCostMs = 2; // per 100 bytes
     };
     void setPace(const Pace& pace) { pace_ = pace; }
+
+    // Received bytes are read in pieces of at most kReadPiece, and the connection is asked to
+    // hold little more than a few pieces unread, so that a reader that stops leaves the rest
+    // with the server (its window closes and it stops sending) instead of in our memory.
+    static constexpr qint64 kReadPiece = 16 * 1024;
+    // While this says so, nothing more is read; resumeReading() takes up what waits.
+    std::function<bool()> holdReading;
+    void resumeReading();
 
     // Both end the connection there was, if any: connectionEnded() tells whatever acted on it.
     void openConnection(const QString& host, quint16 port);

@@ -17,6 +17,10 @@ void FakeIrc::send(int connection, const QByteArray& text) {
     peers_[connection]->write(text);
 }
 
+qint64 FakeIrc::unsent(int connection) const {
+    return peers_[connection]->bytesToWrite();
+}
+
 void FakeIrc::hangUp(int connection) {
     peers_[connection]->flush();
     peers_[connection]->disconnectFromHost();

@@ -22,6 +22,8 @@ public:
     quint16 port() const { return server_.serverPort(); }
     int connections() const { return int(lines.size()); }
     void send(int connection, const QByteArray& text);
+    // Bytes handed to send() that the system has not taken yet.
+    qint64 unsent(int connection) const;
     // Drops the connection from the server's side, as a server or a network does.
     void hangUp(int connection);
     // Waits until the program's side of the connection has gone, so every byte it sent has

@@ -1,0 +1,70 @@
+// A flood of lines from a loopback server, faster than the windows can show them: what waits
+// to be shown stays bounded (the rest waits with the server), every line is still shown, in
+// order, and the PINGs in and after the flood are answered.
+#include "app/chat_view.h"
+#include "support/fake_irc.h"
+#include "support/whole_program.h"
+
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <numeric>
+
+using namespace parvel;
+using parvel::test::FakeIrc;
+
+class TestFlood : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void floodWaitsWithTheServer() {
+        FakeIrc irc;
+        parvel::test::WholeProgram p;
+        p.connectTo(irc);
+        const OutputBuffer& buffer = p.app->irc().buffer;
+        qsizetype most = 0;
+        connect(&p.session(), &Session::received, this,
+                [&] { most = std::max(most, buffer.pending()); });
+        QList<int> shown;
+        const QRegularExpression numbered(QStringLiteral("<u> n(\\d+)$"));
+        QTextDocument* room = p.window().txtChannel->document();
+        connect(room, &QTextDocument::contentsChanged, this, [&] {
+            const auto m = numbered.match(room->lastBlock().text());
+            if (m.hasMatch() && (shown.isEmpty() || shown.last() != m.captured(1).toInt()))
+                shown << m.captured(1).toInt();
+        });
+
+        const int lines = 6000;
+        const QByteArray head = ":u!u@h PRIVMSG #room :n";
+        int sent = 0;
+        while (sent < lines) {
+            if (irc.unsent(0) < 64 * 1024) {
+                QByteArray batch;
+                for (int i = 0; i < 500; ++i, ++sent)
+                    batch += head + QByteArray::number(sent) + "\r\n";
+                if (sent == lines / 2)
+                    batch += "PING :middle\r\n";
+                irc.send(0, batch);
+            }
+            QTest::qWait(1);
+        }
+        irc.send(0, "PING :end\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(irc.lines.value(0).contains(QStringLiteral("PONG :end")), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(buffer.isEmpty(), 120000);
+        QVERIFY(irc.lines.value(0).contains(QStringLiteral("PONG :middle")));
+
+        // One read takes at most a piece of bytes, so it adds at most that many lines of the
+        // shortest length sent here.
+        const qsizetype shortest = head.size() + 3;
+        const qsizetype bound = IrcWiring::kHoldReadingAt + Session::kReadPiece / shortest + 1;
+        QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(bound)));
+        QList<int> expected(lines);
+        std::iota(expected.begin(), expected.end(), 0);
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(shown, expected);
+    }
+};
+
+QTEST_MAIN(TestFlood)
+#include "tst_flood.moc"
