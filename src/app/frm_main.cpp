@@ -233,11 +233,13 @@ void frmMain::buildInputRow()
     cmdSend = named(new QPushButton(QStringLiteral("Send"), centralWidget()), "cmdSend");
     barStatusPanel1 = named(new QLabel(QStringLiteral("Status - Disconnected")), "barStatusPanel1");
     barStatusPanel2 = named(new QLabel, "barStatusPanel2");
-    for (QLabel* l : {barStatusPanel1, barStatusPanel2})
+    barStatusWaiting = named(new QLabel, "barStatusWaiting");
+    for (QLabel* l : {barStatusPanel1, barStatusPanel2, barStatusWaiting})
         l->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(QStringLiteral("barStatus"));
     statusBar()->addWidget(barStatusPanel1);
     statusBar()->addWidget(barStatusPanel2, 1);
+    statusBar()->addPermanentWidget(barStatusWaiting);
 }
 
 void frmMain::wireChatViews()

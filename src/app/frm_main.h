@@ -96,6 +96,7 @@ public:
     QPushButton* cmdSend = nullptr;
     QLabel* barStatusPanel1 = nullptr;
     QLabel* barStatusPanel2 = nullptr;
+    QLabel* barStatusWaiting = nullptr; // automatic lines held back by the send pace
     // The Options tab's quick help (picTab[3]).
     QLabel* lblQuickHelp = nullptr;
 

@@ -37,6 +37,8 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
             [this](const QString& chunk) { parser.Parse_Response(chunk, session.currentNick()); });
     session.holdReading = [this] { return buffer.pending() >= kHoldReadingAt; };
     connect(w_.tmrProcess, &QTimer::timeout, &session, &Session::resumeReading);
+    connect(&session, &Session::waitingChanged, w_.barStatusWaiting,
+            [this](int lines) { w_.barStatusWaiting->setText(Session::waitingCaption(lines)); });
     connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
     connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
     connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);

@@ -119,7 +119,6 @@ void Session::write(const QByteArray& line)
 
 void Session::sendWaiting()
 {
-    const int before = int(waiting_.size());
     while (!waiting_.isEmpty()) {
         const qint64 window = qint64(pace_.burst) * pace_.lineCostMs;
         const qint64 now = clock_.elapsed();
@@ -130,8 +129,24 @@ void Session::sendWaiting()
         }
         write(waiting_.dequeue());
     }
-    if (int(waiting_.size()) != before)
-        Q_EMIT waitingChanged(int(waiting_.size()));
+    announceWaiting();
+}
+
+void Session::announceWaiting()
+{
+    const int lines = int(waiting_.size());
+    if (lines != announced_) {
+        announced_ = lines;
+        Q_EMIT waitingChanged(lines);
+    }
+}
+
+QString Session::waitingCaption(int lines)
+{
+    if (lines <= 0)
+        return QString();
+    return lines == 1 ? QStringLiteral("1 line waiting to be sent")
+                      : QStringLiteral("%1 lines waiting to be sent").arg(lines);
 }
 
 void Session::openConnection(const QString& host, quint16 port)
@@ -150,10 +165,8 @@ void Session::closeSocket()
     // What waited was for that connection, and so was the flood allowance spent on it.
     paceTimer_->stop();
     creditUntil_ = 0;
-    if (!waiting_.isEmpty()) {
-        waiting_.clear();
-        Q_EMIT waitingChanged(0);
-    }
+    waiting_.clear();
+    announceWaiting();
     socket_->abort();
     Q_EMIT connectionEnded();
 }

@@ -64,6 +64,8 @@ public:
     // never waits. Nothing queued is dropped while the connection lasts.
     void Send_Automatic(const QString& text);
     int waitingLines() const { return int(waiting_.size()); }
+    // What the status bar says while automatic lines wait: empty when none do.
+    static QString waitingCaption(int lines);
 
     // How many lines may leave at once and the steady rate after that: each line costs
     // lineCostMs plus byteCostMs per byte of time credit, and a waiting line leaves once the
@@ -128,6 +130,7 @@ private:
     // The socket's error as the user reads it; a refused certificate says what failed.
     QString errorText() const;
     void sendWaiting();
+    void announceWaiting();
     qint64 cost(const QByteArray& line) const;
 
     QSslSocket* socket_;
@@ -146,6 +149,7 @@ private:
     LineAssembler assembler_;
     Pace pace_;
     QQueue<QByteArray> waiting_;
+    int announced_ = 0; // the count waitingChanged last told
     QTimer* paceTimer_;
     QElapsedTimer clock_;
     qint64 creditUntil_ = 0; // clock_ time until which the lines sent so far are paid for

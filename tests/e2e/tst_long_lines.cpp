@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -106,6 +107,35 @@ private Q_SLOTS:
         QVERIFY2(typed >= 0 && typed < 50, qPrintable(QString::number(typed)));
         got.removeAt(typed);
         QCOMPARE(got, expected);
+    }
+
+    // While requests wait for the pace the status bar says how many, a PONG goes ahead of
+    // them, and the note goes once the last has left.
+    void waitingRequestsInTheStatusBar() {
+        FakeIrc irc;
+        Program p;
+        OptionsPages& o = p.app->runtime().optionPages();
+        o.chkOptionsMisc[0]->setChecked(true);
+        o.chkOptionsMisc[1]->setChecked(true);
+        o.chkOptionsMisc[2]->setChecked(false);
+        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.session().setPace({1, 1000, 0});
+        p.connectTo(irc);
+        irc.send(0, ":a!b@h PRIVMSG #room :!a send x\r\n:b!b@h PRIVMSG #room :!b send x\r\n"
+                    ":c!b@h PRIVMSG #room :!c send x\r\n");
+        const QLabel* note = p.window().barStatusWaiting;
+        QTRY_VERIFY_WITH_TIMEOUT(p.session().waitingLines() > 0, 10000);
+        QCOMPARE(note->text(), Session::waitingCaption(p.session().waitingLines()));
+        QVERIFY(note->text().endsWith(QLatin1String(" waiting to be sent")));
+        irc.send(0, "PING :meanwhile\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(irc.lines.value(0).contains(QStringLiteral("PONG :meanwhile")),
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(privmsgs(irc.lines.value(0), QStringLiteral("#room")).size(), 3,
+                                  30000);
+        QCOMPARE(note->text(), QString());
+        const QStringList& got = irc.lines.value(0);
+        QVERIFY(got.indexOf(QStringLiteral("PONG :meanwhile")) <
+                got.indexOf(QStringLiteral("PRIVMSG #room :!c send mysn accesscode")));
     }
 
     // Typed chat and /msg longer than a line go out as several lines, each within the

@@ -1,4 +1,7 @@
+#include "session/output_buffer.h"
+#include "session/parser.h"
 #include "session/session.h"
+#include "session/who_list.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -64,6 +67,39 @@ private Q_SLOTS:
         QVERIFY(sent.size() < 20);
         QTRY_COMPARE_WITH_TIMEOUT(sentLines(sent), numbered(QStringLiteral("auto"), 1, 20), 10000);
         QCOMPARE(session.waitingLines(), 0);
+    }
+
+    // The count of waiting lines is told on every change and only then; its caption names it.
+    void waitingIsTold() {
+        Session session;
+        session.setPace({1, 3600000, 0});
+        QList<int> told;
+        connect(&session, &Session::waitingChanged, this, [&](int n) { told << n; });
+        for (int i = 1; i <= 3; ++i)
+            session.Send_Automatic(QStringLiteral("auto") + QString::number(i));
+        session.Send_Line(QStringLiteral("typed"));
+        session.closeSocket();
+        session.closeSocket();
+        QCOMPARE(told, (QList<int>{1, 2, 0}));
+        QCOMPARE(Session::waitingCaption(0), QString());
+        QCOMPARE(Session::waitingCaption(1), QStringLiteral("1 line waiting to be sent"));
+        QCOMPARE(Session::waitingCaption(2), QStringLiteral("2 lines waiting to be sent"));
+    }
+
+    // The answer to a PING leaves at once, ahead of every automatic line still waiting.
+    void pongGoesAheadOfWaitingLines() {
+        Session session;
+        OutputBuffer buffer;
+        WhoList who;
+        ServerParser parser(session, buffer, who);
+        session.setState(ConnectionState::Registered);
+        session.setPace({1, 3600000, 0});
+        QSignalSpy sent(&session, &Session::lineSent);
+        for (int i = 1; i <= 3; ++i)
+            session.Send_Automatic(QStringLiteral("auto") + QString::number(i));
+        parser.Parse_Response(QStringLiteral("PING :tok\r\n"), QStringLiteral("me"));
+        QCOMPARE(sentLines(sent), (QStringList{"auto1", "PONG :tok"}));
+        QCOMPARE(session.waitingLines(), 2);
     }
 };
 
