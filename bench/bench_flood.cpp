@@ -4,7 +4,9 @@
 // The server hands its socket more only as the system takes it, so what waits is held by
 // the program or by the connection, never by the server's own buffer.
 //
-//   bench_flood [LINES]     default 1000000
+//   bench_flood [LINES [SERVER_KIB]]     default 1000000 lines; SERVER_KIB limits what the
+//                                        system holds of the server's sending (a real
+//                                        server's send queue for one client is small)
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
     FakeIrc irc;
     WholeProgram p;
     p.connectTo(irc);
+    const int serverKib = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+    if (serverKib > 0)
+        irc.setSendBuffer(0, serverKib * 1024);
     QTest::qWait(500);
     const double idleRss = rssMb();
     const double idleHeap = heapMb();
@@ -96,6 +101,11 @@ int main(int argc, char** argv) {
     const double shownMs = double(t.nsecsElapsed()) / 1e6;
     QTest::qWait(500);
     malloc_trim(0);
+    std::printf(
+        "program's receive buffer %d bytes, server's send buffer %s\n",
+        p.session().socket()->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt(),
+        serverKib > 0 ? qPrintable(QStringLiteral("%1 KiB").arg(serverKib))
+                      : "as the system sets it");
     std::printf("lines %d, all sent after %.0f ms, all shown after %.0f ms\n", lines, sentMs,
                 shownMs);
     std::printf("most lines waiting to be shown: %lld\n", static_cast<long long>(peakWaiting));

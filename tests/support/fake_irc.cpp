@@ -21,6 +21,10 @@ qint64 FakeIrc::unsent(int connection) const {
     return peers_[connection]->bytesToWrite();
 }
 
+void FakeIrc::setSendBuffer(int connection, int bytes) {
+    peers_[connection]->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, bytes);
+}
+
 void FakeIrc::hangUp(int connection) {
     peers_[connection]->flush();
     peers_[connection]->disconnectFromHost();

@@ -24,6 +24,9 @@ public:
     void send(int connection, const QByteArray& text);
     // Bytes handed to send() that the system has not taken yet.
     qint64 unsent(int connection) const;
+    // How much the system may hold of what this side has sent (a real server's send queue
+    // for one client is small).
+    void setSendBuffer(int connection, int bytes);
     // Drops the connection from the server's side, as a server or a network does.
     void hangUp(int connection);
     // Waits until the program's side of the connection has gone, so every byte it sent has
