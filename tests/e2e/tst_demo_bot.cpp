@@ -120,6 +120,7 @@ void TestDemoBot::announcementsAreServerLines() {
             Session session;
             session.setCurrentNick(QStringLiteral("tester"));
             session.setCurrentRoom(kRoom);
+            session.setState(ConnectionState::Registered); // the scan asks only in a room
             OutputBuffer buffer;
             WhoList who;
             ServerParser parser(session, buffer, who);
