@@ -35,7 +35,7 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
     parser.alternateNick = [this] { return w_.txtAlternateNick->text(); };
     connect(&session, &Session::received, this,
             [this](const QString& chunk) { parser.Parse_Response(chunk, session.currentNick()); });
-    session.holdReading = [this] { return buffer.pending() >= kHoldReadingAt; };
+    session.holdReading = [this] { return buffer.pending() >= holdReadingAt; };
     connect(w_.tmrProcess, &QTimer::timeout, &session, &Session::resumeReading);
     connect(&session, &Session::waitingChanged, w_.barStatusWaiting,
             [this](int lines) { w_.barStatusWaiting->setText(Session::waitingCaption(lines)); });

@@ -29,9 +29,13 @@ public:
     ~IrcWiring() override;
 
     // While this many lines wait to be shown nothing more is read from the server, so a
-    // flood waits with the server rather than in our memory; the processing tick reads on
-    // once fewer wait. Low enough that a PING behind a flood is read within a few seconds.
-    static constexpr qsizetype kHoldReadingAt = 2000;
+    // flood waits with the server rather than in our memory (some 170 bytes a line); the
+    // processing tick reads on once fewer wait. High enough that a burst such as a netsplit
+    // rejoin of a big room is read whole: a server closes a client that leaves more than a
+    // little unread (ngircd at 32 KiB). A PING behind a flood waits until the lines before
+    // it are shown.
+    static constexpr qsizetype kHoldReadingAt = 20000;
+    qsizetype holdReadingAt = kHoldReadingAt;
 
     Session session;
     OutputBuffer buffer;

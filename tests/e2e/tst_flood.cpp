@@ -22,6 +22,8 @@ private Q_SLOTS:
         FakeIrc irc;
         parvel::test::WholeProgram p;
         p.connectTo(irc);
+        // Lower than the program's own bound, so that a short flood passes it.
+        p.app->irc().holdReadingAt = 2000;
         const OutputBuffer& buffer = p.app->irc().buffer;
         qsizetype most = 0;
         connect(&p.session(), &Session::received, this,
@@ -57,7 +59,7 @@ private Q_SLOTS:
         // One read takes at most a piece of bytes, so it adds at most that many lines of the
         // shortest length sent here.
         const qsizetype shortest = head.size() + 3;
-        const qsizetype bound = IrcWiring::kHoldReadingAt + Session::kReadPiece / shortest + 1;
+        const qsizetype bound = p.app->irc().holdReadingAt + Session::kReadPiece / shortest + 1;
         QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(bound)));
         QList<int> expected(lines);
         std::iota(expected.begin(), expected.end(), 0);
