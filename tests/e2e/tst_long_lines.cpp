@@ -1,12 +1,10 @@
 // Lines that would pass what a server takes on one line, from the room and from the user,
 // against a loopback server that closes a connection on a line too long.
 #include "app/chat_view.h"
-#include "app/options_pages.h"
 #include "session/wire_limit.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +42,7 @@ private Q_SLOTS:
     void overlongHandleFromTheRoom() {
         FakeIrc irc;
         Program p;
-        OptionsPages& o = p.app->runtime().optionPages();
-        o.chkOptionsMisc[0]->setChecked(true); // scan chat for servers
-        o.chkOptionsMisc[1]->setChecked(true); // request the access code
-        o.chkOptionsMisc[2]->setChecked(false);
-        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.askForAccessCodes(QStringLiteral("mysn"));
         p.connectTo(irc);
         irc.send(0, ":joe!j@h PRIVMSG me :!" + QByteArray(484, 'h') + " send x\r\n");
         irc.send(0, ":bot!b@h PRIVMSG #room :!mailer send x\r\n");
@@ -82,11 +76,7 @@ private Q_SLOTS:
     void manyAnnouncementsArePaced() {
         FakeIrc irc;
         Program p;
-        OptionsPages& o = p.app->runtime().optionPages();
-        o.chkOptionsMisc[0]->setChecked(true);
-        o.chkOptionsMisc[1]->setChecked(true);
-        o.chkOptionsMisc[2]->setChecked(false);
-        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.askForAccessCodes(QStringLiteral("mysn"));
         p.session().setPace({4, 100, 0});
         p.connectTo(irc);
         QStringList expected;
@@ -114,11 +104,7 @@ private Q_SLOTS:
     void waitingRequestsInTheStatusBar() {
         FakeIrc irc;
         Program p;
-        OptionsPages& o = p.app->runtime().optionPages();
-        o.chkOptionsMisc[0]->setChecked(true);
-        o.chkOptionsMisc[1]->setChecked(true);
-        o.chkOptionsMisc[2]->setChecked(false);
-        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.askForAccessCodes(QStringLiteral("mysn"));
         p.session().setPace({1, 1000, 0});
         p.connectTo(irc);
         irc.send(0, ":a!b@h PRIVMSG #room :!a send x\r\n:b!b@h PRIVMSG #room :!b send x\r\n"

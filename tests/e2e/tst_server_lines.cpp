@@ -1,12 +1,10 @@
 // Lines from a loopback server as some servers really write them, and what the program
 // sends back.
 #include "app/chat_view.h"
-#include "app/options_pages.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
 #include <QAbstractItemModel>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -119,11 +117,7 @@ private Q_SLOTS:
     void noRequestOutOfTheRoom() {
         FakeIrc irc;
         Program p;
-        OptionsPages& o = p.app->runtime().optionPages();
-        o.chkOptionsMisc[0]->setChecked(true); // scan chat for servers
-        o.chkOptionsMisc[1]->setChecked(true); // request the access code
-        o.chkOptionsMisc[2]->setChecked(false);
-        p.window().cmbInfoAOLSN->setEditText(QStringLiteral("mysn"));
+        p.askForAccessCodes(QStringLiteral("mysn"));
         p.connectTo(irc, QStringLiteral("me"), QString());
         irc.send(0, ":op!o@h KICK #room me :out\r\n:bot!b@h PRIVMSG me :!mailer send x\r\n"
                     "PING :shown\r\n");

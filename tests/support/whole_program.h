@@ -50,6 +50,15 @@ struct WholeProgram {
     }
     frmMain& window() { return app->window(); }
     Session& session() { return app->irc().session; }
+    // Scans the chat for servers, unrestricted, and asks each one found for its access code
+    // under this screen name.
+    void askForAccessCodes(const QString& screenName) {
+        OptionsPages& o = app->runtime().optionPages();
+        o.chkOptionsMisc[0]->setChecked(true);  // scan chat for servers
+        o.chkOptionsMisc[1]->setChecked(true);  // request the access code
+        o.chkOptionsMisc[2]->setChecked(false); // restrict scanning to servers only
+        window().cmbInfoAOLSN->setEditText(screenName);
+    }
     // Connects as "me" to the loopback server and waits until we are in #room.
     void connectTo(const FakeIrc& irc) {
         window().txtConnectNick->setText(QStringLiteral("me"));
