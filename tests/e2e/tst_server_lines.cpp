@@ -1,13 +1,17 @@
 // Lines from a loopback server as some servers really write them, and what the program
 // sends back.
 #include "app/chat_view.h"
+#include "app/servers_wiring.h"
+#include "servers/ui/command_menu.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -126,6 +130,12 @@ private Q_SLOTS:
             p.window().txtStatus->toPlainText().contains(QStringLiteral("SERVER PING")), 10000);
         QCOMPARE(p.session().currentRoom(), QString());
         QCOMPARE(p.session().waitingLines(), 0); // nothing held back by the pace either
+        // Nor is a list asked for from the Commands menu: it says why instead.
+        CommandMenu* menu = p.app->servers().commandMenu();
+        const QStringList told = p.dialogs.texts();
+        menu->mnuCommands->findChild<QAction*>(QStringLiteral("mnuCommandsAllLists"))->trigger();
+        QCOMPARE(p.dialogs.texts(), told + QStringList{CommandMenu::kNotConnected});
+        QVERIFY(!menu->isRequestingAllLists());
         for (const QString& l : irc.lines.value(0))
             QVERIFY2(!l.startsWith(QLatin1String("PRIVMSG")), qPrintable(l));
         irc.send(0, ":me!u@h JOIN :#room\r\n:bot!b@h PRIVMSG #room :!mailer send x\r\n");
