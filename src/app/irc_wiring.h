@@ -32,8 +32,9 @@ public:
     // flood waits with the server rather than in our memory (some 170 bytes a line); the
     // processing tick reads on once fewer wait. High enough that a burst such as a netsplit
     // rejoin of a big room is read whole: a server closes a client that leaves more than a
-    // little unread (ngircd at 32 KiB). A PING behind a flood waits until the lines before
-    // it are shown.
+    // little unread (ngircd at 32 KiB). While reading is held a PING is answered only once
+    // the lines ahead of it in the connection have been read, which goes as fast as lines
+    // are shown; what waits here is not ahead of it.
     static constexpr qsizetype kHoldReadingAt = 20000;
     qsizetype holdReadingAt = kHoldReadingAt;
 
