@@ -22,6 +22,7 @@ void Session::openEncrypted(const QString& host, quint16 port,
                             const QByteArray& acceptedFingerprint) {
     closeSocket();
     triedNicks_.clear();
+    offeredNick_.clear();
     tls_ = true;
     tlsHost_ = host;
     acceptedFingerprint_ = acceptedFingerprint.toLower();
