@@ -129,6 +129,7 @@ struct Figures {
     qint64 rssTrimmed = 0;
     qint64 whoRows = 0;
     qint64 tooLong = 0;
+    qint64 longestRead = 0; // lines in the largest chunk parsed in one go
 };
 
 // Runs one feed in this process and prints its figures as one RESULT line.
@@ -178,6 +179,9 @@ int runOne(const QString& kind, int size) {
             f.pongMs = double(clock.nsecsElapsed()) / 1e6;
         }
     });
+    QObject::connect(&irc.session, &Session::received, &probe, [&](const QString& chunk) {
+        f.longestRead = std::max<qint64>(f.longestRead, chunk.count(QLatin1String("\r\n")));
+    });
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         f.maxBlockMs = std::max(f.maxBlockMs, double(now - last) / 1e6);
@@ -220,11 +224,12 @@ int runOne(const QString& kind, int size) {
     f.rssTrimmed = rssKb();
     f.whoRows = irc.who.rowCount();
     f.tooLong = server->tooLong;
-    std::printf("RESULT %s %d %.1f %.1f %.1f %lld %lld %lld %lld %lld %lld\n", qPrintable(kind),
-                size, f.maxBlockMs, f.pongMs, f.shownMs, static_cast<long long>(f.rssIdle),
-                static_cast<long long>(f.rssPeak), static_cast<long long>(f.rssShown),
-                static_cast<long long>(f.rssTrimmed), static_cast<long long>(f.whoRows),
-                static_cast<long long>(f.tooLong));
+    std::printf("RESULT %s %d %.1f %.1f %.1f %lld %lld %lld %lld %lld %lld %lld\n",
+                qPrintable(kind), size, f.maxBlockMs, f.pongMs, f.shownMs,
+                static_cast<long long>(f.rssIdle), static_cast<long long>(f.rssPeak),
+                static_cast<long long>(f.rssShown), static_cast<long long>(f.rssTrimmed),
+                static_cast<long long>(f.whoRows), static_cast<long long>(f.tooLong),
+                static_cast<long long>(f.longestRead));
     std::fflush(stdout);
     QMetaObject::invokeMethod(
         server, [server] { delete server; }, Qt::BlockingQueuedConnection);
@@ -246,14 +251,14 @@ QStringList runChild(const QString& kind, int size) {
 }
 
 void printRow(const QStringList& r) {
-    if (r.size() < 11) {
+    if (r.size() < 12) {
         std::printf("(a run failed)\n");
         return;
     }
     const auto mb = [&](int i) { return (r[i].toDouble() - r[5].toDouble()) / 1024.0; };
-    std::printf("%-8s %7s %9s %9s %10s %9.1f %9.1f %9.1f %7s %4s\n", qPrintable(r[0]),
+    std::printf("%-8s %7s %9s %9s %10s %9.1f %9.1f %9.1f %7s %4s %10s\n", qPrintable(r[0]),
                 qPrintable(r[1]), qPrintable(r[2]), qPrintable(r[3]), qPrintable(r[4]), mb(6),
-                mb(7), mb(8), qPrintable(r[9]), qPrintable(r[10]));
+                mb(7), mb(8), qPrintable(r[9]), qPrintable(r[10]), qPrintable(r[11]));
     std::fflush(stdout);
 }
 
@@ -270,8 +275,9 @@ int main(int argc, char** argv) {
     std::printf("Memory is VmRSS added since the program sat idle in the room, in MB: the peak "
                 "while lines waited,\nonce all was shown, and after malloc_trim (what the "
                 "allocator kept but the program freed).\n\n");
-    std::printf("%-8s %7s %9s %9s %10s %9s %9s %9s %7s %4s\n", "feed", "size", "block ms",
-                "PONG ms", "shown ms", "peak MB", "shown MB", "trim MB", "who", ">512");
+    std::printf("%-8s %7s %9s %9s %10s %9s %9s %9s %7s %4s %10s\n", "feed", "size", "block ms",
+                "PONG ms", "shown ms", "peak MB", "shown MB", "trim MB", "who", ">512",
+                "read lines");
     double longest = 1000;
     const struct {
         const char* kind;
