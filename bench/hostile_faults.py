@@ -177,6 +177,14 @@ class World:
         self.procs.append(p)
         return p
 
+    def parvel_in_hostile_room(self, **kwargs):
+        """The program connected to a hostile server of its own and in its #room."""
+        srv = HostileServer()
+        p = self.parvel(srv.port, **kwargs)
+        srv.accept()
+        srv.wait_for(r"^JOIN #room")
+        return srv, p
+
     def shot(self, name):
         path = os.path.join(self.shots, name)
         subprocess.run(["import", "-display", f":{self.display}", "-window", "root", path],
@@ -267,10 +275,7 @@ def fault4(w):
 
 
 def fault6(w):
-    srv = HostileServer()
-    p = w.parvel(srv.port)
-    srv.accept()
-    srv.wait_for(r"^JOIN #room")
+    srv, p = w.parvel_in_hostile_room()
     time.sleep(1)
     base = rss_kb(p.pid)
     flood = []
@@ -316,10 +321,7 @@ def fault7(w):
 
 
 def fault8(w):
-    srv = HostileServer()
-    p = w.parvel(srv.port)
-    srv.accept()
-    srv.wait_for(r"^JOIN #room")
+    srv, p = w.parvel_in_hostile_room()
     time.sleep(2)
     figures = [rss_kb(p.pid)]
     for _ in range(2):
@@ -338,10 +340,7 @@ def fault8(w):
 def fault9(w):
     # With the overlong line ended by CR LF, and without: then the PING is the tail of it.
     for end in ("\r\n", ""):
-        srv = HostileServer()
-        p = w.parvel(srv.port)
-        srv.accept()
-        srv.wait_for(r"^JOIN #room")
+        srv, p = w.parvel_in_hostile_room()
         srv.send(b"A" * (1024 * 1024 + 4096))
         srv.send(end + "PING :tok2\r\nPING :tok3\r\n")
         srv.wait_for(r"^PONG :?tok3", 20)
@@ -353,10 +352,7 @@ def fault9(w):
 
 
 def fault10(w):
-    srv = HostileServer()
-    p = w.parvel(srv.port)
-    srv.accept()
-    srv.wait_for(r"^JOIN #room")
+    srv, p = w.parvel_in_hostile_room()
     srv.send(":op!o@h KICK #room parvel :out\r\n")
     time.sleep(1)
     srv.send(":mailer!m@h PRIVMSG parvel :!mailer send x\r\n")
@@ -371,19 +367,17 @@ def fault10(w):
     srv.wait_for(r"^NICK ")
     srv.send(":irc.test 001\r\n:irc.test 376 :End\r\n")
     srv.wait_for(r"^JOIN #room", 10)
-    srv.send(":! JOIN :#room\r\n")
+    srv.send(":! JOIN :#other\r\n")
     time.sleep(3)
     parts = [l for _, l in srv.matching(r"^(PART|JOIN|NICK)")]
-    say(10, f"001 without a nick, then ':! JOIN': the program sent {parts}")
+    say(10, f"001 without a nick, then ':! JOIN :#other': the program sent {parts}; "
+            "window: " + w.shot("fault10_join.png"))
     w.stop(p)
 
 
 def fault11(w):
-    srv = HostileServer()
-    p = w.parvel(srv.port, home_files={"sns.ini.AbC123": "left by a crash\n",
-                                       "notes.ini.AbC123": "not ours\n"})
-    srv.accept()
-    srv.wait_for(r"^JOIN #room")
+    srv, p = w.parvel_in_hostile_room(home_files={"sns.ini.AbC123": "left by a crash\n",
+                                                  "notes.ini.AbC123": "not ours\n"})
     time.sleep(1)
     say(11, f"files in the program folder at start, besides ours: "
             f"{sorted(f for f in os.listdir(p.home) if '.ini.' in f)}")

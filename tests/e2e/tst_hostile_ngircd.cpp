@@ -18,12 +18,7 @@ class TestHostileNgircd : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         server_ = std::make_unique<NgircdServer>();
-        QString why;
-        if (!server_->start(&why)) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL(qPrintable(why));
-            QSKIP(qPrintable(why));
-        }
+        startOrSkip(*server_);
     }
 
     void strangersLongHandle_data() {

@@ -84,12 +84,7 @@ private:
 void TestIrcSession::initTestCase()
 {
     server_ = std::make_unique<NgircdServer>();
-    QString why;
-    if (!server_->start(&why)) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL(qPrintable(why));
-        QSKIP(qPrintable(why));
-    }
+    startOrSkip(*server_);
 }
 
 void TestIrcSession::init()

@@ -56,12 +56,7 @@ class TestManualRequestRun : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         server_ = std::make_unique<NgircdServer>();
-        QString why;
-        if (!server_->start(&why)) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL(qPrintable(why));
-            QSKIP(qPrintable(why));
-        }
+        startOrSkip(*server_);
     }
     void cleanup() { StepRun::setWaitHook({}); }
 

@@ -17,6 +17,18 @@ quint16 freePort()
     return probe.serverPort();
 }
 
+bool startOrSkip(NgircdServer& server)
+{
+    QString why;
+    if (server.start(&why))
+        return true;
+    if (qEnvironmentVariable("CI") == QLatin1String("true"))
+        QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+    else
+        QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+    return false;
+}
+
 NgircdServer::NgircdServer() = default;
 
 NgircdServer::~NgircdServer() { stop(); }

@@ -59,6 +59,10 @@ private:
     qsizetype consumed_ = 0;
 };
 
+// Starts server for a test run: on failure the run fails in CI (where ngircd is installed) and
+// is skipped elsewhere, and the caller returns at once.
+bool startOrSkip(NgircdServer& server);
+
 // A free loopback port at the time of asking.
 quint16 freePort();
 
