@@ -11,7 +11,7 @@ window go to the folder given with --shots (default: the current folder).
 import os
 import random
 import re
-import select
+import shutil
 import socket
 import subprocess
 import sys
@@ -207,6 +207,7 @@ class World:
         for p in reversed(self.procs):
             if p.poll() is None:
                 self.stop(p)
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
 
 def rss_kb(pid):

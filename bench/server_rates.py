@@ -18,7 +18,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 ROOM = "#rates"
@@ -98,7 +97,6 @@ class Client:
         self.held = b""
         self.lines = []  # (time, line)
         self.closed = False
-        self.lock = threading.Lock()
         self.send_raw(f"NICK {nick}\r\nUSER {nick} 0 * :{nick}\r\n")
         self.wait_for(lambda l: re.match(rf":\S+ 001 ", l), 15)
         self.send_raw(f"JOIN {ROOM}\r\n")
