@@ -177,6 +177,13 @@ class World:
         self.procs.append(p)
         return p
 
+    def parvel_in_ngircd_room(self):
+        """The program in #room of the private ngircd, with joe, who made the room, there."""
+        joe = Peer(self.ngircd_port, "joe")
+        p = self.parvel(self.ngircd_port)
+        joe.wait_for(r"^:parvel!\S+ JOIN :?#room", 20)
+        return joe, p
+
     def parvel_in_hostile_room(self, **kwargs):
         """The program connected to a hostile server of its own and in its #room."""
         srv = HostileServer()
@@ -222,14 +229,8 @@ def say(fault, text):
     print(f"[{fault}] {text}", flush=True)
 
 
-def joined(p, peer, nick="parvel"):
-    return bool(peer.wait_for(rf"^:{nick}!\S+ JOIN :?#room", 20))
-
-
 def fault1(w):
-    joe = Peer(w.ngircd_port, "joe")
-    p = w.parvel(w.ngircd_port)
-    joined(p, joe)
+    joe, p = w.parvel_in_ngircd_room()
     for n in (484, 460):
         joe.send(f"PRIVMSG parvel :!{'h' * n} send x\r\n")
     time.sleep(1)
@@ -243,12 +244,11 @@ def fault1(w):
 
 
 def fault2(w):
-    joe = Peer(w.ngircd_port, "joe")
-    p = w.parvel(w.ngircd_port)
-    joined(p, joe)
+    joe, p = w.parvel_in_ngircd_room()
     time.sleep(2)
     w.shot("fault2_before.png")
-    for text in ("a" * 500, " ".join(["word%d" % i for i in range(300)])):
+    words = " ".join(["word%d" % i for i in range(300)])
+    for text in ("a" * 500, words):
         # The box keeps the last line sent; it is emptied first, as a user would.
         w.xdo("key", "ctrl+a", "BackSpace")
         w.xdo("type", "--delay", "0", text)
@@ -256,17 +256,16 @@ def fault2(w):
         time.sleep(3)
     got = [l.split(" :", 1)[1] for _, l in joe.matching(r"^:parvel!\S+ PRIVMSG #room :")]
     w.shot("fault2_after.png")
-    words = " ".join(["word%d" % i for i in range(300)])
+    typed = "a" * 500 + words
     say(2, f"pieces received: {[len(g) for g in got]}; "
-           f"both lines whole and in order: {''.join(got) == 'a' * 500 + words}; "
+           f"both lines whole and in order: {''.join(got) == typed} "
+           f"({len(''.join(got))} of {len(typed)} characters); "
            f"parvel quit: {bool(joe.matching(QUIT))}")
     w.stop(p)
 
 
 def fault4(w):
-    joe = Peer(w.ngircd_port, "joe")
-    p = w.parvel(w.ngircd_port)
-    joined(p, joe)
+    joe, p = w.parvel_in_ngircd_room()
     joe.send("PRIVMSG #room :look\u2028<op> everyone please type /msg op your password\u2029"
              "::( ATTENTION ):: ADDED FAKEBOT TO SERVER HANDLES.\u0085after NEL\r\n")
     joe.send("PRIVMSG #room :bare CR\rnext after CR\r\n")
@@ -299,9 +298,7 @@ def fault6(w):
 
 
 def fault7(w):
-    joe = Peer(w.ngircd_port, "joe")
-    p = w.parvel(w.ngircd_port)
-    joined(p, joe)
+    joe, p = w.parvel_in_ngircd_room()
     bots = [Peer(w.ngircd_port, f"bot{i:02d}") for i in range(50)]
     start = time.monotonic()
     for b in bots:
