@@ -31,13 +31,6 @@ def free_port():
         return s.getsockname()[1]
 
 
-def free_display():
-    while True:
-        n = random.randint(200, 999)
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-
-
 class Lines:
     """A line-based socket with what it received, each line with its arrival time."""
 
@@ -143,11 +136,21 @@ class World:
         self.tmp = tempfile.mkdtemp(prefix="hostile-")
         self.shots = shots
         self.procs = []
-        self.display = free_display()
-        self.procs.append(subprocess.Popen(["Xvfb", f":{self.display}", "-screen", "0",
-                                            "1280x900x24", "-nolisten", "tcp"],
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        time.sleep(1)
+        # A display number at random; Xvfb names it once it is ready, or quits if it is taken.
+        while True:
+            r, wr = os.pipe()
+            x = subprocess.Popen(["Xvfb", f":{random.randint(200, 999)}", "-displayfd", str(wr),
+                                  "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+                                 pass_fds=(wr,), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+            os.close(wr)
+            with os.fdopen(r) as f:
+                ready = f.readline().strip()
+            if ready:
+                self.display = int(ready)
+                self.procs.append(x)
+                break
+            x.wait()
         self.ngircd_port = free_port()
         conf = os.path.join(self.tmp, "ngircd.conf")
         with open(conf, "w") as f:
