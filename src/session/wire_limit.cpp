@@ -43,8 +43,9 @@ QStringList splitForWire(const QString& head, const QString& text) {
         }
         if (end < text.size()) {
             const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end - 1);
+            // The blank opens the next piece: servers strip the blanks that end a line.
             if (blank > start && end - blank <= kBlankReach)
-                end = blank + 1;
+                end = blank;
         }
         pieces << text.mid(start, end - start);
         start = end;

@@ -76,6 +76,36 @@ private Q_SLOTS:
         p.session().closeSocket();
     }
 
+    // A long typed message goes out in pieces; ngircd strips the blanks that end a line, so a
+    // piece cut at a blank must not end with it, or the words run together in the room.
+    void typedWordsArriveWhole() {
+        IrcPeer peer;
+        QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("reader")));
+        peer.send(QStringLiteral("JOIN #room"));
+        QVERIFY(!peer.waitFor(QStringLiteral(" 366 reader #room ")).isEmpty());
+        WholeProgram p;
+        p.window().txtConnectNick->setText(QStringLiteral("typist"));
+        p.app->irc().openUrl(
+            {QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
+
+        QString typed;
+        for (int i = 0; typed.size() < 2000; ++i)
+            typed += QStringLiteral("word%1 ").arg(i);
+        typed = typed.trimmed();
+        p.window().cmbSend->setEditText(typed);
+        p.window().cmdSend->click();
+        QString arrived;
+        while (arrived.size() < typed.size()) {
+            const QString line = peer.waitFor(QStringLiteral(":typist!\\S+ PRIVMSG #room :"));
+            if (line.isEmpty())
+                break;
+            arrived += line.mid(line.indexOf(QStringLiteral(" :")) + 2);
+        }
+        QCOMPARE(arrived, typed);
+        p.session().closeSocket();
+    }
+
 private:
     std::unique_ptr<NgircdServer> server_;
 };

@@ -26,7 +26,7 @@ private Q_SLOTS:
         QTest::newRow("cut moves back to a near blank")
             << QString(int(room) - 10, QLatin1Char('a')) + QStringLiteral(" ") +
                    QString(30, QLatin1Char('b'))
-            << 2 << QStringLiteral("a ");
+            << 2 << QStringLiteral("a");
         QTest::newRow("blank far from the cut is not used")
             << QStringLiteral("a ") + QString(int(room) + 50, QLatin1Char('b')) << 2
             << QStringLiteral("bbb");
@@ -58,9 +58,11 @@ private Q_SLOTS:
         }
         if (!firstEnds.isEmpty())
             QVERIFY2(got.first().endsWith(firstEnds), qPrintable(got.first().right(10)));
-        // Each cut but the last leaves no room for the next character, unless it is at a blank.
+        // Each cut but the last leaves no room for the next character, unless it is at a blank,
+        // which then opens the next piece: a server strips the blanks that end a line.
         for (qsizetype i = 0; i + 1 < got.size(); ++i) {
-            if (got[i].endsWith(QLatin1Char(' ')))
+            QVERIFY(!got[i].endsWith(QLatin1Char(' ')));
+            if (got[i + 1].startsWith(QLatin1Char(' ')))
                 continue;
             const QString next = got[i + 1].left(got[i + 1].front().isHighSurrogate() ? 2 : 1);
             QVERIFY(Session::wireLine(kHead + got[i] + next).size() > kMaxSentLine);
