@@ -5,7 +5,8 @@
 // - every entry written reads back with the value written last under its section and key
 //   (names compare without regard to case), from the text and from the stored file, for
 //   every name and value the format can hold;
-// - reading any section and key of any file never crashes;
+// - reading any section and key of any file never crashes, and a section read once gives
+//   every key as reading the key alone does;
 // - storing a file unchanged gives back the same text when it is read again.
 
 #include "fuzz_check.h"
@@ -120,8 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QList<Entry> written;
     while (in.remaining_bytes() > 0 && written.size() < 16) {
         Entry e{text(in, 24), text(in, 24), text(in, 64)};
-        // Any names, holdable or not, may be read without harm.
-        ini::readValue(file, e.section, e.key);
+        // Any names, holdable or not, may be read without harm, either way alike.
+        bool found = false;
+        bool foundInSection = false;
+        const QString alone = ini::readValue(file, e.section, e.key, &found);
+        const QString inSection = ini::SectionValues(file, e.section).value(e.key, &foundInSection);
+        if (alone != inSection || found != foundInSection)
+            fuzz::fail("a section read once differs from a key read alone",
+                       QStringLiteral("[%1] %2: %3 != %4 in\n%5")
+                           .arg(e.section, e.key, alone, inSection, file));
         if (!holdableSection(e.section) || !holdableKey(e.key) || !holdableValue(e.value))
             continue;
         file = ini::writeValue(file, e.section, e.key, e.value);

@@ -7,6 +7,7 @@
 #include "platform/stored_date.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace parvel {
 
@@ -19,8 +20,8 @@ QString sameKey(const QString& text) {
 }
 
 // As the store reads it: an empty value is the default.
-QString valueOr(const QString& text, const QString& key, const QString& fallback) {
-    const QString v = ini::readValue(text, kSection, key);
+QString valueOr(const ini::SectionValues& finds, const QString& key, const QString& fallback) {
+    const QString v = finds.value(key);
     return v.isEmpty() ? fallback : v;
 }
 
@@ -65,14 +66,21 @@ FindsHistory Load_Finds(const QString& path, const FindsAgeing& ageing, const QD
     FindsHistory history;
     if (!File_Exists(path))
         return history;
-    const QString text = ini::readFileText(path);
-    const int count = settingNumber(valueOr(text, QStringLiteral("count"), QStringLiteral("0")), 0);
+    // The section is read once and each stored date parsed once: a date that fits no form
+    // is tried against every locale's, and a missing one reads as such a date.
+    const ini::SectionValues finds(ini::readFileText(path), kSection);
+    QHash<QString, QDate> days;
+    const int count =
+        qMin(settingNumber(valueOr(finds, QStringLiteral("count"), QStringLiteral("0")), 0),
+             kMaxFinds - 1);
     for (int i = 0; i <= count; ++i) {
-        const QString stored = valueOr(text, QStringLiteral("date%1").arg(i), QStringLiteral("0"));
-        const QDate day = parseStoredDate(stored).value_or(neverUsedDay());
-        if (ageing.removeInactive && day.daysTo(today) >= ageing.days)
+        const QString stored = valueOr(finds, QStringLiteral("date%1").arg(i), QStringLiteral("0"));
+        auto day = days.constFind(stored);
+        if (day == days.cend())
+            day = days.insert(stored, parseStoredDate(stored).value_or(neverUsedDay()));
+        if (ageing.removeInactive && day->daysTo(today) >= ageing.days)
             continue;
-        history.append({ini::readValue(text, kSection, QStringLiteral("item%1").arg(i)), day});
+        history.append({finds.value(QStringLiteral("item%1").arg(i)), *day});
     }
     return history;
 }

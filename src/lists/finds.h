@@ -18,6 +18,9 @@ struct FindEntry {
 // Most recently used first.
 using FindsHistory = QList<FindEntry>;
 
+// Positions in the history are 16-bit: a stored count beyond this loads this many entries.
+constexpr int kMaxFinds = 32767;
+
 // The day a stored date stands for when it is missing or cannot be read: long enough ago that
 // ageing always drops it.
 QDate neverUsedDay();

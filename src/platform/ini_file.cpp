@@ -142,6 +142,25 @@ QString readValue(const QString& text, const QString& section, const QString& ke
     return QString();
 }
 
+SectionValues::SectionValues(const QString& text, const QString& section) {
+    const QList<Line> lines = splitLines(text);
+    qsizetype end = 0;
+    const qsizetype head = findSection(lines, section, &end);
+    for (qsizetype i = head + 1; head >= 0 && i < end; ++i) {
+        QString k, v;
+        // The first entry of a key wins, as in readValue.
+        if (entry(lines[i].text, &k, &v) && !values_.contains(k.toCaseFolded()))
+            values_.insert(k.toCaseFolded(), cleanValue(v));
+    }
+}
+
+QString SectionValues::value(const QString& key, bool* found) const {
+    const auto it = values_.constFind(key.toCaseFolded());
+    if (found)
+        *found = it != values_.cend();
+    return it != values_.cend() ? *it : QString();
+}
+
 QString writeValue(const QString& text, const QString& section, const QString& key,
                    const QString& value) {
     const QString newEntry = key + QLatin1Char('=') + oneLine(value);

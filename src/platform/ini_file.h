@@ -23,6 +23,19 @@ constexpr int kMaxValueLength = 999;
 QString readValue(const QString& text, const QString& section, const QString& key,
                   bool* found = nullptr);
 
+// The entries of the first matching section of a text, read once, for a caller that reads
+// many keys of one section (a history of thousands of entries): each key reads as readValue
+// reads it.
+class SectionValues {
+public:
+    SectionValues(const QString& text, const QString& section);
+    // Empty with *found false when there is no entry.
+    QString value(const QString& key, bool* found = nullptr) const;
+
+private:
+    QHash<QString, QString> values_; // by the case-folded key
+};
+
 // The text with the entry set; CR and LF inside the value become blanks so the entry stays on
 // one line.
 QString writeValue(const QString& text, const QString& section, const QString& key,

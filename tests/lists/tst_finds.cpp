@@ -134,6 +134,14 @@ private Q_SLOTS:
         QTest::newRow("no count: one entry")
             << QByteArray("[finds]\r\nitem0=ps2\r\nitem1=mp3\r\n") << QStringList{"ps2"};
         QTest::newRow("no count, no item") << QByteArray("[other]\r\na=b\r\n") << QStringList{""};
+        // Every position past the stored items is an empty entry, up to the 16-bit limit.
+        QStringList full(kMaxFinds);
+        full[0] = QStringLiteral("a");
+        QTest::newRow("count far past the items")
+            << QByteArray("[finds]\r\ncount=2000000000\r\nitem0=a\r\n") << full;
+        QTest::newRow("first of two items wins, keys in any case")
+            << QByteArray("[Finds]\r\nCOUNT=1\r\nitem0=a\r\nITEM0=b\r\nItem1='c'\r\n")
+            << QStringList{"a", "c"};
     }
     void loadEdges() {
         QFETCH(QByteArray, file);
