@@ -9,10 +9,9 @@
 //   for a coded colour equal to the room background;
 // - a line appended after it starts a line of its own, in black.
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "session/color_render.h"
 
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -191,8 +190,7 @@ QByteArray describe(const std::vector<Shown>& runs) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    fuzz::startGuiApplication(argc, argv);
     return 0;
 }
 

@@ -6,12 +6,9 @@
 //   file can hold; loaded with ageing, exactly the entries used recently enough remain;
 // - what was loaded from any file saves and loads back the same (texts it can hold).
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "lists/finds.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include "platform/ini_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -21,20 +18,11 @@ using namespace parvel;
 
 namespace {
 
-QString* g_folder = nullptr;
 const QDate kToday(2026, 12, 18);
 
-bool blank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-// A text the file gives back as it was: not trimmed or unquoted on reading, not too long,
-// and on one line.
+// A text the file gives back as it was (an INI value).
 bool holdable(const QString& v) {
-    const bool quoted =
-        v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front();
-    return (v.isEmpty() || (!blank(v.front()) && !blank(v.back()))) && !quoted &&
-           !v.contains(u'\r') && !v.contains(u'\n') && v.size() <= 999;
+    return fuzz::readsBackWhole(v, ini::kMaxValueLength);
 }
 
 QByteArray describe(const FindsHistory& history) {
@@ -65,17 +53,13 @@ void roundTrip(const FindsHistory& history, const QString& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir dir;
-    static QString folder = dir.path();
-    g_folder = &folder;
+    fuzz::startCoreApplication(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    const QString path = *g_folder + QStringLiteral("/finds.txt");
     FuzzedDataProvider in(data + 1, size - 1);
     if (data[0] % 2 == 0) {
         // A history of our own making, saved and loaded.
@@ -87,17 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (holdable(text))
                 history.append({text, day});
         }
-        roundTrip(history, path);
+        roundTrip(history, fuzz::scratchFile(QStringLiteral("finds.txt"), {}));
         return 0;
     }
     // A file of any bytes: what it loads as must survive a save and a load.
     const std::string bytes = in.ConsumeRemainingBytesAsString();
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-            return 0;
-    }
+    const QString path =
+        fuzz::scratchFile(QStringLiteral("finds.txt"), QByteArrayView(bytes.data(), bytes.size()));
+    if (path.isEmpty())
+        return 0;
     FindsHistory loaded = Load_Finds(path, {}, kToday);
     loaded.removeIf([](const FindEntry& e) { return !holdable(e.text); });
     roundTrip(loaded, path);

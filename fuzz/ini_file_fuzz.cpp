@@ -9,11 +9,8 @@
 //   every key as reading the key alone does;
 // - storing a file unchanged gives back the same text when it is read again.
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "platform/ini_file.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,8 +19,6 @@
 using namespace parvel;
 
 namespace {
-
-QString* g_folder = nullptr;
 
 QString text(FuzzedDataProvider& in, size_t max) {
     const std::string bytes = in.ConsumeRandomLengthString(max);
@@ -53,11 +48,8 @@ bool holdableKey(const QString& k) {
            !k.startsWith(u'[');
 }
 
-// A value the format can hold: nothing trimmed or unquoted on reading, and not too long.
 bool holdableValue(const QString& v) {
-    const bool quoted =
-        v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front();
-    return trimmed(v) && oneLine(v) && !quoted && v.size() <= ini::kMaxValueLength;
+    return fuzz::readsBackWhole(v, ini::kMaxValueLength);
 }
 
 struct Entry {
@@ -92,23 +84,17 @@ void checkEntries(const QString& file, const QList<Entry>& written, const char* 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir dir;
-    static QString folder = dir.path();
-    g_folder = &folder;
+    fuzz::startCoreApplication(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const std::string start = in.ConsumeRandomLengthString(2048);
-    const QString path = *g_folder + QStringLiteral("/fuzz.ini");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(start.data(), qint64(start.size())) != qint64(start.size()))
-            return 0;
-    }
+    const QString path =
+        fuzz::scratchFile(QStringLiteral("fuzz.ini"), QByteArrayView(start.data(), start.size()));
+    if (path.isEmpty())
+        return 0;
     ini::ForeignLines foreign;
     QString file = ini::readFileText(path, &foreign);
 

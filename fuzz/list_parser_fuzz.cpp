@@ -10,7 +10,7 @@
 // - it finds the same handle (the last one on lines 1 to 12);
 // - the block reader's blocks end at line ends (all but the last) and hold the same lines.
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "lists/chunk_device.h"
 #include "lists/list_data.h"
 #include "lists/list_parser.h"

@@ -7,6 +7,7 @@
 // - a rendered text adds exactly one document line per CR LF it carries, so nothing
 //   received can show as more lines than the program wrote.
 
+#include "fuzz_support.h"
 #include "session/display_tick.h"
 #include "session/line_assembler.h"
 #include "session/output_buffer.h"
@@ -14,36 +15,26 @@
 #include "session/session.h"
 #include "session/who_list.h"
 
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace parvel;
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const QByteArray& detail) {
-    std::fprintf(stderr, "property broken: %s: %s\n", what, detail.toPercentEncoding().constData());
-    std::abort();
-}
-
 void checkSent(const QByteArray& line) {
     if (!line.endsWith("\r\n"))
-        fail("sent line without CR LF", line);
+        fuzz::fail("sent line without CR LF", line);
     const QByteArray body = line.chopped(2);
     if (body.contains('\r') || body.contains('\n') || body.contains('\0'))
-        fail("CR, LF or NUL inside a sent line", line);
+        fuzz::fail("CR, LF or NUL inside a sent line", line);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Fonts and layout need a GUI application; it lives for the whole run.
-    static QGuiApplication app(*argc, *argv);
+    fuzz::startGuiApplication(argc, argv);
     return 0;
 }
 
@@ -78,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int roomBefore = room.blockCount();
         displayOldest(buffer, false, &status, &room, RoomColors{});
         if (route.status && status.blockCount() - statusBefore != breaks)
-            fail("status lines differ from the line ends written", line.text.toUtf8());
+            fuzz::fail("status lines differ from the line ends written", line.text.toUtf8());
         if (route.room && room.blockCount() - roomBefore != breaks)
-            fail("room lines differ from the line ends written", line.text.toUtf8());
+            fuzz::fail("room lines differ from the line ends written", line.text.toUtf8());
     }
     return 0;
 }

@@ -6,20 +6,14 @@
 //   each record with the same row, each other line with the same text;
 // - trimming drops only records, the oldest first, and keeps every other line in place.
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "servers/request_log.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
 using namespace parvel;
 
 namespace {
-
-QString* g_folder = nullptr;
 
 QByteArray describe(const RequestLogLines& lines) {
     QByteArray out;
@@ -58,10 +52,7 @@ RequestLogLines keptByTrim(const RequestLogLines& lines, qsizetype limit) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir dir;
-    static QString folder = dir.path();
-    g_folder = &folder;
+    fuzz::startCoreApplication(argc, argv);
     return 0;
 }
 
@@ -70,13 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     // The first byte is the number of records the trim keeps.
     const qsizetype limit = data[0] % 8;
-    const QString path = *g_folder + QStringLiteral("/requests.log");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(reinterpret_cast<const char*>(data) + 1, qint64(size - 1)) != qint64(size - 1))
-            return 0;
-    }
+    const QString path = fuzz::scratchFile(
+        QStringLiteral("requests.log"),
+        QByteArrayView(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
+    if (path.isEmpty())
+        return 0;
     ini::ForeignLines foreign;
     const RequestLogLines read = Load_RequestLog(path, &foreign);
 
