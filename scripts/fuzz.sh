@@ -15,7 +15,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(receive_path_fuzz color_render_fuzz list_parser_fuzz ini_file_fuzz
-             request_log_fuzz finds_fuzz)
+             request_log_fuzz finds_fuzz update_list_fuzz)
 fi
 
 "$here/scripts/setup.sh"
