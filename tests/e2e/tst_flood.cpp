@@ -28,14 +28,16 @@ private Q_SLOTS:
         qsizetype most = 0;
         connect(&p.session(), &Session::received, this,
                 [&] { most = std::max(most, buffer.pending()); });
+        // Every line is read whole and in order while reading is held and taken up again; the
+        // window takes a backlog a tick at a time (lines trimmed within one tick are never
+        // painted), so its newest line is the last one sent once all is shown.
         QList<int> shown;
-        const QRegularExpression numbered(QStringLiteral("<u> n(\\d+)$"));
-        QTextDocument* room = p.window().txtChannel->document();
-        connect(room, &QTextDocument::contentsChanged, this, [&] {
-            const auto m = numbered.match(room->lastBlock().text());
-            if (m.hasMatch() && (shown.isEmpty() || shown.last() != m.captured(1).toInt()))
-                shown << m.captured(1).toInt();
+        const QRegularExpression numbered(QStringLiteral("PRIVMSG #room :n(\\d+)\r\n"));
+        connect(&p.session(), &Session::received, this, [&](const QString& chunk) {
+            for (auto it = numbered.globalMatch(chunk); it.hasNext();)
+                shown << it.next().captured(1).toInt();
         });
+        QTextDocument* room = p.window().txtChannel->document();
 
         const int lines = 6000;
         const QByteArray head = ":u!u@h PRIVMSG #room :n";
@@ -65,6 +67,8 @@ private Q_SLOTS:
         std::iota(expected.begin(), expected.end(), 0);
         QCOMPARE(shown.size(), expected.size());
         QCOMPARE(shown, expected);
+        QVERIFY2(room->lastBlock().text().endsWith(QStringLiteral("<u> n%1").arg(lines - 1)),
+                 qPrintable(room->lastBlock().text()));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "servers/ui/process_tick.h"
+#include "session/color_render.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/version.h"
@@ -29,6 +30,7 @@ struct Fixture {
     bool scanOn = true;
     qint64 now = 0;
     qint64 step = 0; // how far the clock moves each time it is read
+    bool render = false; // display writes the line into the room window, as the program does
     QStringList events;
     std::unique_ptr<ProcessTick> tick;
 
@@ -53,6 +55,8 @@ struct Fixture {
         };
         p.display = [this] {
             events << QStringLiteral("show") + buffer.oldest().text;
+            if (render)
+                Color_Response(buffer.oldest().text, &doc, RoomColors{});
             const int cue = routeForKind(buffer.oldest().kind).cue;
             buffer.removeOldest();
             return cue;
@@ -101,6 +105,32 @@ private Q_SLOTS:
         QTest::newRow("3000 waiting, clock standing: at most 2000") << 3000 << 0 << 2000;
         QTest::newRow("500 waiting, a millisecond a line: four") << 500 << 1 << 4;
     }
+    // A backlog's lines reach the window as one change per tick, so the window is laid out and
+    // followed once; lines shown one per tick are one change each. Trimming happens inside.
+    void backlogIsOneChangePerTick_data() {
+        QTest::addColumn<int>("waiting");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("backlog of 500") << 500 << 1;
+        QTest::newRow("few waiting") << 50 << 1;
+    }
+    void backlogIsOneChangePerTick() {
+        QFETCH(int, waiting);
+        QFETCH(int, changes);
+        Fixture f;
+        f.render = true;
+        for (int i = 0; i < waiting; ++i)
+            f.buffer.Buffer_Line(QStringLiteral("\r\nline %1").arg(i), LineKind::RoomMessage);
+        int changed = 0;
+        QObject::connect(&f.doc, &QTextDocument::contentsChanged, [&changed] { ++changed; });
+        f.tick->tick();
+        QCOMPARE(changed, changes);
+        const int shown = waiting > 100 ? waiting : 1;
+        QCOMPARE(f.buffer.pending(), qsizetype(waiting - shown));
+        // Every line went in, in order, and the window was trimmed on the way.
+        QVERIFY(f.doc.toPlainText().endsWith(QStringLiteral("line %1").arg(shown - 1)));
+        QVERIFY(f.room.lineCount() <= 101);
+    }
+
     void backlogDrain() {
         QFETCH(int, waiting);
         QFETCH(int, step);

@@ -54,6 +54,16 @@ qsizetype DocumentLines::textLength() const {
     return doc_->characterCount() - 1;
 }
 
+void DocumentLines::beginBatch() {
+    batch_ = QTextCursor(doc_);
+    batch_.beginEditBlock();
+}
+
+void DocumentLines::endBatch() {
+    batch_.endEditBlock();
+    batch_ = QTextCursor();
+}
+
 LoadCounterLabels makeLoadCounterLabels(QWidget* parent) {
     return {plainLabel(QStringLiteral("Bufffer Size/Peak :"), "lblBufferSizePeakID", parent),
             plainLabel(QStringLiteral("0/0"), "lblBufferSizePeak", parent),
@@ -73,13 +83,24 @@ void ProcessTick::tick() {
     if ((p_.parsing && p_.parsing()) || p_.buffer->isEmpty())
         return;
     const bool backlog = p_.buffer->pending() > kLongBacklog;
+    if (!backlog) {
+        showOldest();
+        return;
+    }
+    // A backlog's lines go into each window as one edit: laid out, and followed by the view,
+    // once per tick instead of once per line, which was most of the cost of a flood.
+    for (RoomLines* lines : {p_.room, p_.status})
+        if (lines)
+            lines->beginBatch();
     const qint64 start = p_.now();
     int shown = 0;
     do {
         showOldest();
         ++shown;
-    } while (backlog && !p_.buffer->isEmpty() && shown < kMostPerTick &&
-             p_.now() - start < kBacklogBudgetMs);
+    } while (!p_.buffer->isEmpty() && shown < kMostPerTick && p_.now() - start < kBacklogBudgetMs);
+    for (RoomLines* lines : {p_.room, p_.status})
+        if (lines)
+            lines->endBatch();
 }
 
 void ProcessTick::showOldest() {

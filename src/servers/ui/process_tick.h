@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextCursor>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,9 @@ public:
     virtual int lineCount() const = 0;
     virtual void removeLines(int first, int count) = 0;
     virtual qsizetype textLength() const = 0;
+    // Everything between these is laid out and shown once, at the end.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 };
 
 // Lines are the blocks of a rich-text document (each buffered line starts a new block).
@@ -30,9 +34,12 @@ public:
     int lineCount() const override;
     void removeLines(int first, int count) override;
     qsizetype textLength() const override;
+    void beginBatch() override;
+    void endBatch() override;
 
 private:
     QTextDocument* doc_;
+    QTextCursor batch_;
 };
 
 // The two load counters with their title labels, ready to be placed on the main window.
