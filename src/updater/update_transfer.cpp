@@ -30,6 +30,9 @@ void UpdateTransfer::start(const QUrl& url, const QString& targetPath) {
     // The body is counted as it comes, so it must come as it is.
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = network_->get(request);
+    // Without a bound the network thread keeps reading a fast endless body into memory
+    // before the cap below is ever checked; with one, the rest waits in the socket.
+    reply->setReadBufferSize(kReadBufferBytes);
     reply_ = reply;
     connect(reply, &QNetworkReply::requestSent, this,
             [this] { Q_EMIT stateChanged(State::Requesting); });

@@ -22,6 +22,7 @@ public:
 
     static constexpr int kChunkBytes = 1024;
     static constexpr int kTimeoutMs = 60000;
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     explicit UpdateTransfer(QObject* parent = nullptr);
     ~UpdateTransfer() override;
