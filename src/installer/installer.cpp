@@ -1,7 +1,6 @@
 #include "installer/installer.h"
 
 #include "installer/executable_swap.h"
-#include "installer/kept_update.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -9,6 +8,8 @@
 #include "platform/program_name.h"
 #include "platform/step_run.h"
 #include "updater/update_files.h"
+#include "updater/update_list.h"
+#include "updater/update_signature.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,8 +98,11 @@ void Installer::install() {
 
 bool Installer::verifiedAndSwapped() {
     const QString download = updateFile(updateExecutableName());
-    const KeptUpdate list = readKeptUpdate(updateFile(keptUpdateListName()));
-    if (!keptUpdateMatches(list, download, setup_.publicKey)) {
+    // Checked again, through the same reader the program used, instead of trusting the
+    // program: the files lay in a folder anything running as the user could change since.
+    const UpdateList list = readUpdateList(updateFile(keptUpdateListName()));
+    if (!isSignedUpdateList(list, setup_.publicKey) ||
+        !sameDigest(sha256OfFile(download), list.sha256)) {
         // Whatever lies there failed the check and must never be taken for a good download.
         QFile::remove(download);
         tell(QStringLiteral("The downloaded update could not be verified, so it was not "

@@ -83,20 +83,10 @@ class TestReconnectRoom : public QObject {
     Q_OBJECT
 
     std::unique_ptr<NgircdServer> server_;
-    bool startServer() {
-        QString why;
-        if (server_->start(&why))
-            return true;
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
-        else
-            QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
-        return false;
-    }
 
     // The server started and the program in its #room.
     bool inRoom(Program& p) {
-        if (!startServer())
+        if (!startOrSkip(*server_))
             return false;
         p.joinRoom(server_->port());
         return !QTest::currentTestFailed();
@@ -149,7 +139,7 @@ private Q_SLOTS:
     void staysDisconnectedAfter() {
         QFETCH(QString, end);
         FakeIrc irc;
-        if (end != QLatin1String("465") && !startServer())
+        if (end != QLatin1String("465") && !startOrSkip(*server_))
             return;
         Program p;
         p.otherWait = [](qint64) { return qint64(0); }; // the farewell's second
