@@ -99,8 +99,9 @@ void RequestQueue::announceUnchecked() {
 void RequestQueue::sendOne(const QString& mails, int row) {
     const QString handle = hooks_.handle();
     const QString screenName = hooks_.listScreenName();
+    // The record names the screen name the request went to.
     if (hooks_.logging())
-        hooks_.logRequest(handle, hooks_.infoScreenName(), kWindowName, mails, list_.title(row));
+        hooks_.logRequest(handle, screenName, kWindowName, mails, list_.title(row));
     hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
     hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
 }

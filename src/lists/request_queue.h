@@ -20,7 +20,7 @@ struct RequestHooks {
     std::function<QString()> room;
     std::function<QString()> handle;         // "Requests Sent To :"
     std::function<QString()> listScreenName; // the List tab's screen name box
-    std::function<QString()> infoScreenName; // the Info tab's screen name box
+    std::function<QString()> infoScreenName; // the Info tab's screen name box (double click)
     std::function<qint64()> delayMs;
     std::function<bool()> deselect;
     std::function<bool()> logging;

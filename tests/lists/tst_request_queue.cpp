@@ -154,7 +154,7 @@ private Q_SLOTS:
         fake.logging = logging;
         RequestQueue queue(list, dialogs, fake.hooks());
         queue.Request_Selected();
-        QStringList expected{"log|bot|infosn|list_window|12-13|T13",
+        QStringList expected{"log|bot|listsn|list_window|12-13|T13",
                              "echo 2|\r\n\x03"
                              "1<me> !bot send listsn 12-13",
                              "send|PRIVMSG #room :!bot send listsn 12-13\r\n", "pause"};
