@@ -3,6 +3,7 @@
 #include "app/chat_view.h"
 #include "app/help_view.h"
 #include "app/hover_help.h"
+#include "platform/ui/typed_box.h"
 #include "servers/ui/process_tick.h"
 #include "session/version.h"
 
@@ -200,12 +201,10 @@ void frmMain::buildInfoPanel()
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     lblInfoAOLSN = named(new QLabel(QStringLiteral("AOL Screen Name :")), "lblInfoAOLSN");
     cmbInfoAOLSN = named(new QComboBox, "cmbInfoAOLSN");
-    cmbInfoAOLSN->setEditable(true);
-    cmbInfoAOLSN->setInsertPolicy(QComboBox::NoInsert);
+    makeTypedBox(cmbInfoAOLSN);
     form->addRow(lblInfoAOLSN, cmbInfoAOLSN);
     cmbServers = named(new QComboBox, "cmbServers");
-    cmbServers->setEditable(true);
-    cmbServers->setInsertPolicy(QComboBox::NoInsert);
+    makeTypedBox(cmbServers);
     form->addRow(QStringLiteral("Server Handles :"), cmbServers);
     txtAccessCode = named(new QLineEdit, "txtAccessCode");
     form->addRow(QStringLiteral("Access Code :"), txtAccessCode);
@@ -228,8 +227,7 @@ void frmMain::buildInfoPanel()
 void frmMain::buildInputRow()
 {
     cmbSend = named(new QComboBox(centralWidget()), "cmbSend");
-    cmbSend->setEditable(true);
-    cmbSend->setInsertPolicy(QComboBox::NoInsert);
+    makeTypedBox(cmbSend);
     cmdSend = named(new QPushButton(QStringLiteral("Send"), centralWidget()), "cmdSend");
     barStatusPanel1 = named(new QLabel(QStringLiteral("Status - Disconnected")), "barStatusPanel1");
     barStatusPanel2 = named(new QLabel, "barStatusPanel2");

@@ -1,5 +1,7 @@
 #include "app/options_pages.h"
 
+#include "platform/ui/typed_box.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -242,8 +244,7 @@ QGroupBox* OptionsPages::buildMiscPage() {
     auto* names = new QGridLayout;
     lblManageSN = label("lblManageSN", "Modify available screen names :");
     cmbScreenNamesNames = named(new QComboBox, "cmbScreenNamesNames");
-    cmbScreenNamesNames->setEditable(true);
-    cmbScreenNamesNames->setInsertPolicy(QComboBox::NoInsert);
+    makeTypedBox(cmbScreenNamesNames);
     cmbScreenNamesNames->setMinimumWidth(160); // room for a whole screen name
     cmdScreenNamesAdd = named(new QPushButton(QStringLiteral("Add")), "cmdScreenNamesAdd");
     cmdScreenNamesRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdScreenNamesRemove");

@@ -34,19 +34,7 @@ struct Program : WholeProgram {
         app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
         QTRY_COMPARE_WITH_TIMEOUT(app->irc().session.currentRoom(), QStringLiteral("#room"), 10000);
     }
-    QStringList logRecords() {
-        QFile f(home.filePath(QStringLiteral("requests.log")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList out;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.trimmed().split('&');
-            if (fields.size() == 8)
-                out << QString::fromUtf8(fields[3] + '|' + fields[5] + '|' + fields[6] + '|' +
-                                         fields[7]);
-        }
-        return out;
-    }
+    QStringList logRecords() { return WholeProgram::logRecords({3, 5, 6, 7}); }
 };
 
 } // namespace

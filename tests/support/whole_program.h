@@ -49,6 +49,23 @@ struct WholeProgram {
         });
     }
     frmMain& window() { return app->window(); }
+    // The records of requests.log, each as the chosen fields (0 to 7) joined by '|'.
+    QStringList logRecords(std::initializer_list<int> chosen) const {
+        QFile f(home.filePath(QStringLiteral("requests.log")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split('&');
+            if (fields.size() != 8)
+                continue;
+            QStringList picked;
+            for (int i : chosen)
+                picked << QString::fromUtf8(fields[i]);
+            out << picked.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     Session& session() { return app->irc().session; }
     // Scans the chat for servers, unrestricted, and asks each one found for its access code
     // under this screen name.

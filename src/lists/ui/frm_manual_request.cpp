@@ -3,6 +3,7 @@
 #include "lists/manual_requests.h"
 #include "platform/settings.h"
 #include "platform/ui/list_look.h"
+#include "platform/ui/typed_box.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,11 +62,8 @@ void frmManualRequest::buildControls() {
     txtRequest = named(new QLineEdit, "txtRequest");
     lblManualAOLSN = named(new QLabel(QStringLiteral("AOL Screen Name :")), "lblManualAOLSN");
     cmbManualAOLSN = named(new QComboBox, "cmbManualAOLSN");
-    for (QComboBox* box : {cmbRequestFrom, cmbManualAOLSN}) {
-        box->setEditable(true);
-        // Enter in a box is not an entry of its list.
-        box->setInsertPolicy(QComboBox::NoInsert);
-    }
+    for (QComboBox* box : {cmbRequestFrom, cmbManualAOLSN})
+        makeTypedBox(box);
     lstRequests = named(new QTreeView, "lstRequests");
     lstRequests->setRootIsDecorated(false);
     lstRequests->setItemsExpandable(false);

@@ -6,6 +6,7 @@
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/ticks.h"
+#include "platform/ui/typed_box.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -86,9 +87,8 @@ void frmResults::buildControls() {
     lblSearchFor = named(new QLabel(QStringLiteral("Search for :"), fmeSearch), "lblSearchFor");
     lblSearchFor->setGeometry(px(150), px(345), px(1050), px(285));
     cmbSearch = named(new QComboBox(fmeSearch), "cmbSearch");
-    cmbSearch->setEditable(true);
     // The history is the window's; the box only shows it.
-    cmbSearch->setInsertPolicy(QComboBox::NoInsert);
+    makeTypedBox(cmbSearch);
     cmbSearch->setGeometry(px(1200), px(300), px(4400), px(345));
     cmdSearch = button("cmdSearch", "Search", fmeSearch);
     cmdSearch->move(px(5700), px(285));

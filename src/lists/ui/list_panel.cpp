@@ -7,6 +7,7 @@
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "platform/ui/typed_box.h"
 #include "session/text_rules.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ ListPanel::~ListPanel() = default;
 
 void ListPanel::buildControls(QWidget* listPage, QWidget* toolPage) {
     cmbListAOLSN = named(new QComboBox(toolPage), "cmbListAOLSN");
-    cmbListAOLSN->setEditable(true);
+    makeTypedBox(cmbListAOLSN);
     txtListServer = named(new QLineEdit(toolPage), "txtListServer");
     cmdLoadList =
         named(new QPushButton(QStringLiteral("Load Server List"), toolPage), "cmdLoadList");

@@ -1,6 +1,7 @@
 #include "servers/ui/screen_names.h"
 
 #include "platform/settings.h"
+#include "platform/ui/typed_box.h"
 #include "platform/write_failure.h"
 
 #include <QComboBox>
@@ -85,8 +86,9 @@ QString normalizedScreenName(const QString& text) {
 ScreenNames::ScreenNames(QComboBox* names, QComboBox* info, QComboBox* list, Dialogs& dialogs,
                          QObject* parent)
     : QObject(parent), cmbScreenNamesNames_(names), cmbInfoAOLSN_(info), dialogs_(dialogs) {
-    // Only Add puts names into the list; the box must not insert typed text by itself.
-    cmbScreenNamesNames_->setInsertPolicy(QComboBox::NoInsert);
+    // Only Add puts names into the list, and it adds the name as typed: the box neither
+    // inserts typed text by itself nor turns it into a listed name.
+    makeTypedBox(cmbScreenNamesNames_);
     cmbScreenNamesNames_->setModel(&names_);
     cmbInfoAOLSN_->setModel(&names_);
     setListBox(list);

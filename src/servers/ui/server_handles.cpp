@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "platform/ui/typed_box.h"
 #include "servers/server_handle_list.h"
 #include "session/text_rules.h"
 
@@ -13,9 +14,9 @@ namespace parvel {
 ServerHandles::ServerHandles(QComboBox* cmbServers, ServerHandleList& handles, Dialogs& dialogs,
                              QObject* parent)
     : QObject(parent), cmb_(cmbServers), handles_(handles), dialogs_(dialogs) {
-    cmb_->setEditable(true);
-    // Entries come only from the scan and the Add button, never from pressing Enter.
-    cmb_->setInsertPolicy(QComboBox::NoInsert);
+    // Entries come only from the scan and the Add button, never from pressing Enter, and the
+    // handle addressed is the one typed, not a listed one it begins.
+    makeTypedBox(cmb_);
     cmb_->setModel(&handles_);
     cmb_->setCurrentIndex(-1);
     // Connected after the box's own reactions to the list, so these run last. The box selects
@@ -60,6 +61,9 @@ void ServerHandles::Remove_Selected() {
     if (i < 0 || handles_.at(i) != cmb_->currentText())
         return;
     handles_.removeAt(i);
+    // The box would show the next entry in its place: a handle the user never chose.
+    cmb_->setCurrentIndex(-1);
+    cmb_->clearEditText();
 }
 
 void ServerHandles::connectButtons(QAbstractButton* cmdInfoAdd, QAbstractButton* cmdInfoRemove) {

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "platform/ui/typed_box.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
@@ -20,11 +21,10 @@ UserCommands::UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& se
     : QObject(parent), cmbSend_(cmbSend), session_(session), buffer_(buffer), dialogs_(dialogs)
 {
     connect(cmdSend, &QPushButton::clicked, this, &UserCommands::cmdSend_Click);
-    // Enter must send without the combo box adding the line itself.
-    cmbSend_->setInsertPolicy(QComboBox::NoInsert);
-    // What is sent is what was typed: the history is offered in the drop-down and on the
-    // Up/Down keys, never filled into the line by itself.
-    cmbSend_->setCompleter(nullptr);
+    // Enter must send without the combo box adding the line itself, and what is sent is what
+    // was typed: the history is offered in the drop-down and on the Up/Down keys, never
+    // filled into the line by itself.
+    makeTypedBox(cmbSend_);
     cmbSend_->installEventFilter(this);
     if (cmbSend_->lineEdit())
         cmbSend_->lineEdit()->installEventFilter(this);
