@@ -72,6 +72,7 @@ void IrcWiring::wireInput(Dialogs& dialogs)
     userCommands_->writeStatusDirect = [this](const QString& text, const QColor& color) {
         w_.txtStatus->directWrite(text, color);
     };
+    userCommands_->quitWithReason = [this](const QString& reason) { connectPage_->Quit(reason); };
 
     channelList_ = std::make_unique<ChannelList>(w_.lstChannels, w_.channels, session, dialogs);
     channelList_->focusTarget = w_.cmbSend;

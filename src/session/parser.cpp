@@ -226,8 +226,15 @@ void ServerParser::onNotice(const Line& l)
 
 void ServerParser::onPart(const Line& l)
 {
-    if (l.nick == l.myNick)
+    if (l.nick == l.myNick) {
+        // Our own /part, confirmed: we are in no room now.
+        const QString room = session_.currentRoom();
+        if (!room.isEmpty() && QString::compare(l.t.param(0), room, Qt::CaseInsensitive) == 0) {
+            session_.setCurrentRoom(QString());
+            out(kCrLf + colour(4) + QStringLiteral("* Parted ") + room, LineKind::Room);
+        }
         return;
+    }
     // The room, then the leaving reason (servers put it in the trailing parameter).
     const QString reason = l.t.param(1);
     out(kCrLf + colour(3) + QStringLiteral("* ") + l.nick + QLatin1Char(' ') + colour(9) +

@@ -19,21 +19,7 @@ using namespace parvel::test;
 
 namespace {
 
-// The whole program, joined to #room on an ngircd with a peer there.
-struct Program : WholeProgram {
-    ~Program() {
-        app->irc().session.closeSocket();
-        app.reset();
-    }
-    // The peer is in #room first, then the program joins it.
-    void joinRoomWith(IrcPeer& peer, quint16 port) {
-        QVERIFY(peer.connectAndRegister(port, QStringLiteral("peer")));
-        peer.send(QStringLiteral("JOIN #room"));
-        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
-        app->window().txtConnectNick->setText(QStringLiteral("getter"));
-        app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
-        QTRY_COMPARE_WITH_TIMEOUT(app->irc().session.currentRoom(), QStringLiteral("#room"), 10000);
-    }
+struct Program : ProgramOnNgircd {
     QStringList logRecords() { return WholeProgram::logRecords({3, 5, 6, 7}); }
 };
 

@@ -1,8 +1,8 @@
 #include "platform/dialogs.h"
-#include "session/ui/channel_list.h"
 #include "session/channel_names.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/ui/channel_list.h"
 #include "session/ui/user_commands.h"
 
 #include <QComboBox>
@@ -51,6 +51,9 @@ struct Input {
         commands.writeStatusDirect = [this](const QString& t, const QColor& c) {
             direct << shown(t) + QLatin1Char('/') + c.name();
         };
+        commands.quitWithReason = [this](const QString& reason) {
+            sent << QStringLiteral("Disconnect(") + reason + QLatin1Char(')');
+        };
         list.joinOnAdd = [this] { return joinOnAdd; };
         session.setState(ConnectionState::Registered);
         session.setCurrentRoom(QStringLiteral("#room"));
@@ -60,6 +63,14 @@ struct Input {
     {
         box.setEditText(line);
         send.click();
+    }
+    // Gives the box the keyboard focus, as it has when the user types.
+    void focusBox() {
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.activateWindow();
+        box.setFocus();
+        QTRY_VERIFY(box.lineEdit()->hasFocus());
     }
     QStringList echoes() const
     {
@@ -83,6 +94,10 @@ private Q_SLOTS:
     void enterSends();
     void typedKeysAreSentAsTyped_data();
     void typedKeysAreSentAsTyped();
+    void linesTypedOneAfterAnother_data();
+    void linesTypedOneAfterAnother();
+    void outOfARoom_data();
+    void outOfARoom();
     void addChannel_data();
     void addChannel();
     void resetRemoveAndJoin();
@@ -95,40 +110,87 @@ void TestUserCommands::commands_data()
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QStringList>("echoes");
     QTest::addColumn<QStringList>("direct");
-    QTest::addColumn<bool>("logged");
+    QTest::addColumn<QString>("logged"); // offered to the request log
 
     const QStringList none;
     QTest::newRow("chat on the room tab")
         << "hello all" << 1 << QStringList{"PRIVMSG #room :hello all|"}
-        << QStringList{"2 |^1<me> hello all"} << none << true;
+        << QStringList{"2 |^1<me> hello all"} << none << "hello all";
     QTest::newRow("chat on the status tab") << "hi" << 0 << QStringList{"PRIVMSG #room :hi|"}
-                                            << QStringList{"1 |^1<me> hi"} << none << true;
+                                            << QStringList{"1 |^1<me> hi"} << none << "hi";
     QTest::newRow("chat on the list tab") << "hi" << 2 << QStringList{"PRIVMSG #room :hi|"}
-                                          << QStringList{"2 |^1<me> hi"} << none << true;
+                                          << QStringList{"2 |^1<me> hi"} << none << "hi";
     QTest::newRow("chat on the options tab") << "hi" << 3 << QStringList{"PRIVMSG #room :hi|"}
-                                             << QStringList{"0 |^1<me> hi"} << none << true;
-    QTest::newRow("other slash words are chat")
-        << "/whois bob" << 1 << QStringList{"PRIVMSG #room :/whois bob|"}
-        << QStringList{"2 |^1<me> /whois bob"} << none << true;
+                                             << QStringList{"0 |^1<me> hi"} << none << "hi";
+    // A slash word the program does not know stays here; "//" says a line starting with "/".
+    const QString unknown =
+        QStringLiteral(". Nothing was sent; start the line with // to say it in the room.");
+    QTest::newRow("unknown slash word")
+        << "/whois bob" << 1 << none << QStringList{"0 |^2Unknown command /whois" + unknown} << none
+        << "";
+    QTest::newRow("unknown slash word as typed")
+        << "/Help" << 1 << none << QStringList{"0 |^2Unknown command /Help" + unknown} << none
+        << "";
+    QTest::newRow("a lone slash") << "/ hi" << 1 << none
+                                  << QStringList{"0 |^2Unknown command /" + unknown} << none << "";
+    QTest::newRow("double slash is chat with one slash")
+        << "//whois bob" << 1 << QStringList{"PRIVMSG #room :/whois bob|"}
+        << QStringList{"2 |^1<me> /whois bob"} << none << "/whois bob";
+    QTest::newRow("me") << "/me waves  hi" << 0
+                        << QStringList{"PRIVMSG #room :\x01"
+                                       "ACTION waves  hi\x01|"}
+                        << QStringList{"2 |^14* me waves  hi"} << none << "";
+    QTest::newRow("ME in capitals") << "/ME waves" << 1
+                                    << QStringList{"PRIVMSG #room :\x01"
+                                                   "ACTION waves\x01|"}
+                                    << QStringList{"2 |^14* me waves"} << none << "";
+    QTest::newRow("me without text")
+        << "/me " << 1 << none << QStringList{"0 |^2Not enough parameters for /me."} << none << "";
+    QTest::newRow("nick") << "/nick newme" << 1 << QStringList{"NICK newme|"} << none << none << "";
+    QTest::newRow("nick without a nick")
+        << "/Nick" << 1 << none << QStringList{"0 |^2Not enough parameters for /Nick."} << none
+        << "";
+    QTest::newRow("part") << "/part" << 1 << QStringList{"PART #room|"} << none << none << "";
+    QTest::newRow("part with a reason")
+        << "/part off to bed" << 1 << QStringList{"PART #room :off to bed|"} << none << none << "";
+    QTest::newRow("quit") << "/quit" << 1 << QStringList{"Disconnect()"} << none << none << "";
+    QTest::newRow("quit with a reason")
+        << "/QUIT see you all" << 1 << QStringList{"Disconnect(see you all)"} << none << none << "";
+    QTest::newRow("notice") << "/notice MailBot hi  there" << 1
+                            << QStringList{"NOTICE MailBot :hi  there|"}
+                            << QStringList{"0 |^5->-MailBot- hi  there"} << none << "";
+    QTest::newRow("notice without text")
+        << "/notice MailBot" << 1 << none << QStringList{"0 |^2Not enough parameters for /notice."}
+        << none << "";
+    QTest::newRow("raw") << "/raw MODE #room +i" << 1 << QStringList{"MODE #room +i|"} << none
+                         << none << "";
+    QTest::newRow("quote") << "/quote WHOIS bob" << 1 << QStringList{"WHOIS bob|"} << none << none
+                           << "";
+    QTest::newRow("raw without a line")
+        << "/raw" << 1 << none << QStringList{"0 |^2Not enough parameters for /raw."} << none << "";
+    QTest::newRow("request typed with a slash command word is not logged")
+        << "/me !mailer send sn 12" << 1
+        << QStringList{"PRIVMSG #room :\x01"
+                       "ACTION !mailer send sn 12\x01|"}
+        << QStringList{"2 |^14* me !mailer send sn 12"} << none << "";
     QTest::newRow("msg") << "/msg bob see  you" << 1 << QStringList{"PRIVMSG bob :see  you|"}
-                         << QStringList{"0 |^11You tell bob, ^15'^11see  you^15'"} << none << false;
-    QTest::newRow("TELL in capitals") << "/TELL bob hi" << 1 << QStringList{"PRIVMSG bob :hi|"}
-                                      << QStringList{"0 |^11You tell bob, ^15'^11hi^15'"} << none
-                                      << false;
+                         << QStringList{"0 |^11You tell bob, ^15'^11see  you^15'"} << none << "";
+    QTest::newRow("TELL in capitals")
+        << "/TELL bob hi" << 1 << QStringList{"PRIVMSG bob :hi|"}
+        << QStringList{"0 |^11You tell bob, ^15'^11hi^15'"} << none << "";
     QTest::newRow("message works like msg")
         << "/message bob secret" << 1 << QStringList{"PRIVMSG bob :secret|"}
-        << QStringList{"0 |^11You tell bob, ^15'^11secret^15'"} << none << false;
-    QTest::newRow("msg without text") << "/msg bob" << 1 << none
-                                      << QStringList{"0 |^2Not enough parameters for tell."}
-                                      << none << false;
-    QTest::newRow("join a bare name") << "/j lobby" << 1 << QStringList{"JOIN #lobby|"} << none
-                                      << none << false;
+        << QStringList{"0 |^11You tell bob, ^15'^11secret^15'"} << none << "";
+    QTest::newRow("msg without text")
+        << "/msg bob" << 1 << none << QStringList{"0 |^2Not enough parameters for tell."} << none
+        << "";
+    QTest::newRow("join a bare name")
+        << "/j lobby" << 1 << QStringList{"JOIN #lobby|"} << none << none << "";
     QTest::newRow("join with #") << "/JOIN #lobby" << 1 << QStringList{"JOIN #lobby|"} << none
-                                 << none << false;
+                                 << none << "";
     QTest::newRow("join two rooms")
         << "/join #a #b" << 1 << none << none
-        << QStringList{"|Either not enough or too many parameters for room change./#0000ff"}
-        << false;
+        << QStringList{"|Either not enough or too many parameters for room change./#0000ff"} << "";
 }
 
 void TestUserCommands::commands()
@@ -138,14 +200,14 @@ void TestUserCommands::commands()
     QFETCH(QStringList, sent);
     QFETCH(QStringList, echoes);
     QFETCH(QStringList, direct);
-    QFETCH(bool, logged);
+    QFETCH(QString, logged);
     Input in;
     in.tab = tab;
     in.type(line);
     QCOMPARE(in.sent, sent);
     QCOMPARE(in.echoes(), echoes);
     QCOMPARE(in.direct, direct);
-    QCOMPARE(in.logged, logged ? QStringList{line} : QStringList());
+    QCOMPARE(in.logged, logged.isEmpty() ? QStringList() : QStringList{logged});
     // Every line that got this far enters the history; the box keeps its text.
     QCOMPARE(in.box.itemText(0), line);
     QCOMPARE(in.box.currentText(), line);
@@ -217,17 +279,69 @@ void TestUserCommands::typedKeysAreSentAsTyped()
         in.type(line);
     in.sent.clear();
     in.box.clearEditText();
-    // The box completes only while it has the focus, as it has when the user types.
-    in.box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&in.box));
-    in.box.activateWindow();
-    in.box.setFocus();
-    QTRY_VERIFY(in.box.lineEdit()->hasFocus());
+    // The box completes only while it has the focus.
+    in.focusBox();
     QTest::keyClicks(in.box.lineEdit(), keys);
     QTest::keyClick(in.box.lineEdit(), Qt::Key_Return);
     QCOMPARE(in.sent, QStringList{"PRIVMSG #room :" + sent + "|"});
     QCOMPARE(in.box.itemText(0), sent);
     QCOMPARE(in.box.currentText(), sent);
+}
+
+void TestUserCommands::linesTypedOneAfterAnother_data() {
+    QTest::addColumn<QStringList>("lines"); // the keys of each line, each ended by Enter
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("the next line replaces the one sent")
+        << QStringList{"hello bots", "/msg MailBot hi", "bye"}
+        << QStringList{"PRIVMSG #room :hello bots|", "PRIVMSG MailBot :hi|", "PRIVMSG #room :bye|"};
+    QTest::newRow("Enter alone sends the line again")
+        << QStringList{"!mailer send sn 12", "", ""}
+        << QStringList{"PRIVMSG #room :!mailer send sn 12|", "PRIVMSG #room :!mailer send sn 12|",
+                       "PRIVMSG #room :!mailer send sn 12|"};
+}
+
+void TestUserCommands::linesTypedOneAfterAnother() {
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, sent);
+    Input in;
+    in.focusBox();
+    for (const QString& keys : lines) {
+        QTest::keyClicks(in.box.lineEdit(), keys);
+        QTest::keyClick(in.box.lineEdit(), Qt::Key_Return);
+    }
+    QCOMPARE(in.sent, sent);
+    // The last line stays in the box, all of it selected.
+    QCOMPARE(in.box.lineEdit()->selectedText(), in.box.currentText());
+    QVERIFY(!in.box.currentText().isEmpty());
+}
+
+void TestUserCommands::outOfARoom_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("sent");
+    const QStringList none;
+    // What is not said in a room still goes out; everything else is ignored as before.
+    QTest::newRow("nick") << "/nick other" << QStringList{"NICK other|"};
+    QTest::newRow("quit") << "/quit bye" << QStringList{"Disconnect(bye)"};
+    QTest::newRow("notice") << "/notice bob hi" << QStringList{"NOTICE bob :hi|"};
+    QTest::newRow("raw") << "/raw JOIN #a" << QStringList{"JOIN #a|"};
+    QTest::newRow("chat") << "hello" << none;
+    QTest::newRow("me") << "/me waves" << none;
+    QTest::newRow("part") << "/part" << none;
+    QTest::newRow("msg") << "/msg bob hi" << none;
+    QTest::newRow("join") << "/j #x" << none;
+    QTest::newRow("unknown") << "/whois bob" << none;
+    QTest::newRow("double slash") << "//x" << none;
+}
+
+void TestUserCommands::outOfARoom() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, sent);
+    Input in;
+    in.session.setCurrentRoom(QString());
+    in.type(line);
+    QCOMPARE(in.sent, sent);
+    QCOMPARE(in.box.count(), sent.isEmpty() ? 0 : 1);
+    QVERIFY(in.dialogs.asked.isEmpty());
 }
 
 void TestUserCommands::addChannel_data()

@@ -5,14 +5,15 @@
 #include "app/irc_wiring.h"
 #include "app/options.h"
 #include "app/options_pages.h"
-#include "lists/ui/frm_manual_request.h"
 #include "lists/server_list_model.h"
+#include "lists/ui/frm_manual_request.h"
 #include "lists/ui/list_panel.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "session/session.h"
 #include "support/fake_irc.h"
+#include "support/irc_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +124,22 @@ struct WholeProgram {
             w->cmdAdd->click();
         }
         return w;
+    }
+};
+
+// The whole program, joined to #room on an ngircd as getter, with a peer there first.
+struct ProgramOnNgircd : WholeProgram {
+    ~ProgramOnNgircd() {
+        session().closeSocket();
+        app.reset();
+    }
+    void joinRoomWith(IrcPeer& peer, quint16 port) {
+        QVERIFY(peer.connectAndRegister(port, QStringLiteral("peer")));
+        peer.send(QStringLiteral("JOIN #room"));
+        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
+        window().txtConnectNick->setText(QStringLiteral("getter"));
+        app->irc().openUrl({QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(session().currentRoom(), QStringLiteral("#room"), 10000);
     }
 };
 

@@ -135,8 +135,12 @@ void ConnectPage::connectToServer()
     focusInput();
 }
 
-void ConnectPage::disconnectFromServer()
-{
+void ConnectPage::Quit(const QString& reason) {
+    if (offersDisconnect())
+        disconnectFromServer(reason);
+}
+
+void ConnectPage::disconnectFromServer(const QString& quitReason) {
     setReleased(true);
     if (reconnect_)
         reconnect_->release();
@@ -149,7 +153,7 @@ void ConnectPage::disconnectFromServer()
         buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Disconnected..."),
                             LineKind::Status);
     } else {
-        startFarewell();
+        startFarewell(quitReason);
     }
     focusInput();
 }
@@ -159,18 +163,19 @@ StepRun* ConnectPage::farewell() const
     return farewell_ && farewell_->isRunning() ? farewell_.data() : nullptr;
 }
 
-void ConnectPage::startFarewell()
-{
+void ConnectPage::startFarewell(const QString& quitReason) {
     if (farewell()) // one goodbye per connection
         return;
     // The QUIT belongs to this connection: a new one, or a drop, ends the run before it.
     farewell_ = new StepRun(this);
     farewell_->endOn(&session_, &Session::connectionEnded);
-    farewell_->start([this] {
+    const QString quit =
+        isBlank(quitReason) ? QStringLiteral("QUIT") : QStringLiteral("QUIT :") + quitReason;
+    farewell_->start([this, quit] {
         if (!session_.currentRoom().isEmpty())
             session_.Send_Line(farewellLine(session_.currentRoom(), websiteAddress));
-        farewell_->after(kFarewellMs, [this] {
-            session_.Send_Line(QStringLiteral("QUIT") + kCrLf);
+        farewell_->after(kFarewellMs, [this, quit] {
+            session_.Send_Line(quit + kCrLf);
             // Handed to the system now: the program may end right after this step.
             session_.socket()->flush();
             // The server's closing line or a socket error puts the page back.

@@ -54,6 +54,8 @@ public:
     bool offersDisconnect() const;
 
     void cmdConnect_Click();
+    // What the typed /quit does: Disconnect, with reason (when not blank) in the QUIT line.
+    void Quit(const QString& reason);
     void cmdConnectAdd_Click();
     void cmdConnectRemove_Click();
 
@@ -77,8 +79,8 @@ protected:
 
 private:
     void connectToServer();
-    void disconnectFromServer();
-    void startFarewell();
+    void disconnectFromServer(const QString& quitReason = QString());
+    void startFarewell(const QString& quitReason);
     void onConnected();
     void onSocketError(const QString& description);
     // Opens the chosen server's link, over TLS for a "+port"; true for TLS.

@@ -42,6 +42,39 @@ bool UserCommands::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// What a typed command word does, and whether it needs a room to be said in.
+struct UserCommands::Command {
+    const char* word;
+    void (UserCommands::*run)(const QStringList& words);
+    bool needsRoom;
+};
+
+const UserCommands::Command* UserCommands::findCommand(const QString& word) {
+    // "/message" is what the start-up tip teaches, so it works like "/msg". The commands
+    // after the join are the ones users of other IRC clients type out of habit.
+    static constexpr Command kCommands[] = {
+        {"/msg", &UserCommands::tell, true},     {"/tell", &UserCommands::tell, true},
+        {"/message", &UserCommands::tell, true}, {"/j", &UserCommands::join, true},
+        {"/join", &UserCommands::join, true},    {"/me", &UserCommands::action, true},
+        {"/part", &UserCommands::part, true},    {"/nick", &UserCommands::nick, false},
+        {"/quit", &UserCommands::quit, false},   {"/notice", &UserCommands::notice, false},
+        {"/raw", &UserCommands::raw, false},     {"/quote", &UserCommands::raw, false},
+    };
+    for (const Command& c : kCommands)
+        if (word == QLatin1String(c.word))
+            return &c;
+    return nullptr;
+}
+
+namespace {
+
+// The text after the command word, as typed.
+QString argumentText(const QStringList& words) {
+    return words.mid(1).join(QLatin1Char(' '));
+}
+
+} // namespace
+
 void UserCommands::cmdSend_Click()
 {
     if (!session_.isRegistered()) {
@@ -50,23 +83,98 @@ void UserCommands::cmdSend_Click()
             programName(), Dialogs::Icon::Information);
         return;
     }
-    if (session_.currentRoom().isEmpty())
-        return;
     const QString line = cmbSend_->currentText();
+    const QStringList words = line.split(QLatin1Char(' '));
+    const Command* command = findCommand(words[0].toLower());
+    const bool inRoom = !session_.currentRoom().isEmpty();
+    // In no room only what is not said in a room goes out; the rest is ignored as before.
+    if (!inRoom && (!command || command->needsRoom))
+        return;
     if (isBlank(line))
         return;
-    const QStringList words = line.split(QLatin1Char(' '));
-    const QString command = words[0].toLower();
-    // "/message" is what the start-up tip teaches, so it works like "/msg".
-    if (command == QLatin1String("/msg") || command == QLatin1String("/tell") ||
-        command == QLatin1String("/message"))
-        tell(words);
-    else if (command == QLatin1String("/j") || command == QLatin1String("/join"))
-        join(words);
+    if (command)
+        (this->*command->run)(words);
+    else if (line.startsWith(QLatin1String("//")))
+        chat(line.mid(1)); // the way to say a line that starts with "/"
+    else if (line.startsWith(QLatin1Char('/')))
+        unknown(words[0]);
     else
         chat(line);
     remember(line);
     cmbSend_->setFocus();
+    // The sent line stays, to be sent again with Enter, but the next keys replace it.
+    if (QLineEdit* edit = cmbSend_->lineEdit())
+        edit->selectAll();
+}
+
+void UserCommands::localLine(const QString& text) {
+    buffer_.Buffer_Line(kCrLf + timestamp() + colour(2) + text, LineKind::StatusAndRoom);
+}
+
+void UserCommands::missing(const QString& command) {
+    localLine(QStringLiteral("Not enough parameters for ") + command + QLatin1Char('.'));
+}
+
+void UserCommands::unknown(const QString& word) {
+    localLine(QStringLiteral("Unknown command ") + word +
+              QStringLiteral(". Nothing was sent; start the line with // to say it in the room."));
+}
+
+void UserCommands::action(const QStringList& words) {
+    const QString text = argumentText(words);
+    if (isBlank(text)) {
+        missing(words[0]);
+        return;
+    }
+    const QString ctcp(QChar(1));
+    sendSplit(QStringLiteral("PRIVMSG ") + session_.currentRoom() + QStringLiteral(" :") + ctcp +
+                  QStringLiteral("ACTION "),
+              text, ctcp);
+    // As the room's own actions are shown.
+    buffer_.Buffer_Line(kCrLf + colour(14) + QStringLiteral("* ") + session_.currentNick() +
+                            QLatin1Char(' ') + text,
+                        LineKind::Room);
+}
+
+void UserCommands::part(const QStringList& words) {
+    const QString reason = argumentText(words);
+    // The room is left when the server confirms it.
+    session_.Send_Line(QStringLiteral("PART ") + session_.currentRoom() +
+                       (isBlank(reason) ? QString() : QStringLiteral(" :") + reason) + kCrLf);
+}
+
+void UserCommands::nick(const QStringList& words) {
+    if (words.size() < 2 || isBlank(words[1])) {
+        missing(words[0]);
+        return;
+    }
+    // The nick changes when the server confirms it.
+    session_.Send_Line(QStringLiteral("NICK ") + words[1] + kCrLf);
+}
+
+void UserCommands::quit(const QStringList& words) {
+    quitWithReason(argumentText(words));
+}
+
+void UserCommands::notice(const QStringList& words) {
+    const QString text = words.mid(2).join(QLatin1Char(' '));
+    if (words.size() < 3 || isBlank(words[1]) || isBlank(text)) {
+        missing(words[0]);
+        return;
+    }
+    sendSplit(QStringLiteral("NOTICE ") + words[1] + QStringLiteral(" :"), text);
+    buffer_.Buffer_Line(kCrLf + timestamp() + colour(5) + QStringLiteral("->-") + words[1] +
+                            QStringLiteral("- ") + text,
+                        LineKind::StatusAndRoom);
+}
+
+void UserCommands::raw(const QStringList& words) {
+    const QString text = argumentText(words);
+    if (isBlank(text)) {
+        missing(words[0]);
+        return;
+    }
+    session_.Send_Line(text + kCrLf);
 }
 
 void UserCommands::tell(const QStringList& words)
@@ -114,12 +222,14 @@ void UserCommands::chat(const QString& line)
                         kind);
 }
 
-void UserCommands::sendText(const QString& target, const QString& text)
-{
+void UserCommands::sendText(const QString& target, const QString& text) {
+    sendSplit(QStringLiteral("PRIVMSG ") + target + QStringLiteral(" :"), text);
+}
+
+void UserCommands::sendSplit(const QString& head, const QString& text, const QString& tail) {
     // Text longer than a server takes on one line goes out as several, in order.
-    const QString head = QStringLiteral("PRIVMSG ") + target + QStringLiteral(" :");
-    for (const QString& piece : splitForWire(head, text))
-        session_.Send_Line(head + piece + kCrLf);
+    for (const QString& piece : splitForWire(head + tail, text))
+        session_.Send_Line(head + piece + tail + kCrLf);
 }
 
 void UserCommands::remember(const QString& line)

@@ -33,17 +33,35 @@ public:
     std::function<void(const QString&, const QColor&)> writeStatusDirect =
         [](const QString&, const QColor&) {};
 
+    // What the typed /quit asks for: Disconnect, with the reason in the QUIT line.
+    std::function<void(const QString&)> quitWithReason = [](const QString&) {};
+
     void cmdSend_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Command;
+    static const Command* findCommand(const QString& word);
+    // The typed commands, each given the line's words (split at every blank).
     void tell(const QStringList& words);
     void join(const QStringList& words);
+    void action(const QStringList& words);
+    void part(const QStringList& words);
+    void nick(const QStringList& words);
+    void quit(const QStringList& words);
+    void notice(const QStringList& words);
+    void raw(const QStringList& words);
     void chat(const QString& line);
+    void unknown(const QString& word);
+    void missing(const QString& command);
+    // A line of our own in both windows.
+    void localLine(const QString& text);
     void remember(const QString& line);
     void sendText(const QString& target, const QString& text);
+    // head + text + tail + CR LF, as several lines when text is too long for one.
+    void sendSplit(const QString& head, const QString& text, const QString& tail = QString());
 
     QComboBox* cmbSend_;
     Session& session_;
