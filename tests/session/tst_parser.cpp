@@ -66,6 +66,7 @@ private Q_SLOTS:
     void dispatch_data();
     void dispatch();
     void ownJoinAndKick();
+    void ownPartLeavesTheRoom();
     void banner_data();
     void banner();
     void nickFallback();
@@ -286,6 +287,23 @@ void TestParser::ownJoinAndKick()
     QVERIFY(rig.who.entries().isEmpty());
     QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (0)"));
     QCOMPARE(rig.entries().last(), QStringLiteral("2 |^11* You were banned by op: 'bye'"));
+}
+
+// Our /part, confirmed by the server; the confirmation of the part that entering another room
+// sent leaves the new room alone.
+void TestParser::ownPartLeavesTheRoom() {
+    Rig rig;
+    rig.session.setState(ConnectionState::Registered);
+    QSignalSpy left(&rig.parser, &ServerParser::roomLeft);
+    rig.feed(":me!u@h JOIN :#first|:me!u@h JOIN :#second|:srv 353 me = #second :bob me|");
+    rig.feed(":me!u@h PART #first|");
+    QCOMPARE(rig.session.currentRoom(), QStringLiteral("#second"));
+    QCOMPARE(left.count(), 0);
+    rig.feed(":me!u@h PART #Second :off to bed|");
+    QVERIFY(rig.session.currentRoom().isEmpty());
+    QCOMPARE(left.count(), 1);
+    QVERIFY(rig.who.entries().isEmpty());
+    QCOMPARE(rig.entries().last(), QStringLiteral("2 |^4* Parted #second"));
 }
 
 void TestParser::banner_data()
