@@ -50,11 +50,21 @@ bool isSignedUpdateList(const UpdateList& list, const QString& publicKey) {
         publicKey);
 }
 
+namespace {
+QString estimatedModemTime(qint64 kb) {
+    const qint64 seconds = qMax<qint64>(kb, 0) / 5;
+    // "ms" keeps the minutes within the hour; past an hour the whole hours stand before it.
+    const QString minutes = Format_Duration(qint32(seconds % 3600), QStringLiteral("ms"), false);
+    if (seconds < 3600)
+        return minutes;
+    return QString::number(seconds / 3600) + QStringLiteral("h:") + minutes;
+}
+} // namespace
+
 QString updateOfferText(const UpdateList& list) {
-    const int seconds = updateNumber(list.kb) / 5;
     return QStringLiteral("Update to v") + list.major + QLatin1Char('.') + list.minor +
            QLatin1Char('.') + list.revision + QStringLiteral("; ") + list.kb +
-           QStringLiteral("kb; ") + Format_Duration(seconds, QStringLiteral("ms"), false) +
+           QStringLiteral("kb; ") + estimatedModemTime(updateNumber(list.kb)) +
            QStringLiteral(" on a 56k modem");
 }
 

@@ -34,7 +34,8 @@ bool isNewerThanRunning(const UpdateList& list);
 bool isSignedUpdateList(const UpdateList& list, const QString& publicKey);
 
 // 'Update to v0.6.16; 250kb; 00m:50s on a 56k modem': the numbers as the list gives them and
-// the time at five kilobytes a second.
+// the time at five kilobytes a second,
+// past an hour with the hours before it ('2h:05m:10s').
 QString updateOfferText(const UpdateList& list);
 
 // What the progress bar and its label show after received bytes of announced (0 when the

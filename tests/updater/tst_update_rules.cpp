@@ -126,6 +126,14 @@ void TstUpdateRules::offer_data() {
                             << "Update to v0.6.16; 250kb; 00m:50s on a 56k modem";
     QTest::newRow("under five") << "4"
                                 << "Update to v0.6.16; 4kb; 00m:00s on a 56k modem";
+    QTest::newRow("past an hour: the hours stand before the minutes")
+        << "37550"
+        << "Update to v0.6.16; 37550kb; 2h:05m:10s on a 56k modem";
+    QTest::newRow("an hour exactly") << "18000"
+                                     << "Update to v0.6.16; 18000kb; 1h:00m:00s on a 56k modem";
+    QTest::newRow("past a day: hours are not taken mod 24")
+        << "500000"
+        << "Update to v0.6.16; 500000kb; 27h:46m:40s on a 56k modem";
     QTest::newRow("not a number") << "lots"
                                   << "Update to v0.6.16; lotskb; 00m:00s on a 56k modem";
 }
