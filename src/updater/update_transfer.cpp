@@ -78,13 +78,14 @@ void UpdateTransfer::onReadyRead() {
     // An error page is no list and no program; finished() reports it.
     if (status >= 300)
         return;
-    drain(false);
+    drain();
 }
 
-bool UpdateTransfer::drain(bool all) {
+bool UpdateTransfer::drain() {
     while (!reply_.isNull()) {
-        const qint64 available = reply_->bytesAvailable();
-        if (available <= 0 || (!all && available < kChunkBytes))
+        // Everything that came is taken: with the read buffer bounded, bytes left waiting
+        // in it hold the rest of the body back in the socket.
+        if (reply_->bytesAvailable() <= 0)
             return true;
         const QByteArray chunk = reply_->read(kChunkBytes);
         if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -110,7 +111,7 @@ void UpdateTransfer::onFinished() {
         fail(reply_->errorString());
         return;
     }
-    if (!drain(true))
+    if (!drain())
         return;
     if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         fail(QStringLiteral("cannot write ") + file_.fileName());

@@ -51,9 +51,8 @@ private:
     void onReadyRead();
     void onFinished();
     void onRedirected(const QUrl& url);
-    // Writes what has arrived in chunks; with all false it keeps back a last short chunk
-    // until more comes or the body ends, so every chunk but the last is a full one.
-    bool drain(bool all);
+    // Writes all that has arrived, in chunks of at most kChunkBytes.
+    bool drain();
     void fail(const QString& why);
     void dropReply();
 
