@@ -5,6 +5,8 @@
 #include "session/version.h"
 #include "updater/update_signature.h"
 
+#include <limits>
+
 namespace parvel {
 
 UpdateList readUpdateList(const QString& path) {
@@ -78,10 +80,23 @@ TransferProgress transferProgress(qint64 received, qint64 announced) {
             QStringLiteral("%1 of %2 bytes; %3%").arg(received).arg(announced).arg(percent)};
 }
 
-qint64 transferCap(qint64 announced) {
-    if (announced > 0)
+qint64 transferCap(qint64 announced, qint64 limit) {
+    if (announced > 0 && announced < limit / 2)
         return announced * 2;
-    return qint64(200) * 1024 * 1024;
+    return limit;
+}
+
+FetchLimits listFetchLimits() {
+    return {64 * 1024, 60 * 1000};
+}
+
+FetchLimits executableFetchLimits(const UpdateList& list) {
+    constexpr qint64 kSlowBytesPerSecond = 20 * 1024;
+    constexpr qint64 kLeastMs = 60 * 1000;
+    constexpr qint64 kMostMs = std::numeric_limits<int>::max();
+    const qint64 bytes = qint64(qMax(updateNumber(list.kb), 0)) * 1024;
+    const qint64 ms = qBound(kLeastMs, bytes * 1000 / kSlowBytesPerSecond, kMostMs);
+    return {qint64(200) * 1024 * 1024, int(ms)};
 }
 
 } // namespace parvel

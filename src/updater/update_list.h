@@ -47,8 +47,18 @@ struct TransferProgress {
 };
 TransferProgress transferProgress(qint64 received, qint64 announced);
 
-// The most a download may bring before it is cut off: twice the announced length, or 200 MiB
-// when none was announced, so an endless stream cannot fill the disk.
-qint64 transferCap(qint64 announced);
+// The most a download may bring before it is cut off: twice the announced length, but never
+// more than limit whatever is announced, so neither an endless stream nor a huge announced
+// length can fill the disk.
+qint64 transferCap(qint64 announced, qint64 limit);
+
+// What the two fetches may take. The list is small: 64 KiB in 60 s. The executable: 200 MiB,
+// in the time its listed size takes at 20 KB/s, and never less than 60 s.
+struct FetchLimits {
+    qint64 maxBytes = 0;
+    int totalMs = 0;
+};
+FetchLimits listFetchLimits();
+FetchLimits executableFetchLimits(const UpdateList& list);
 
 } // namespace parvel

@@ -10,14 +10,20 @@
 namespace parvel {
 
 UpdateTransfer::UpdateTransfer(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+    : QObject(parent), network_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+    // The silence limit alone lets a server that sends a byte now and then run on for ever.
+    connect(deadline_, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("the transfer took longer than it may")); });
+}
 
 UpdateTransfer::~UpdateTransfer() {
     cancel();
 }
 
-void UpdateTransfer::start(const QUrl& url, const QString& targetPath) {
+void UpdateTransfer::start(const QUrl& url, const QString& targetPath, FetchLimits limits) {
     cancel();
+    limits_ = limits;
     received_ = 0;
     announced_ = 0;
     errorText_.clear();
@@ -40,6 +46,8 @@ void UpdateTransfer::start(const QUrl& url, const QString& targetPath) {
     connect(reply, &QNetworkReply::readyRead, this, &UpdateTransfer::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &UpdateTransfer::onFinished);
     connect(reply, &QNetworkReply::redirected, this, &UpdateTransfer::onRedirected);
+    if (limits_.totalMs > 0)
+        deadline_->start(limits_.totalMs);
     Q_EMIT stateChanged(State::Connecting);
 }
 
@@ -52,6 +60,7 @@ void UpdateTransfer::cancel() {
 }
 
 void UpdateTransfer::dropReply() {
+    deadline_->stop();
     QNetworkReply* reply = reply_.data();
     reply_.clear();
     reply->disconnect(this);
@@ -93,7 +102,7 @@ bool UpdateTransfer::drain() {
             return false;
         }
         received_ += chunk.size();
-        if (received_ > transferCap(announced_)) {
+        if (received_ > transferCap(announced_, limits_.maxBytes)) {
             fail(QStringLiteral("more came than the update can be"));
             return false;
         }
@@ -124,6 +133,7 @@ void UpdateTransfer::onFinished() {
         fail(QStringLiteral("cannot write ") + file_.fileName());
         return;
     }
+    deadline_->stop();
     QNetworkReply* reply = reply_.data();
     reply_.clear();
     reply->disconnect(this);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "updater/update_list.h"
+
 #include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -28,7 +31,9 @@ public:
     ~UpdateTransfer() override;
 
     // Starts fetching url into targetPath (replaced). A transfer already running is cancelled.
-    void start(const QUrl& url, const QString& targetPath);
+    // It fails once the body passes transferCap of limits.maxBytes, or when limits.totalMs
+    // (if not 0) have gone by since the start.
+    void start(const QUrl& url, const QString& targetPath, FetchLimits limits);
     // Stops the running transfer and deletes what it wrote; no state follows.
     void cancel();
 
@@ -62,6 +67,8 @@ private:
     qint64 received_ = 0;
     qint64 announced_ = 0;
     int timeoutMs_ = kTimeoutMs;
+    FetchLimits limits_;
+    QTimer* deadline_;
     QString errorText_;
 };
 

@@ -186,6 +186,7 @@ void TstFrmUpdater::listFaults_data() {
     QTest::newRow("no key configured") << "no key" << kError;
     QTest::newRow("404") << "404" << kError;
     QTest::newRow("truncated list") << "truncated" << kError;
+    QTest::newRow("endless list announced as 100 GB") << "huge" << kError;
     QTest::newRow("connection refused") << "refused" << kError;
 }
 
@@ -215,6 +216,12 @@ void TstFrmUpdater::listFaults() {
         l.status = 404;
     if (fault == QLatin1String("truncated"))
         l.closeAfter = l.body.size() / 2;
+    if (fault == QLatin1String("huge")) {
+        l.endless = true;
+        l.length = HttpRoute::Length::Given;
+        l.lengthValue = qint64(100) * 1024 * 1024 * 1024;
+        l.pieceBytes = 4096;
+    }
     b.server.route(kListPath, l);
     QString base;
     if (fault == QLatin1String("refused")) {
@@ -225,9 +232,13 @@ void TstFrmUpdater::listFaults() {
     if (fault == QLatin1String("no key"))
         b.keys.publicKey.clear();
     b.open(false, base);
+    qint64 mostWritten = 0;
+    connect(&b.form->transfer(), &UpdateTransfer::chunkWritten, this,
+            [&](qint64 received) { mostWritten = qMax(mostWritten, received); });
     b.clickUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
     QCOMPARE(b.status(), status);
+    QVERIFY(mostWritten <= 64 * 1024); // a list is small, whatever its server announces
     QVERIFY(!b.form->cmdUpdate->isEnabled());
     QCOMPARE(b.form->cmdUpdate->text(), QStringLiteral("Update Check"));
     QCOMPARE(b.form->barFileTransfer->value(), 0);

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void progress();
     void cap_data();
     void cap();
+    void timeLimits_data();
+    void timeLimits();
     void offer_data();
     void offer();
     void autoCheck_data();
@@ -108,15 +110,41 @@ void TstUpdateRules::progress() {
 
 void TstUpdateRules::cap_data() {
     QTest::addColumn<qint64>("announced");
+    QTest::addColumn<bool>("list"); // the list's limit, else the executable's
     QTest::addColumn<qint64>("cap");
-    QTest::newRow("twice the announced length") << qint64(1000) << qint64(2000);
-    QTest::newRow("none announced") << qint64(0) << qint64(200) * 1024 * 1024;
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("twice the announced length") << qint64(1000) << false << qint64(2000);
+    QTest::newRow("none announced") << qint64(0) << false << 200 * mib;
+    QTest::newRow("list: twice a small length") << qint64(1000) << true << qint64(2000);
+    QTest::newRow("list: none announced") << qint64(0) << true << qint64(64 * 1024);
+    QTest::newRow("list: 100 GB announced") << 100 * 1024 * mib << true << qint64(64 * 1024);
+    QTest::newRow("executable: 100 GB announced") << 100 * 1024 * mib << false << 200 * mib;
 }
 
 void TstUpdateRules::cap() {
     QFETCH(qint64, announced);
+    QFETCH(bool, list);
     QFETCH(qint64, cap);
-    QCOMPARE(transferCap(announced), cap);
+    const FetchLimits limits = list ? listFetchLimits() : executableFetchLimits(UpdateList());
+    QCOMPARE(transferCap(announced, limits.maxBytes), cap);
+}
+
+void TstUpdateRules::timeLimits_data() {
+    QTest::addColumn<QString>("kb"); // empty: the list's limit
+    QTest::addColumn<int>("totalMs");
+    QTest::newRow("the list: 60 s in all") << QString() << 60000;
+    QTest::newRow("250 kb: at least 60 s") << "250" << 60000;
+    QTest::newRow("37550 kb at 20 KB/s") << "37550" << 1877500;
+    QTest::newRow("not a number: 60 s") << "lots" << 60000;
+    QTest::newRow("huge: within an int") << "2000000000" << std::numeric_limits<int>::max();
+}
+
+void TstUpdateRules::timeLimits() {
+    QFETCH(QString, kb);
+    QFETCH(int, totalMs);
+    UpdateList list;
+    list.kb = kb;
+    QCOMPARE((kb.isEmpty() ? listFetchLimits() : executableFetchLimits(list)).totalMs, totalMs);
 }
 
 void TstUpdateRules::offer_data() {

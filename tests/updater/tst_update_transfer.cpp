@@ -21,6 +21,8 @@ private Q_SLOTS:
     void answers();
     void refusedConnection();
     void silentServerTimesOut();
+    void slowServerRunsOutOfTime();
+    void capHoldsWhateverIsAnnounced();
     void cancelDeletesThePartialFile();
     void redirects_data();
     void redirects();
@@ -43,7 +45,8 @@ struct Run {
         });
     }
     QString target() const { return dir.filePath(QStringLiteral("parvel")); }
-    void get(const QString& url) { transfer.start(QUrl(url), target()); }
+    FetchLimits limits{qint64(200) * 1024 * 1024, 0};
+    void get(const QString& url) { transfer.start(QUrl(url), target(), limits); }
     bool ended() const {
         return states.contains(State::Error) || states.contains(State::Completed);
     }
@@ -194,6 +197,44 @@ void TstUpdateTransfer::silentServerTimesOut() {
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.states.last(), State::Error);
     QVERIFY(!QFile::exists(run.target()));
+}
+
+void TstUpdateTransfer::slowServerRunsOutOfTime() {
+    HttpFixture server;
+    HttpRoute slow; // a byte now and then: never silent for long
+    slow.body = bytes(2000);
+    slow.length = HttpRoute::Length::Given;
+    slow.lengthValue = 1000000;
+    slow.pieceBytes = 1;
+    slow.pieceGapMs = 20;
+    server.route(QStringLiteral("/update/parvel"), slow);
+    Run run;
+    run.limits.totalMs = 300; // the 60 s of the list, shortened
+    run.get(server.baseUrl() + QStringLiteral("/update/parvel"));
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.states.last(), State::Error);
+    QVERIFY(!QFile::exists(run.target()));
+    QVERIFY(run.transfer.received() < slow.body.size());
+}
+
+void TstUpdateTransfer::capHoldsWhateverIsAnnounced() {
+    HttpFixture server;
+    HttpRoute huge;
+    huge.endless = true;
+    huge.length = HttpRoute::Length::Given;
+    huge.lengthValue = qint64(100) * 1024 * 1024 * 1024;
+    huge.pieceBytes = 4096;
+    server.route(QStringLiteral("/update/parvel"), huge);
+    Run run;
+    run.limits.maxBytes = 64 * 1024;
+    qint64 mostWritten = 0;
+    connect(&run.transfer, &UpdateTransfer::chunkWritten, this,
+            [&](qint64 r) { mostWritten = qMax(mostWritten, r); });
+    run.get(server.baseUrl() + QStringLiteral("/update/parvel"));
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.states.last(), State::Error);
+    QVERIFY(!QFile::exists(run.target()));
+    QVERIFY(mostWritten <= 64 * 1024);
 }
 
 void TstUpdateTransfer::cancelDeletesThePartialFile() {

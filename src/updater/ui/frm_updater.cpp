@@ -144,6 +144,7 @@ void frmUpdater::cmdUpdate_Click() {
         return;
     }
     QString path;
+    FetchLimits limits = listFetchLimits();
     if (cmdUpdate->text() == kCheckCaption) {
         QDir().mkpath(updateFolder());
         for (const QString& name : {keptUpdateListName(), updateExecutableName(), installerName()})
@@ -153,8 +154,9 @@ void frmUpdater::cmdUpdate_Click() {
     } else {
         target_ = updateExecutableName();
         path = updateExecutableUrlPath();
+        limits = executableFetchLimits(list_);
     }
-    transfer_.start(QUrl(setup_.config.baseUrl + path), updatePath(target_));
+    transfer_.start(QUrl(setup_.config.baseUrl + path), updatePath(target_), limits);
 }
 
 void frmUpdater::onState(UpdateTransfer::State state) {
