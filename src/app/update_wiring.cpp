@@ -49,11 +49,20 @@ void Assembly::cmdCheckForUpdate_Click(Dialogs& dialogs) {
                         programName(), Dialogs::Icon::Information);
         return;
     }
+    if (updaterSetup_.config.publicKey.isEmpty()) {
+        // Nothing such a build fetched could ever be trusted, so it asks for nothing.
+        dialogs.message(QStringLiteral("This copy of ") + programName() +
+                            QStringLiteral(" was built from source without an update key, so "
+                                           "it does not update itself. New versions come from "
+                                           "where you got its source."),
+                        programName(), Dialogs::Icon::Information);
+        return;
+    }
     openUpdater(false, dialogs);
 }
 
 void Assembly::autoUpdateCheck(Dialogs& dialogs) {
-    if (!updaterSetup_.config.enabled || updater_)
+    if (!updaterSetup_.config.enabled || updaterSetup_.config.publicKey.isEmpty() || updater_)
         return;
     const OptionValues& o = runtime_->options().values();
     AutoCheckState state;
@@ -62,6 +71,7 @@ void Assembly::autoUpdateCheck(Dialogs& dialogs) {
     state.intervalText = Options::dayChoices().value(o.autoUpdateDays);
     state.today = QDate::currentDate();
     state.lastCheck = readLastUpdateCheck(state.today);
+    state.lastAttempt = readLastUpdateAttempt();
     const std::optional<QString> message = autoCheckMessage(state);
     if (!message)
         return;

@@ -181,27 +181,36 @@ void TstUpdateRules::autoCheck_data() {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("alreadyRan");
     QTest::addColumn<QString>("interval");
-    QTest::addColumn<int>("daysAgo");     // -1: never stored or not readable
-    QTest::addColumn<QString>("message"); // empty: no check
+    QTest::addColumn<int>("daysAgo");        // -1: never stored or not readable
+    QTest::addColumn<int>("attemptDaysAgo"); // the last attempt, fetched or not; -1: none
+    QTest::addColumn<QString>("message");    // empty: no check
     const QString tail =
         QStringLiteral("\r\nThe updater will now check for updates. Please make sure you are\r\n"
                        "connected to the internet, then press OK on this messagebox.");
     const QString first =
         QStringLiteral("This is your first time running this program(or this version).") + tail;
-    QTest::newRow("9 days of 10") << true << false << "10" << 9 << QString();
-    QTest::newRow("10 days of 10") << true << false << "10" << 10
+    QTest::newRow("9 days of 10") << true << false << "10" << 9 << -1 << QString();
+    QTest::newRow("10 days of 10") << true << false << "10" << 10 << -1
                                    << QStringLiteral("It has been 10 or more days since your "
                                                      "last update check.") +
                                           tail;
-    QTest::newRow("30 days of 1") << true << false << "1" << 30
+    QTest::newRow("30 days of 1") << true << false << "1" << 30 << -1
                                   << QStringLiteral("It has been 1 or more days since your last "
                                                     "update check.") +
                                          tail;
-    QTest::newRow("checked today") << true << false << "1" << 0 << QString();
-    QTest::newRow("never checked") << true << false << "10" << 1825 << first;
-    QTest::newRow("unreadable date") << true << false << "10" << -1 << first;
-    QTest::newRow("box unchecked") << false << false << "1" << 1825 << QString();
-    QTest::newRow("already ran this run") << true << true << "1" << 1825 << QString();
+    QTest::newRow("checked today") << true << false << "1" << 0 << -1 << QString();
+    QTest::newRow("never checked") << true << false << "10" << 1825 << -1 << first;
+    QTest::newRow("unreadable date") << true << false << "10" << -1 << -1 << first;
+    QTest::newRow("box unchecked") << false << false << "1" << 1825 << -1 << QString();
+    QTest::newRow("failed 3 days ago, interval 5")
+        << true << false << "5" << 1825 << 3 << QString();
+    QTest::newRow("failed 5 days ago, interval 5")
+        << true << false << "5" << 1825 << 5
+        << QStringLiteral("It has been 5 or more days since your last update check.") + tail;
+    QTest::newRow("checked 9, failed 2 days ago, interval 7")
+        << true << false << "7" << 9 << 2 << QString();
+    QTest::newRow("attempt older than the check") << true << false << "7" << 2 << 9 << QString();
+    QTest::newRow("already ran this run") << true << true << "1" << 1825 << -1 << QString();
 }
 
 void TstUpdateRules::autoCheck() {
@@ -209,6 +218,7 @@ void TstUpdateRules::autoCheck() {
     QFETCH(bool, alreadyRan);
     QFETCH(QString, interval);
     QFETCH(int, daysAgo);
+    QFETCH(int, attemptDaysAgo);
     QFETCH(QString, message);
     AutoCheckState state;
     state.enabled = enabled;
@@ -217,6 +227,8 @@ void TstUpdateRules::autoCheck() {
     state.today = QDate(2026, 12, 18);
     if (daysAgo >= 0)
         state.lastCheck = state.today.addDays(-daysAgo);
+    if (attemptDaysAgo >= 0)
+        state.lastAttempt = state.today.addDays(-attemptDaysAgo);
     QCOMPARE(autoCheckMessage(state).value_or(QString()), message);
 }
 

@@ -146,6 +146,8 @@ void frmUpdater::cmdUpdate_Click() {
     QString path;
     FetchLimits limits = listFetchLimits();
     if (cmdUpdate->text() == kCheckCaption) {
+        // Counts for the interval of the automatic check whether or not the fetch succeeds.
+        writeLastUpdateAttempt(QDate::currentDate());
         QDir().mkpath(updateFolder());
         for (const QString& name : {keptUpdateListName(), updateExecutableName(), installerName()})
             QFile::remove(updatePath(name));
