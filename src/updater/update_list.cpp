@@ -19,7 +19,7 @@ UpdateList readUpdateList(const QString& path) {
     list.minor = read(version, "minor", "0");
     list.revision = read(version, "revision", "0");
     list.sha256 = read(version, "sha256", "");
-    list.signature = read(version, "signature", "");
+    list.signature = read(version, "full signature", "");
     list.news = read(QStringLiteral("news"), "news", "");
     list.kb = read(QStringLiteral("size"), "kb", "1");
     return list;
@@ -44,12 +44,14 @@ bool isNewerThanRunning(const UpdateList& list) {
     return isNewerVersion(list, kVersionMajor, kVersionMinor, kVersionRevision);
 }
 
+QByteArray updateSignedText(const UpdateList& list) {
+    return updateSignedText(list.major, list.minor, list.revision, list.sha256, list.kb, list.news);
+}
+
 bool isSignedUpdateList(const UpdateList& list, const QString& publicKey) {
     if (list.sha256.isEmpty() || list.signature.isEmpty() || publicKey.isEmpty())
         return false;
-    return verifyUpdateSignature(
-        updateSignedText(list.major, list.minor, list.revision, list.sha256), list.signature,
-        publicKey);
+    return verifyUpdateSignature(updateSignedText(list), list.signature, publicKey);
 }
 
 namespace {

@@ -5,13 +5,13 @@
 namespace parvel {
 
 // The update list as the server gives it: an INI file whose values are kept as they stand,
-// because the signature covers the version numbers in that exact form.
+// because the signature covers them in that exact form.
 struct UpdateList {
     QString major;
     QString minor;
     QString revision;
     QString sha256;
-    QString signature;
+    QString signature; // `full signature`: over everything above and below
     QString news;
     QString kb;
 };
@@ -29,8 +29,12 @@ bool isNewerVersion(const UpdateList& list, int major, int minor, int revision);
 // Against the running program's version.
 bool isNewerThanRunning(const UpdateList& list);
 
-// True only when the list carries a signature by publicKey over its version and digest. A
-// list without a digest or a signature, or an empty key, never verifies.
+// The text the list's full signature must cover.
+QByteArray updateSignedText(const UpdateList& list);
+
+// True only when the list carries a full signature by publicKey over its version, digest,
+// size and news. A list without a digest or such a signature (one made for older builds
+// only), or an empty key, never verifies.
 bool isSignedUpdateList(const UpdateList& list, const QString& publicKey);
 
 // 'Update to v0.6.16; 250kb; 00m:50s on a 56k modem': the numbers as the list gives them and

@@ -85,13 +85,14 @@ struct Installation {
                    bool withSignature = true) {
         const QString digest = sha256OfFile(download());
         const QString signature = test::signText(
-            updateSignedText(QStringLiteral("0"), QStringLiteral("6"), signedRevision, digest),
+            updateSignedText(QStringLiteral("0"), QStringLiteral("6"), signedRevision, digest,
+                             QStringLiteral("1"), QStringLiteral("Faster lists")),
             secretKey);
         QString text =
             QStringLiteral("[version]\r\nmajor=0\r\nminor=6\r\nrevision=16\r\nsha256=%1\r\n")
                 .arg(digest);
         if (withSignature)
-            text += QStringLiteral("signature=%1\r\n").arg(signature);
+            text += QStringLiteral("full signature=%1\r\n").arg(signature);
         text += QStringLiteral("[news]\r\nnews=Faster lists\r\n[size]\r\nkb=1\r\n");
         put(list(), text.toUtf8());
     }

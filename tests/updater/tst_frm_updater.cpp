@@ -33,6 +33,7 @@ private Q_SLOTS:
     void realInstallerStart();
     void closeDuringATransfer();
     void autoUpdateFetchesAtOnce();
+    void newsIsShownAsText();
 };
 
 namespace {
@@ -58,18 +59,31 @@ struct ListText {
     QString major = QStringLiteral("0"), minor = QStringLiteral("6"),
             revision = QStringLiteral("16");
     QString sha256;
+    QString news = QStringLiteral("Faster lists");
+    QString kb = QStringLiteral("250");
     QString signature; // empty: sign what stands in the list
+    QString signedNews; // when not empty: what the signature says the news is
     bool withDigest = true;
+    bool olderSignatureOnly = false; // a list made for builds that sign version and digest only
     QByteArray text(const test::SigningKeys& keys) const {
         const QString sig =
             signature.isEmpty()
-                ? test::signText(updateSignedText(major, minor, revision, sha256), keys.secretKey)
+                ? test::signText(updateSignedText(major, minor, revision, sha256, kb,
+                                                  signedNews.isEmpty() ? news : signedNews),
+                                 keys.secretKey)
                 : signature;
         QByteArray t = "[version]\nmajor=" + major.toLatin1() + "\nminor=" + minor.toLatin1() +
                        "\nrevision=" + revision.toLatin1() + "\n";
         if (withDigest)
             t += "sha256=" + sha256.toLatin1() + "\n";
-        t += "signature=" + sig.toLatin1() + "\n[news]\nnews=Faster lists\n[size]\nkb=250\n";
+        if (olderSignatureOnly)
+            t += "signature=" +
+                 test::signText(versionSignedText(major, minor, revision, sha256), keys.secretKey)
+                     .toLatin1() +
+                 "\n";
+        else
+            t += "full signature=" + sig.toLatin1() + "\n";
+        t += "[news]\nnews=" + news.toUtf8() + "\n[size]\nkb=" + kb.toLatin1() + "\n";
         return t;
     }
 };
@@ -182,6 +196,9 @@ void TstFrmUpdater::listFaults_data() {
     QTest::newRow("older revision") << "0.6.9" << current;
     QTest::newRow("list without sha256") << "no digest" << kError;
     QTest::newRow("bad signature") << "garbage signature" << kError;
+    QTest::newRow("news changed after signing") << "news changed" << kError;
+    QTest::newRow("size changed after signing") << "size changed" << kError;
+    QTest::newRow("signed over version and digest only") << "older signature" << kError;
     QTest::newRow("signature by another key") << "another key" << kError;
     QTest::newRow("no key configured") << "no key" << kError;
     QTest::newRow("404") << "404" << kError;
@@ -203,12 +220,22 @@ void TstFrmUpdater::listFaults() {
         list.revision = v[2];
     } else if (fault == QLatin1String("no digest")) {
         list.withDigest = false;
+    } else if (fault == QLatin1String("news changed")) {
+        list.signedNews = list.news;
+        list.news = QStringLiteral("<h1 style=\"color:red\">URGENT SECURITY FIX</h1>");
+    } else if (fault == QLatin1String("size changed")) {
+        list.signature = test::signText(updateSignedText(list.major, list.minor, list.revision,
+                                                         list.sha256, list.kb, list.news),
+                                        b.keys.secretKey);
+        list.kb = QStringLiteral("1");
+    } else if (fault == QLatin1String("older signature")) {
+        list.olderSignatureOnly = true;
     } else if (fault == QLatin1String("garbage signature")) {
         list.signature = QStringLiteral("bm90IGEgc2lnbmF0dXJl");
     } else if (fault == QLatin1String("another key")) {
-        list.signature =
-            test::signText(updateSignedText(list.major, list.minor, list.revision, list.sha256),
-                           test::makeSigningKeys().secretKey);
+        list.signature = test::signText(updateSignedText(list.major, list.minor, list.revision,
+                                                         list.sha256, list.kb, list.news),
+                                        test::makeSigningKeys().secretKey);
     }
     HttpRoute l;
     l.body = list.text(b.keys);
@@ -364,6 +391,32 @@ void TstFrmUpdater::autoUpdateFetchesAtOnce() {
     QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
     QCOMPARE(b.server.requested, QStringList{kListPath});
     QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+}
+
+// Markup in a signed list's news is shown as it stands, in the window's own colours.
+void TstFrmUpdater::newsIsShownAsText() {
+    Bench b;
+    ListText list;
+    list.sha256 = digestOf(b.exe);
+    list.news = QStringLiteral("<h1 style=\"color:red\">URGENT SECURITY FIX</h1>");
+    HttpRoute l;
+    l.body = list.text(b.keys);
+    b.server.route(kListPath, l);
+    b.open();
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
+    QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+    QCOMPARE(b.form->lblNews->text(), list.news);
+    const QImage shown = b.form->lblNews->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 90 && c.blue() < 90)
+                ++red;
+        }
+    }
+    QCOMPARE(red, 0);
 }
 
 QTEST_MAIN(TstFrmUpdater)

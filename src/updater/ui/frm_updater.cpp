@@ -111,6 +111,9 @@ void frmUpdater::buildControls() {
                                                       {cmdClose, "cmdClose"}};
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
+    // The labels show what a list and a server said: as text, never as markup.
+    for (QLabel* label : {lblStatus, lblProgress, lblNews})
+        label->setTextFormat(Qt::PlainText);
 }
 
 void frmUpdater::applyLook(QWidget* mainWindow) {
