@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,8 +19,10 @@ namespace parvel {
 void Assembly::wireUpdater(Dialogs& dialogs) {
     updaterSetup_.config = buildUpdateConfig();
     updaterSetup_.folder = runtime_->folder();
-    updaterSetup_.installerPath =
-        QDir(QCoreApplication::applicationDirPath()).filePath(installerName());
+    const QDir programs(QCoreApplication::applicationDirPath());
+    updaterSetup_.installerPath = programs.filePath(installerName());
+    // An installer killed while it copied the new executable left the copy beside ours.
+    QFile::remove(stagedPath(programs.filePath(updateExecutableName())));
     updaterSetup_.startInstaller = startDetachedInstaller;
     // The installer replaces the program once it has gone; nothing else is saved.
     updaterSetup_.endProgram = [] { QCoreApplication::exit(0); };

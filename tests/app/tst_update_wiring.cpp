@@ -132,6 +132,18 @@ private Q_SLOTS:
         QCOMPARE(p.server.requested, QStringList{updateListUrlPath()});
     }
 
+    // What a killed installer left half copied beside the executable goes at the next start.
+    void startRemovesAStagedCopyLeftBeside() {
+        const QString staged =
+            QDir(QCoreApplication::applicationDirPath()).filePath(updateExecutableName() + ".new");
+        QFile left(staged);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write("half a copy");
+        left.close();
+        Program p;
+        QVERIFY(!QFile::exists(staged));
+    }
+
     // A build made without a release key could trust nothing it fetched: it never checks by
     // itself, and "Check now" says where its new versions come from.
     void buildWithoutAKeyDoesNotCheck() {
