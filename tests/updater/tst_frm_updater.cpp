@@ -34,6 +34,8 @@ private Q_SLOTS:
     void closeDuringATransfer();
     void autoUpdateFetchesAtOnce();
     void newsIsShownAsText();
+    void disabledButtonsLookDisabled_data();
+    void disabledButtonsLookDisabled();
 };
 
 namespace {
@@ -98,6 +100,7 @@ struct Bench {
     QString installerFailure;
     QByteArray exe = program(2500);
     std::unique_ptr<frmUpdater> form;
+    QColor back = Qt::white, fore = Qt::black;
 
     Bench() { setSettingsPath(home.filePath(QStringLiteral("parvel.ini"))); }
     void serve(const ListText& list, const HttpRoute& exeRoute) {
@@ -105,6 +108,17 @@ struct Bench {
         l.body = list.text(keys);
         server.route(kListPath, l);
         server.route(kExePath, exeRoute);
+    }
+    // A good update whose executable comes slowly, so a test can act during its download.
+    void serveSlowly() {
+        ListText list;
+        exe = program(40000);
+        list.sha256 = digestOf(exe);
+        HttpRoute slow;
+        slow.body = exe;
+        slow.pieceBytes = 1500;
+        slow.pieceGapMs = 40;
+        serve(list, slow);
     }
     void serveGood() {
         ListText list;
@@ -120,6 +134,8 @@ struct Bench {
         s.folder = home.path();
         s.installerPath = home.filePath(QStringLiteral("parvel-updater"));
         s.autoUpdate = autoUpdate;
+        s.back = back;
+        s.fore = fore;
         s.startInstaller = [this](const QString& p, const QString& f) {
             started = {p, f};
             return installerFailure;
@@ -360,14 +376,7 @@ void TstFrmUpdater::realInstallerStart() {
 
 void TstFrmUpdater::closeDuringATransfer() {
     Bench b;
-    ListText list;
-    b.exe = program(40000);
-    list.sha256 = digestOf(b.exe);
-    HttpRoute slow;
-    slow.body = b.exe;
-    slow.pieceBytes = 1500;
-    slow.pieceGapMs = 40;
-    b.serve(list, slow);
+    b.serveSlowly();
     b.open();
     b.clickUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
@@ -393,6 +402,22 @@ void TstFrmUpdater::autoUpdateFetchesAtOnce() {
     QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
 }
 
+namespace {
+// Pixels of the widget as drawn that have about the colour c.
+int pixelsOf(QWidget* w, const QColor& c) {
+    const QImage shown = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor p = shown.pixelColor(x, y);
+            n += qAbs(p.red() - c.red()) + qAbs(p.green() - c.green()) + qAbs(p.blue() - c.blue()) <
+                 60;
+        }
+    }
+    return n;
+}
+} // namespace
+
 // Markup in a signed list's news is shown as it stands, in the window's own colours.
 void TstFrmUpdater::newsIsShownAsText() {
     Bench b;
@@ -407,16 +432,44 @@ void TstFrmUpdater::newsIsShownAsText() {
     QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
     QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
     QCOMPARE(b.form->lblNews->text(), list.news);
-    const QImage shown = b.form->lblNews->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor c = shown.pixelColor(x, y);
-            if (c.red() > 160 && c.green() < 90 && c.blue() < 90)
-                ++red;
-        }
+    QCOMPARE(pixelsOf(b.form->lblNews, QColor(255, 0, 0)), 0);
+}
+
+void TstFrmUpdater::disabledButtonsLookDisabled_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("Update Check after an error") << "error";
+    QTest::newRow("Download Update during a download") << "download";
+}
+
+// The window takes the main window's colours, but a button that does nothing is not drawn in
+// them: its caption is not in the text colour and its face not in the back colour.
+void TstFrmUpdater::disabledButtonsLookDisabled() {
+    QFETCH(QString, when);
+    Bench b;
+    b.back = QColor(255, 255, 0);
+    b.fore = QColor(0, 0, 255);
+    b.serveSlowly();
+    if (when == QLatin1String("error")) {
+        HttpRoute missing;
+        missing.status = 404;
+        b.server.route(kListPath, missing);
     }
-    QCOMPARE(red, 0);
+    b.open();
+    b.clickUpdate();
+    if (when == QLatin1String("error")) {
+        QTRY_COMPARE_WITH_TIMEOUT(b.status(), kError, 10000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
+        b.clickUpdate();
+        QTRY_COMPARE_WITH_TIMEOUT(b.status(), QStringLiteral("Downloading File...."), 10000);
+    }
+    QVERIFY(!b.form->cmdUpdate->isEnabled());
+    QVERIFY(b.form->cmdClose->isEnabled());
+    // The enabled button beside it shows what the colours look like on a button.
+    QVERIFY(pixelsOf(b.form->cmdClose, b.fore) > 0);
+    QVERIFY(pixelsOf(b.form->cmdClose, b.back) > 0);
+    QCOMPARE(pixelsOf(b.form->cmdUpdate, b.fore), 0);
+    QCOMPARE(pixelsOf(b.form->cmdUpdate, b.back), 0);
 }
 
 QTEST_MAIN(TstFrmUpdater)

@@ -117,11 +117,16 @@ void frmUpdater::buildControls() {
 }
 
 void frmUpdater::applyLook(QWidget* mainWindow) {
+    // The enabled states only: a disabled button keeps the style's disabled colours, so it
+    // looks like one that does nothing.
     QPalette p = palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        p.setColor(role, setup_.back);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        p.setColor(role, setup_.fore);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            p.setColor(group, role, setup_.back);
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(group, role, setup_.fore);
+    }
     setPalette(p);
     setAutoFillBackground(true);
     Keep_OnTop(this);
