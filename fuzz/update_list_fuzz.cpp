@@ -91,18 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     want.sha256 = value(in);
     want.news = value(in);
     want.kb = orDefault(value(in), "1");
-    want.signature = signUpdateText(
-        updateSignedText(want.major, want.minor, want.revision, want.sha256), runKey().secretKey);
+    want.signature = signUpdateText(updateSignedText(want), runKey().secretKey);
     const QString version = QStringLiteral("version");
     const struct {
         QString section;
         const char* key;
         const QString& value;
-    } entries[] = {
-        {version, "major", want.major},         {version, "minor", want.minor},
-        {version, "revision", want.revision},   {version, "sha256", want.sha256},
-        {version, "signature", want.signature}, {QStringLiteral("news"), "news", want.news},
-        {QStringLiteral("size"), "kb", want.kb}};
+    } entries[] = {{version, "major", want.major},
+                   {version, "minor", want.minor},
+                   {version, "revision", want.revision},
+                   {version, "sha256", want.sha256},
+                   {version, "full signature", want.signature},
+                   {QStringLiteral("news"), "news", want.news},
+                   {QStringLiteral("size"), "kb", want.kb}};
     for (const auto& e : entries)
         text = ini::writeValue(text, e.section, QString::fromLatin1(e.key), e.value);
     const QByteArray bytes = text.toUtf8();

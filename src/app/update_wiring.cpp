@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,8 +19,10 @@ namespace parvel {
 void Assembly::wireUpdater(Dialogs& dialogs) {
     updaterSetup_.config = buildUpdateConfig();
     updaterSetup_.folder = runtime_->folder();
-    updaterSetup_.installerPath =
-        QDir(QCoreApplication::applicationDirPath()).filePath(installerName());
+    const QDir programs(QCoreApplication::applicationDirPath());
+    updaterSetup_.installerPath = programs.filePath(installerName());
+    // An installer killed while it copied the new executable left the copy beside ours.
+    QFile::remove(stagedPath(programs.filePath(updateExecutableName())));
     updaterSetup_.startInstaller = startDetachedInstaller;
     // The installer replaces the program once it has gone; nothing else is saved.
     updaterSetup_.endProgram = [] { QCoreApplication::exit(0); };
@@ -49,11 +52,20 @@ void Assembly::cmdCheckForUpdate_Click(Dialogs& dialogs) {
                         programName(), Dialogs::Icon::Information);
         return;
     }
+    if (updaterSetup_.config.publicKey.isEmpty()) {
+        // Nothing such a build fetched could ever be trusted, so it asks for nothing.
+        dialogs.message(QStringLiteral("This copy of ") + programName() +
+                            QStringLiteral(" was built from source without an update key, so "
+                                           "it does not update itself. New versions come from "
+                                           "where you got its source."),
+                        programName(), Dialogs::Icon::Information);
+        return;
+    }
     openUpdater(false, dialogs);
 }
 
 void Assembly::autoUpdateCheck(Dialogs& dialogs) {
-    if (!updaterSetup_.config.enabled || updater_)
+    if (!updaterSetup_.config.enabled || updaterSetup_.config.publicKey.isEmpty() || updater_)
         return;
     const OptionValues& o = runtime_->options().values();
     AutoCheckState state;
@@ -62,6 +74,7 @@ void Assembly::autoUpdateCheck(Dialogs& dialogs) {
     state.intervalText = Options::dayChoices().value(o.autoUpdateDays);
     state.today = QDate::currentDate();
     state.lastCheck = readLastUpdateCheck(state.today);
+    state.lastAttempt = readLastUpdateAttempt();
     const std::optional<QString> message = autoCheckMessage(state);
     if (!message)
         return;

@@ -43,10 +43,6 @@ void removeQuietly(const fs::path& path) {
 
 } // namespace
 
-QString stagedPath(const QString& target) {
-    return target + QStringLiteral(".new");
-}
-
 QString backupPath(const QString& target) {
     return target + QStringLiteral(".old");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updater/update_files.h"
+
 #include <QString>
 
 namespace parvel {
@@ -8,8 +10,7 @@ namespace parvel {
 // the old one or the new one. The new file is written beside the old (same file system, so
 // the final rename is one step) and the old one stays as a backup.
 
-// target with ".new" (the copy being prepared) and ".old" (the backup) appended.
-QString stagedPath(const QString& target);
+// target with ".old" appended: the backup. The copy being prepared is stagedPath(target).
 QString backupPath(const QString& target);
 
 // Whether this process may replace target: its folder must take new files and the file

@@ -7,6 +7,7 @@
 #include "platform/program_folder.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
+#include "session/version.h"
 #include "updater/update_files.h"
 #include "updater/update_list.h"
 #include "updater/update_signature.h"
@@ -51,7 +52,27 @@ QString Installer::updateFile(const QString& name) const {
     return QDir(programFile(setup_.programFolder, updateFolderName())).filePath(name);
 }
 
+QString Installer::settingsFile() const {
+    return programFile(setup_.programFolder, QStringLiteral("parvel.ini"));
+}
+
+bool Installer::handedOver() const {
+    return GetPrivateProfileString(QStringLiteral("update"), QStringLiteral("update"), QString(),
+                                   settingsFile()) == QLatin1String("1");
+}
+
 void Installer::start() {
+    // Checked before anything else, the lock included: started anywhere but in a folder the
+    // program handed an update to, the installer must leave every file as it found it.
+    if (!handedOver()) {
+        tell(QStringLiteral("No update of Parvel is waiting in %1, so nothing was installed "
+                            "and nothing was changed. Parvel starts its installer itself once "
+                            "it has downloaded an update.")
+                 .arg(QDir::toNativeSeparators(setup_.programFolder)),
+             true);
+        finish(Outcome::NotHandedOver);
+        return;
+    }
     lock_ = std::make_unique<InstanceLock>(setup_.programFolder);
     run_ = new StepRun(this);
     run_->start([this] { waitForProgram(); });
@@ -74,6 +95,8 @@ void Installer::waitForProgram() {
 }
 
 void Installer::install() {
+    // A run killed while copying left its copy; no other run is copying while we hold the lock.
+    QFile::remove(stagedPath(target()));
     if (!canReplace(target())) {
         tell(QStringLiteral("Parvel was installed in a folder it cannot change (by a package "
                             "manager), so its updates come from the package manager. Nothing "
@@ -89,7 +112,7 @@ void Installer::install() {
     }
     // The mark only says an update is on its way; nothing is waiting any more.
     WritePrivateProfileString(QStringLiteral("update"), QStringLiteral("update"), QString(),
-                              programFile(setup_.programFolder, QStringLiteral("parvel.ini")));
+                              settingsFile());
     QFile::remove(updateFile(updateExecutableName()));
     QFile::remove(updateFile(keptUpdateListName()));
     outcome_ = Outcome::Installed;
@@ -110,6 +133,18 @@ bool Installer::verifiedAndSwapped() {
                  kStartedAgain,
              true);
         outcome_ = Outcome::Rejected;
+        return false;
+    }
+    if (!isNewerThanRunning(list)) {
+        // A genuine but older release (or this very one) must never replace a newer program.
+        tell(QStringLiteral("The update waiting in %1 is version %2.%3.%4, which is not newer "
+                            "than this Parvel (%5), so it was not installed. Nothing was "
+                            "changed.")
+                     .arg(QDir::toNativeSeparators(setup_.programFolder), list.major, list.minor,
+                          list.revision, versionText()) +
+                 kStartedAgain,
+             true);
+        outcome_ = Outcome::NotNewer;
         return false;
     }
     QString why;

@@ -28,15 +28,27 @@ using Launcher = std::function<bool(const QString& program, const QStringList& a
                                     const QString& workingFolder, QString* error)>;
 Launcher detachedLauncher();
 
-// The installer's run: waits until the program that started it has ended (its lock in the
-// program folder), checks the download once more, puts it in place of the program's
-// executable keeping the old one as a backup, clears the pending-update mark in parvel.ini
-// and starts the program again. Whatever goes wrong, the old program stays (or is put back)
-// and is started instead; what happened is told through the dialogs.
+// The installer's run: acts only in a program folder whose parvel.ini carries the update mark
+// the program set before starting it; anywhere else it changes nothing and says so. It waits
+// until the program that started it has ended (its lock in the program folder), removes a
+// copy a killed run left half made, checks the download once more, and when it is newer than
+// this build (the installer is built with the program's version) puts it in place of the
+// program's executable keeping the old one as a backup, clears the mark and starts the
+// program again. Whatever goes wrong, the old program stays (or is put back) and is started
+// instead; what happened is told through the dialogs.
 class Installer : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { Pending, Installed, Rejected, NotReplaceable, Failed, StillRunning };
+    enum class Outcome {
+        Pending,
+        Installed,
+        Rejected,
+        NotReplaceable,
+        Failed,
+        StillRunning,
+        NotHandedOver, // the folder's settings carry no update the program handed over
+        NotNewer       // the download is no newer than the program it would replace
+    };
 
     Installer(InstallerSetup setup, Dialogs& dialogs, Launcher launcher, QObject* parent = nullptr);
     ~Installer() override;
@@ -48,6 +60,7 @@ Q_SIGNALS:
     void finished();
 
 private:
+    bool handedOver() const;
     void waitForProgram();
     void install();
     bool verifiedAndSwapped();
@@ -57,6 +70,7 @@ private:
 
     QString target() const;
     QString updateFile(const QString& name) const;
+    QString settingsFile() const;
 
     InstallerSetup setup_;
     Dialogs& dialogs_;

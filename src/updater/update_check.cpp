@@ -9,6 +9,7 @@ namespace {
 constexpr int kNeverCheckedDays = 1825;
 const QString kSection = QStringLiteral("misc options");
 const QString kKey = QStringLiteral("last check");
+const QString kAttemptKey = QStringLiteral("last attempt");
 } // namespace
 
 std::optional<QDate> readLastUpdateCheck(const QDate& today) {
@@ -20,11 +21,21 @@ void writeLastUpdateCheck(const QDate& day) {
     Write_Setting(kSection, kKey, formatStoredDate(day));
 }
 
+std::optional<QDate> readLastUpdateAttempt() {
+    return parseStoredDate(Read_Setting(kSection, kAttemptKey, QString()));
+}
+
+void writeLastUpdateAttempt(const QDate& day) {
+    Write_Setting(kSection, kAttemptKey, formatStoredDate(day));
+}
+
 std::optional<QString> autoCheckMessage(const AutoCheckState& state) {
     if (!state.enabled || state.alreadyRan)
         return std::nullopt;
     const QDate never = state.today.addDays(-kNeverCheckedDays);
-    const QDate last = state.lastCheck.value_or(never);
+    QDate last = state.lastCheck.value_or(never);
+    if (state.lastAttempt && *state.lastAttempt > last)
+        last = *state.lastAttempt;
     const qint64 age = last.daysTo(state.today);
     if (settingNumber(state.intervalText, 0) > age)
         return std::nullopt;

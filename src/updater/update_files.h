@@ -21,6 +21,12 @@ inline QString updateListTempName() { return QStringLiteral("update.tmp"); }
 // The verified list, kept for the installer to check the executable again.
 inline QString keptUpdateListName() { return QStringLiteral("parvel.txt"); }
 
+// The copy of a new executable that the installer prepares beside the old one before it
+// renames it into place; a run that was killed leaves it behind.
+inline QString stagedPath(const QString& executable) {
+    return executable + QStringLiteral(".new");
+}
+
 // Paths on the update server.
 inline QString updateListUrlPath() { return QStringLiteral("/update/parvel.txt"); }
 inline QString updateExecutableUrlPath() { return QStringLiteral("/update/") + updateExecutableName(); }

@@ -28,7 +28,16 @@ QByteArray strictBase64(const QString& text) {
 } // namespace
 
 QByteArray updateSignedText(const QString& major, const QString& minor, const QString& revision,
-                            const QString& sha256Hex) {
+                            const QString& sha256Hex, const QString& kb, const QString& news) {
+    // Another first line than the older text's, so neither signature stands for the other.
+    const QString text = QStringLiteral("parvel-update-2\n%1\n%2\n%3\n%4\n%5\n%6\n")
+                             .arg(major.trimmed(), minor.trimmed(), revision.trimmed(),
+                                  sha256Hex.trimmed().toLower(), kb.trimmed(), news.trimmed());
+    return text.toUtf8();
+}
+
+QByteArray versionSignedText(const QString& major, const QString& minor, const QString& revision,
+                             const QString& sha256Hex) {
     const QString text = QStringLiteral("parvel-update\n%1\n%2\n%3\n%4\n")
                              .arg(major.trimmed(), minor.trimmed(), revision.trimmed(),
                                   sha256Hex.trimmed().toLower());

@@ -10,14 +10,20 @@
 namespace parvel {
 
 UpdateTransfer::UpdateTransfer(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+    : QObject(parent), network_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+    // The silence limit alone lets a server that sends a byte now and then run on for ever.
+    connect(deadline_, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("the transfer took longer than it may")); });
+}
 
 UpdateTransfer::~UpdateTransfer() {
     cancel();
 }
 
-void UpdateTransfer::start(const QUrl& url, const QString& targetPath) {
+void UpdateTransfer::start(const QUrl& url, const QString& targetPath, FetchLimits limits) {
     cancel();
+    limits_ = limits;
     received_ = 0;
     announced_ = 0;
     errorText_.clear();
@@ -40,6 +46,8 @@ void UpdateTransfer::start(const QUrl& url, const QString& targetPath) {
     connect(reply, &QNetworkReply::readyRead, this, &UpdateTransfer::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &UpdateTransfer::onFinished);
     connect(reply, &QNetworkReply::redirected, this, &UpdateTransfer::onRedirected);
+    if (limits_.totalMs > 0)
+        deadline_->start(limits_.totalMs);
     Q_EMIT stateChanged(State::Connecting);
 }
 
@@ -52,6 +60,7 @@ void UpdateTransfer::cancel() {
 }
 
 void UpdateTransfer::dropReply() {
+    deadline_->stop();
     QNetworkReply* reply = reply_.data();
     reply_.clear();
     reply->disconnect(this);
@@ -78,13 +87,14 @@ void UpdateTransfer::onReadyRead() {
     // An error page is no list and no program; finished() reports it.
     if (status >= 300)
         return;
-    drain(false);
+    drain();
 }
 
-bool UpdateTransfer::drain(bool all) {
+bool UpdateTransfer::drain() {
     while (!reply_.isNull()) {
-        const qint64 available = reply_->bytesAvailable();
-        if (available <= 0 || (!all && available < kChunkBytes))
+        // Everything that came is taken: with the read buffer bounded, bytes left waiting
+        // in it hold the rest of the body back in the socket.
+        if (reply_->bytesAvailable() <= 0)
             return true;
         const QByteArray chunk = reply_->read(kChunkBytes);
         if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -92,7 +102,7 @@ bool UpdateTransfer::drain(bool all) {
             return false;
         }
         received_ += chunk.size();
-        if (received_ > transferCap(announced_)) {
+        if (received_ > transferCap(announced_, limits_.maxBytes)) {
             fail(QStringLiteral("more came than the update can be"));
             return false;
         }
@@ -110,7 +120,7 @@ void UpdateTransfer::onFinished() {
         fail(reply_->errorString());
         return;
     }
-    if (!drain(true))
+    if (!drain())
         return;
     if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         fail(QStringLiteral("cannot write ") + file_.fileName());
@@ -123,6 +133,7 @@ void UpdateTransfer::onFinished() {
         fail(QStringLiteral("cannot write ") + file_.fileName());
         return;
     }
+    deadline_->stop();
     QNetworkReply* reply = reply_.data();
     reply_.clear();
     reply->disconnect(this);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "updater/update_list.h"
+
 #include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -28,7 +31,9 @@ public:
     ~UpdateTransfer() override;
 
     // Starts fetching url into targetPath (replaced). A transfer already running is cancelled.
-    void start(const QUrl& url, const QString& targetPath);
+    // It fails once the body passes transferCap of limits.maxBytes, or when limits.totalMs
+    // (if not 0) have gone by since the start.
+    void start(const QUrl& url, const QString& targetPath, FetchLimits limits);
     // Stops the running transfer and deletes what it wrote; no state follows.
     void cancel();
 
@@ -51,9 +56,8 @@ private:
     void onReadyRead();
     void onFinished();
     void onRedirected(const QUrl& url);
-    // Writes what has arrived in chunks; with all false it keeps back a last short chunk
-    // until more comes or the body ends, so every chunk but the last is a full one.
-    bool drain(bool all);
+    // Writes all that has arrived, in chunks of at most kChunkBytes.
+    bool drain();
     void fail(const QString& why);
     void dropReply();
 
@@ -63,6 +67,8 @@ private:
     qint64 received_ = 0;
     qint64 announced_ = 0;
     int timeoutMs_ = kTimeoutMs;
+    FetchLimits limits_;
+    QTimer* deadline_;
     QString errorText_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "support/http_fixture.h"
+#include "support/update_signing.h"
 #include "updater/update_check.h"
 #include "updater/update_files.h"
 
@@ -29,16 +30,22 @@ struct Program {
     std::unique_ptr<Assembly> app;
 
     Program() {
-        app = std::make_unique<Assembly>(dir.path(), dialogs, reader, sound);
-        // A build with the updater, whatever this one was built with.
-        app->updaterSetup().config.enabled = true;
-        app->updaterSetup().config.baseUrl = server.baseUrl();
+        start();
         dialogs.asked.clear(); // the first start's reset message
     }
-    ~Program() {
+    ~Program() { stop(); }
+    void start() {
+        app = std::make_unique<Assembly>(dir.path(), dialogs, reader, sound);
+        // A build with the updater and a release key, whatever this one was built with.
+        app->updaterSetup().config.enabled = true;
+        app->updaterSetup().config.baseUrl = server.baseUrl();
+        app->updaterSetup().config.publicKey = test::makeSigningKeys().publicKey;
+    }
+    void stop() {
         if (frmUpdater* u = app->updaterWindow())
             u->close();
         app->window().close();
+        app.reset();
     }
     Options& options() { return app->runtime().options(); }
     void setInterval(const QString& days) {
@@ -110,6 +117,51 @@ private Q_SLOTS:
         p.app->runtime().Activate_MainWindow();
         QCOMPARE(p.dialogs.asked.size(), 1);
         QVERIFY(!p.app->updaterWindow() || !p.app->updaterWindow()->isVisible());
+        // Nor at the next start: the failed attempt counts for the interval; the last check
+        // is still the last list that was fetched.
+        QCOMPARE(readLastUpdateAttempt(), QDate::currentDate());
+        if (daysAgo < 0)
+            QCOMPARE(readLastUpdateCheck(), QDate::currentDate().addDays(-1825));
+        else
+            QCOMPARE(readLastUpdateCheck(), QDate::currentDate().addDays(-daysAgo));
+        p.stop();
+        p.start();
+        p.app->runtime().Activate_MainWindow();
+        QCOMPARE(p.dialogs.asked.size(), 1);
+        QVERIFY(!p.app->updaterWindow());
+        QCOMPARE(p.server.requested, QStringList{updateListUrlPath()});
+    }
+
+    // What a killed installer left half copied beside the executable goes at the next start.
+    void startRemovesAStagedCopyLeftBeside() {
+        const QString staged =
+            QDir(QCoreApplication::applicationDirPath()).filePath(updateExecutableName() + ".new");
+        QFile left(staged);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write("half a copy");
+        left.close();
+        Program p;
+        QVERIFY(!QFile::exists(staged));
+    }
+
+    // A build made without a release key could trust nothing it fetched: it never checks by
+    // itself, and "Check now" says where its new versions come from.
+    void buildWithoutAKeyDoesNotCheck() {
+        Program p;
+        p.app->updaterSetup().config.publicKey.clear();
+        p.options().setFlag(OptionField::CheckForUpdates, true);
+        p.setInterval(QStringLiteral("1"));
+        p.app->runtime().Activate_MainWindow();
+        QVERIFY(p.dialogs.asked.isEmpty());
+        QVERIFY(!p.app->updaterWindow());
+        QTest::mouseClick(p.app->runtime().optionPages().cmdCheckForUpdate, Qt::LeftButton);
+        QVERIFY(!p.app->updaterWindow());
+        QCOMPARE(p.dialogs.texts(),
+                 QStringList{"This copy of Parvel was built from source without an update key, "
+                             "so it does not update itself. New versions come from where you "
+                             "got its source."});
+        QTest::qWait(50);
+        QVERIFY(p.server.requested.isEmpty());
     }
 
     void packagedBuildLeavesUpdatesToThePackageManager() {

@@ -8,6 +8,7 @@
 #include "updater/update_signature.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -82,16 +83,17 @@ struct Installation {
     // The list as the program keeps it; signedVersion differs from the listed revision when
     // the signature is to cover something else.
     void writeList(const QByteArray& secretKey, const QString& signedRevision = "16",
-                   bool withSignature = true) {
+                   bool withSignature = true, const QString& listedRevision = "16") {
         const QString digest = sha256OfFile(download());
         const QString signature = test::signText(
-            updateSignedText(QStringLiteral("0"), QStringLiteral("6"), signedRevision, digest),
+            updateSignedText(QStringLiteral("0"), QStringLiteral("6"), signedRevision, digest,
+                             QStringLiteral("1"), QStringLiteral("Faster lists")),
             secretKey);
         QString text =
-            QStringLiteral("[version]\r\nmajor=0\r\nminor=6\r\nrevision=16\r\nsha256=%1\r\n")
-                .arg(digest);
+            QStringLiteral("[version]\r\nmajor=0\r\nminor=6\r\nrevision=%1\r\nsha256=%2\r\n")
+                .arg(listedRevision, digest);
         if (withSignature)
-            text += QStringLiteral("signature=%1\r\n").arg(signature);
+            text += QStringLiteral("full signature=%1\r\n").arg(signature);
         text += QStringLiteral("[news]\r\nnews=Faster lists\r\n[size]\r\nkb=1\r\n");
         put(list(), text.toUtf8());
     }
@@ -148,6 +150,8 @@ private Q_SLOTS:
     void rejectsWhatDoesNotVerify();
     void newVersionThatCannotStartIsRolledBack();
     void readOnlyTargetIsLeftToPackageManager();
+    void leavesWhatWasNotHandedOverAlone_data();
+    void leavesWhatWasNotHandedOverAlone();
     void waitsForTheRunningProgram();
     void givesUpOnAProgramThatDoesNotEnd();
     void builtInstallerUsesItsOwnFolderAndKey();
@@ -217,6 +221,7 @@ void TstInstaller::rejectsWhatDoesNotVerify() {
         QFile::remove(inst.download());
     else if (change == "no list")
         QFile::remove(inst.list());
+    put(stagedPath(inst.program()), "half a copy, left by a killed installer");
 
     QCOMPARE(inst.run(), Installer::Outcome::Rejected);
 
@@ -277,6 +282,65 @@ void TstInstaller::readOnlyTargetIsLeftToPackageManager() {
     QCOMPARE(contents(inst.ini()), iniBefore);
     inst.verifyStartedOnlyTheProgram();
     QVERIFY(inst.dialogs.lastText().contains(QLatin1String("package manager")));
+}
+
+namespace {
+// Every file under folder with its bytes, to see that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, contents(path));
+    }
+    return files;
+}
+} // namespace
+
+void TstInstaller::leavesWhatWasNotHandedOverAlone_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("told");
+    const int notHanded = int(Installer::Outcome::NotHandedOver);
+    const int notNewer = int(Installer::Outcome::NotNewer);
+    QTest::newRow("no update mark") << "no mark" << notHanded << "No update of Parvel is waiting";
+    QTest::newRow("mark cleared") << "mark 0" << notHanded << "No update of Parvel is waiting";
+    QTest::newRow("no settings: not a program folder")
+        << "no ini" << notHanded << "No update of Parvel is waiting";
+    QTest::newRow("signed older version")
+        << "14" << notNewer << "version 0.6.14, which is not newer";
+    QTest::newRow("signed same version")
+        << "15" << notNewer << "version 0.6.15, which is not newer";
+}
+
+// Started anywhere but where the program handed over a newer version, the installer deletes,
+// replaces and writes nothing, and says why.
+void TstInstaller::leavesWhatWasNotHandedOverAlone() {
+    QFETCH(QString, change);
+    QFETCH(int, outcome);
+    QFETCH(QString, told);
+    Installation inst;
+    if (change == "no mark")
+        put(inst.ini(), "[misc options]\r\nlast check=12/17/2026\r\n");
+    else if (change == "mark 0")
+        put(inst.ini(), "[update]\r\nupdate=0\r\n");
+    else if (change == "no ini")
+        QFile::remove(inst.ini());
+    else
+        inst.writeList(inst.release.secretKey, change, true, change);
+    const QMap<QString, QByteArray> before = snapshot(inst.dir.path());
+
+    QCOMPARE(int(inst.run()), outcome);
+
+    QCOMPARE(snapshot(inst.dir.path()), before);
+    QCOMPARE(inst.dialogs.asked.size(), 1);
+    QVERIFY2(inst.dialogs.lastText().contains(told), qPrintable(inst.dialogs.lastText()));
+    // Where the program handed over, the program it ended is started again as it was.
+    if (outcome == int(Installer::Outcome::NotNewer))
+        inst.verifyStartedOnlyTheProgram();
+    else
+        QVERIFY(inst.started.isEmpty());
 }
 
 void TstInstaller::waitsForTheRunningProgram() {

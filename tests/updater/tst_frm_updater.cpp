@@ -33,6 +33,9 @@ private Q_SLOTS:
     void realInstallerStart();
     void closeDuringATransfer();
     void autoUpdateFetchesAtOnce();
+    void newsIsShownAsText();
+    void disabledButtonsLookDisabled_data();
+    void disabledButtonsLookDisabled();
 };
 
 namespace {
@@ -58,18 +61,31 @@ struct ListText {
     QString major = QStringLiteral("0"), minor = QStringLiteral("6"),
             revision = QStringLiteral("16");
     QString sha256;
+    QString news = QStringLiteral("Faster lists");
+    QString kb = QStringLiteral("250");
     QString signature; // empty: sign what stands in the list
+    QString signedNews; // when not empty: what the signature says the news is
     bool withDigest = true;
+    bool olderSignatureOnly = false; // a list made for builds that sign version and digest only
     QByteArray text(const test::SigningKeys& keys) const {
         const QString sig =
             signature.isEmpty()
-                ? test::signText(updateSignedText(major, minor, revision, sha256), keys.secretKey)
+                ? test::signText(updateSignedText(major, minor, revision, sha256, kb,
+                                                  signedNews.isEmpty() ? news : signedNews),
+                                 keys.secretKey)
                 : signature;
         QByteArray t = "[version]\nmajor=" + major.toLatin1() + "\nminor=" + minor.toLatin1() +
                        "\nrevision=" + revision.toLatin1() + "\n";
         if (withDigest)
             t += "sha256=" + sha256.toLatin1() + "\n";
-        t += "signature=" + sig.toLatin1() + "\n[news]\nnews=Faster lists\n[size]\nkb=250\n";
+        if (olderSignatureOnly)
+            t += "signature=" +
+                 test::signText(versionSignedText(major, minor, revision, sha256), keys.secretKey)
+                     .toLatin1() +
+                 "\n";
+        else
+            t += "full signature=" + sig.toLatin1() + "\n";
+        t += "[news]\nnews=" + news.toUtf8() + "\n[size]\nkb=" + kb.toLatin1() + "\n";
         return t;
     }
 };
@@ -84,6 +100,7 @@ struct Bench {
     QString installerFailure;
     QByteArray exe = program(2500);
     std::unique_ptr<frmUpdater> form;
+    QColor back = Qt::white, fore = Qt::black;
 
     Bench() { setSettingsPath(home.filePath(QStringLiteral("parvel.ini"))); }
     void serve(const ListText& list, const HttpRoute& exeRoute) {
@@ -91,6 +108,17 @@ struct Bench {
         l.body = list.text(keys);
         server.route(kListPath, l);
         server.route(kExePath, exeRoute);
+    }
+    // A good update whose executable comes slowly, so a test can act during its download.
+    void serveSlowly() {
+        ListText list;
+        exe = program(40000);
+        list.sha256 = digestOf(exe);
+        HttpRoute slow;
+        slow.body = exe;
+        slow.pieceBytes = 1500;
+        slow.pieceGapMs = 40;
+        serve(list, slow);
     }
     void serveGood() {
         ListText list;
@@ -106,6 +134,8 @@ struct Bench {
         s.folder = home.path();
         s.installerPath = home.filePath(QStringLiteral("parvel-updater"));
         s.autoUpdate = autoUpdate;
+        s.back = back;
+        s.fore = fore;
         s.startInstaller = [this](const QString& p, const QString& f) {
             started = {p, f};
             return installerFailure;
@@ -182,10 +212,14 @@ void TstFrmUpdater::listFaults_data() {
     QTest::newRow("older revision") << "0.6.9" << current;
     QTest::newRow("list without sha256") << "no digest" << kError;
     QTest::newRow("bad signature") << "garbage signature" << kError;
+    QTest::newRow("news changed after signing") << "news changed" << kError;
+    QTest::newRow("size changed after signing") << "size changed" << kError;
+    QTest::newRow("signed over version and digest only") << "older signature" << kError;
     QTest::newRow("signature by another key") << "another key" << kError;
     QTest::newRow("no key configured") << "no key" << kError;
     QTest::newRow("404") << "404" << kError;
     QTest::newRow("truncated list") << "truncated" << kError;
+    QTest::newRow("endless list announced as 100 GB") << "huge" << kError;
     QTest::newRow("connection refused") << "refused" << kError;
 }
 
@@ -202,12 +236,22 @@ void TstFrmUpdater::listFaults() {
         list.revision = v[2];
     } else if (fault == QLatin1String("no digest")) {
         list.withDigest = false;
+    } else if (fault == QLatin1String("news changed")) {
+        list.signedNews = list.news;
+        list.news = QStringLiteral("<h1 style=\"color:red\">URGENT SECURITY FIX</h1>");
+    } else if (fault == QLatin1String("size changed")) {
+        list.signature = test::signText(updateSignedText(list.major, list.minor, list.revision,
+                                                         list.sha256, list.kb, list.news),
+                                        b.keys.secretKey);
+        list.kb = QStringLiteral("1");
+    } else if (fault == QLatin1String("older signature")) {
+        list.olderSignatureOnly = true;
     } else if (fault == QLatin1String("garbage signature")) {
         list.signature = QStringLiteral("bm90IGEgc2lnbmF0dXJl");
     } else if (fault == QLatin1String("another key")) {
-        list.signature =
-            test::signText(updateSignedText(list.major, list.minor, list.revision, list.sha256),
-                           test::makeSigningKeys().secretKey);
+        list.signature = test::signText(updateSignedText(list.major, list.minor, list.revision,
+                                                         list.sha256, list.kb, list.news),
+                                        test::makeSigningKeys().secretKey);
     }
     HttpRoute l;
     l.body = list.text(b.keys);
@@ -215,6 +259,12 @@ void TstFrmUpdater::listFaults() {
         l.status = 404;
     if (fault == QLatin1String("truncated"))
         l.closeAfter = l.body.size() / 2;
+    if (fault == QLatin1String("huge")) {
+        l.endless = true;
+        l.length = HttpRoute::Length::Given;
+        l.lengthValue = qint64(100) * 1024 * 1024 * 1024;
+        l.pieceBytes = 4096;
+    }
     b.server.route(kListPath, l);
     QString base;
     if (fault == QLatin1String("refused")) {
@@ -225,9 +275,13 @@ void TstFrmUpdater::listFaults() {
     if (fault == QLatin1String("no key"))
         b.keys.publicKey.clear();
     b.open(false, base);
+    qint64 mostWritten = 0;
+    connect(&b.form->transfer(), &UpdateTransfer::chunkWritten, this,
+            [&](qint64 received) { mostWritten = qMax(mostWritten, received); });
     b.clickUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
     QCOMPARE(b.status(), status);
+    QVERIFY(mostWritten <= 64 * 1024); // a list is small, whatever its server announces
     QVERIFY(!b.form->cmdUpdate->isEnabled());
     QCOMPARE(b.form->cmdUpdate->text(), QStringLiteral("Update Check"));
     QCOMPARE(b.form->barFileTransfer->value(), 0);
@@ -322,14 +376,7 @@ void TstFrmUpdater::realInstallerStart() {
 
 void TstFrmUpdater::closeDuringATransfer() {
     Bench b;
-    ListText list;
-    b.exe = program(40000);
-    list.sha256 = digestOf(b.exe);
-    HttpRoute slow;
-    slow.body = b.exe;
-    slow.pieceBytes = 1500;
-    slow.pieceGapMs = 40;
-    b.serve(list, slow);
+    b.serveSlowly();
     b.open();
     b.clickUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
@@ -353,6 +400,76 @@ void TstFrmUpdater::autoUpdateFetchesAtOnce() {
     QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
     QCOMPARE(b.server.requested, QStringList{kListPath});
     QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+}
+
+namespace {
+// Pixels of the widget as drawn that have about the colour c.
+int pixelsOf(QWidget* w, const QColor& c) {
+    const QImage shown = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor p = shown.pixelColor(x, y);
+            n += qAbs(p.red() - c.red()) + qAbs(p.green() - c.green()) + qAbs(p.blue() - c.blue()) <
+                 60;
+        }
+    }
+    return n;
+}
+} // namespace
+
+// Markup in a signed list's news is shown as it stands, in the window's own colours.
+void TstFrmUpdater::newsIsShownAsText() {
+    Bench b;
+    ListText list;
+    list.sha256 = digestOf(b.exe);
+    list.news = QStringLiteral("<h1 style=\"color:red\">URGENT SECURITY FIX</h1>");
+    HttpRoute l;
+    l.body = list.text(b.keys);
+    b.server.route(kListPath, l);
+    b.open();
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
+    QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+    QCOMPARE(b.form->lblNews->text(), list.news);
+    QCOMPARE(pixelsOf(b.form->lblNews, QColor(255, 0, 0)), 0);
+}
+
+void TstFrmUpdater::disabledButtonsLookDisabled_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("Update Check after an error") << "error";
+    QTest::newRow("Download Update during a download") << "download";
+}
+
+// The window takes the main window's colours, but a button that does nothing is not drawn in
+// them: its caption is not in the text colour and its face not in the back colour.
+void TstFrmUpdater::disabledButtonsLookDisabled() {
+    QFETCH(QString, when);
+    Bench b;
+    b.back = QColor(255, 255, 0);
+    b.fore = QColor(0, 0, 255);
+    b.serveSlowly();
+    if (when == QLatin1String("error")) {
+        HttpRoute missing;
+        missing.status = 404;
+        b.server.route(kListPath, missing);
+    }
+    b.open();
+    b.clickUpdate();
+    if (when == QLatin1String("error")) {
+        QTRY_COMPARE_WITH_TIMEOUT(b.status(), kError, 10000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
+        b.clickUpdate();
+        QTRY_COMPARE_WITH_TIMEOUT(b.status(), QStringLiteral("Downloading File...."), 10000);
+    }
+    QVERIFY(!b.form->cmdUpdate->isEnabled());
+    QVERIFY(b.form->cmdClose->isEnabled());
+    // The enabled button beside it shows what the colours look like on a button.
+    QVERIFY(pixelsOf(b.form->cmdClose, b.fore) > 0);
+    QVERIFY(pixelsOf(b.form->cmdClose, b.back) > 0);
+    QCOMPARE(pixelsOf(b.form->cmdUpdate, b.fore), 0);
+    QCOMPARE(pixelsOf(b.form->cmdUpdate, b.back), 0);
 }
 
 QTEST_MAIN(TstFrmUpdater)

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void progress();
     void cap_data();
     void cap();
+    void timeLimits_data();
+    void timeLimits();
     void offer_data();
     void offer();
     void autoCheck_data();
@@ -108,15 +110,41 @@ void TstUpdateRules::progress() {
 
 void TstUpdateRules::cap_data() {
     QTest::addColumn<qint64>("announced");
+    QTest::addColumn<bool>("list"); // the list's limit, else the executable's
     QTest::addColumn<qint64>("cap");
-    QTest::newRow("twice the announced length") << qint64(1000) << qint64(2000);
-    QTest::newRow("none announced") << qint64(0) << qint64(200) * 1024 * 1024;
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("twice the announced length") << qint64(1000) << false << qint64(2000);
+    QTest::newRow("none announced") << qint64(0) << false << 200 * mib;
+    QTest::newRow("list: twice a small length") << qint64(1000) << true << qint64(2000);
+    QTest::newRow("list: none announced") << qint64(0) << true << qint64(64 * 1024);
+    QTest::newRow("list: 100 GB announced") << 100 * 1024 * mib << true << qint64(64 * 1024);
+    QTest::newRow("executable: 100 GB announced") << 100 * 1024 * mib << false << 200 * mib;
 }
 
 void TstUpdateRules::cap() {
     QFETCH(qint64, announced);
+    QFETCH(bool, list);
     QFETCH(qint64, cap);
-    QCOMPARE(transferCap(announced), cap);
+    const FetchLimits limits = list ? listFetchLimits() : executableFetchLimits(UpdateList());
+    QCOMPARE(transferCap(announced, limits.maxBytes), cap);
+}
+
+void TstUpdateRules::timeLimits_data() {
+    QTest::addColumn<QString>("kb"); // empty: the list's limit
+    QTest::addColumn<int>("totalMs");
+    QTest::newRow("the list: 60 s in all") << QString() << 60000;
+    QTest::newRow("250 kb: at least 60 s") << "250" << 60000;
+    QTest::newRow("37550 kb at 20 KB/s") << "37550" << 1877500;
+    QTest::newRow("not a number: 60 s") << "lots" << 60000;
+    QTest::newRow("huge: within an int") << "2000000000" << std::numeric_limits<int>::max();
+}
+
+void TstUpdateRules::timeLimits() {
+    QFETCH(QString, kb);
+    QFETCH(int, totalMs);
+    UpdateList list;
+    list.kb = kb;
+    QCOMPARE((kb.isEmpty() ? listFetchLimits() : executableFetchLimits(list)).totalMs, totalMs);
 }
 
 void TstUpdateRules::offer_data() {
@@ -126,6 +154,14 @@ void TstUpdateRules::offer_data() {
                             << "Update to v0.6.16; 250kb; 00m:50s on a 56k modem";
     QTest::newRow("under five") << "4"
                                 << "Update to v0.6.16; 4kb; 00m:00s on a 56k modem";
+    QTest::newRow("past an hour: the hours stand before the minutes")
+        << "37550"
+        << "Update to v0.6.16; 37550kb; 2h:05m:10s on a 56k modem";
+    QTest::newRow("an hour exactly") << "18000"
+                                     << "Update to v0.6.16; 18000kb; 1h:00m:00s on a 56k modem";
+    QTest::newRow("past a day: hours are not taken mod 24")
+        << "500000"
+        << "Update to v0.6.16; 500000kb; 27h:46m:40s on a 56k modem";
     QTest::newRow("not a number") << "lots"
                                   << "Update to v0.6.16; lotskb; 00m:00s on a 56k modem";
 }
@@ -145,27 +181,36 @@ void TstUpdateRules::autoCheck_data() {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("alreadyRan");
     QTest::addColumn<QString>("interval");
-    QTest::addColumn<int>("daysAgo");     // -1: never stored or not readable
-    QTest::addColumn<QString>("message"); // empty: no check
+    QTest::addColumn<int>("daysAgo");        // -1: never stored or not readable
+    QTest::addColumn<int>("attemptDaysAgo"); // the last attempt, fetched or not; -1: none
+    QTest::addColumn<QString>("message");    // empty: no check
     const QString tail =
         QStringLiteral("\r\nThe updater will now check for updates. Please make sure you are\r\n"
                        "connected to the internet, then press OK on this messagebox.");
     const QString first =
         QStringLiteral("This is your first time running this program(or this version).") + tail;
-    QTest::newRow("9 days of 10") << true << false << "10" << 9 << QString();
-    QTest::newRow("10 days of 10") << true << false << "10" << 10
+    QTest::newRow("9 days of 10") << true << false << "10" << 9 << -1 << QString();
+    QTest::newRow("10 days of 10") << true << false << "10" << 10 << -1
                                    << QStringLiteral("It has been 10 or more days since your "
                                                      "last update check.") +
                                           tail;
-    QTest::newRow("30 days of 1") << true << false << "1" << 30
+    QTest::newRow("30 days of 1") << true << false << "1" << 30 << -1
                                   << QStringLiteral("It has been 1 or more days since your last "
                                                     "update check.") +
                                          tail;
-    QTest::newRow("checked today") << true << false << "1" << 0 << QString();
-    QTest::newRow("never checked") << true << false << "10" << 1825 << first;
-    QTest::newRow("unreadable date") << true << false << "10" << -1 << first;
-    QTest::newRow("box unchecked") << false << false << "1" << 1825 << QString();
-    QTest::newRow("already ran this run") << true << true << "1" << 1825 << QString();
+    QTest::newRow("checked today") << true << false << "1" << 0 << -1 << QString();
+    QTest::newRow("never checked") << true << false << "10" << 1825 << -1 << first;
+    QTest::newRow("unreadable date") << true << false << "10" << -1 << -1 << first;
+    QTest::newRow("box unchecked") << false << false << "1" << 1825 << -1 << QString();
+    QTest::newRow("failed 3 days ago, interval 5")
+        << true << false << "5" << 1825 << 3 << QString();
+    QTest::newRow("failed 5 days ago, interval 5")
+        << true << false << "5" << 1825 << 5
+        << QStringLiteral("It has been 5 or more days since your last update check.") + tail;
+    QTest::newRow("checked 9, failed 2 days ago, interval 7")
+        << true << false << "7" << 9 << 2 << QString();
+    QTest::newRow("attempt older than the check") << true << false << "7" << 2 << 9 << QString();
+    QTest::newRow("already ran this run") << true << true << "1" << 1825 << -1 << QString();
 }
 
 void TstUpdateRules::autoCheck() {
@@ -173,6 +218,7 @@ void TstUpdateRules::autoCheck() {
     QFETCH(bool, alreadyRan);
     QFETCH(QString, interval);
     QFETCH(int, daysAgo);
+    QFETCH(int, attemptDaysAgo);
     QFETCH(QString, message);
     AutoCheckState state;
     state.enabled = enabled;
@@ -181,6 +227,8 @@ void TstUpdateRules::autoCheck() {
     state.today = QDate(2026, 12, 18);
     if (daysAgo >= 0)
         state.lastCheck = state.today.addDays(-daysAgo);
+    if (attemptDaysAgo >= 0)
+        state.lastAttempt = state.today.addDays(-attemptDaysAgo);
     QCOMPARE(autoCheckMessage(state).value_or(QString()), message);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "updater/update_list.h"
 #include "updater/update_signature.h"
 
 #include <QFile>
@@ -95,13 +96,24 @@ void TstUpdateSign::listVerifiesAndOnlyForItsExecutable() {
     QCOMPARE(value("news", "news"), QStringLiteral("Faster lists; fewer clicks"));
     QCOMPARE(value("size", "kb"), QStringLiteral("3"));
 
-    const QString signature = value("version", "signature");
-    QVERIFY(verifyUpdateSignature(updateSignedText("0", "6", "16", value("version", "sha256")),
-                                  signature, publicKey_));
-    // Another release number under the same signature fails, and so does the executable with
-    // one byte changed.
-    QVERIFY(!verifyUpdateSignature(updateSignedText("0", "6", "17", value("version", "sha256")),
-                                   signature, publicKey_));
+    // The program, reading the list as it does, accepts it; the older signature that builds
+    // before the signed news check covers version and digest.
+    const QString path = dir_.filePath(QStringLiteral("parvel.txt"));
+    put(path, listed.out.toUtf8());
+    UpdateList list = readUpdateList(path);
+    QVERIFY(isSignedUpdateList(list, publicKey_));
+    const QString older = value("version", "signature");
+    QVERIFY(verifyUpdateSignature(versionSignedText("0", "6", "16", value("version", "sha256")),
+                                  older, publicKey_));
+    // Another release number, other news or another size under the same signatures fail, and
+    // so does the executable with one byte changed.
+    QVERIFY(!verifyUpdateSignature(versionSignedText("0", "6", "17", value("version", "sha256")),
+                                   older, publicKey_));
+    for (QString UpdateList::*field : {&UpdateList::revision, &UpdateList::news, &UpdateList::kb}) {
+        UpdateList changed = list;
+        changed.*field += QLatin1Char('7');
+        QVERIFY(!isSignedUpdateList(changed, publicKey_));
+    }
     put(executable_, QByteArray(2499, 'x') + 'y');
     QVERIFY(!sameDigest(sha256OfFile(executable_), value("version", "sha256")));
     put(executable_, QByteArray(2500, 'x'));
@@ -113,6 +125,13 @@ void TstUpdateSign::refusesBadInput_data() {
     QTest::newRow("negative version") << QStringList{"list", "SECRET", "EXE", "0", "-6", "16"};
     QTest::newRow("news of two lines")
         << QStringList{"list", "SECRET", "EXE", "0", "6", "16", "one\ntwo"};
+    // What the program would read otherwise than it was signed.
+    QTest::newRow("news in quotes")
+        << QStringList{"list", "SECRET", "EXE", "0", "6", "16", "\"quoted\""};
+    QTest::newRow("news with blanks around")
+        << QStringList{"list", "SECRET", "EXE", "0", "6", "16", " padded "};
+    QTest::newRow("news longer than a value reads")
+        << QStringList{"list", "SECRET", "EXE", "0", "6", "16", QString(1200, QLatin1Char('n'))};
     QTest::newRow("missing executable") << QStringList{"list", "SECRET", "MISSING", "0", "6", "16"};
     QTest::newRow("executable as key") << QStringList{"list", "EXE", "EXE", "0", "6", "16"};
     QTest::newRow("too few arguments") << QStringList{"list", "SECRET", "EXE", "0", "6"};

@@ -52,12 +52,14 @@ void TstUpdateSignature::verify() {
 
     const test::SigningKeys release = test::makeSigningKeys();
     const test::SigningKeys stranger = test::makeSigningKeys();
+    const QString kb = QStringLiteral("250"), news = QStringLiteral("Faster lists");
     QString signature = test::signText(updateSignedText(QStringLiteral("0"), QStringLiteral("6"),
-                                                        QStringLiteral("16"), kDigest),
+                                                        QStringLiteral("16"), kDigest, kb, news),
                                        otherKey ? stranger.secretKey : release.secretKey);
     if (!signatureOverride.isEmpty())
         signature = signatureOverride;
-    const QByteArray listed = updateSignedText(major, QStringLiteral("6"), QStringLiteral("16"), digest);
+    const QByteArray listed =
+        updateSignedText(major, QStringLiteral("6"), QStringLiteral("16"), digest, kb, news);
     QCOMPARE(verifyUpdateSignature(listed, signature, release.publicKey), valid);
 }
 

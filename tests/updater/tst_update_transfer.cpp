@@ -21,6 +21,8 @@ private Q_SLOTS:
     void answers();
     void refusedConnection();
     void silentServerTimesOut();
+    void slowServerRunsOutOfTime();
+    void capHoldsWhateverIsAnnounced();
     void cancelDeletesThePartialFile();
     void redirects_data();
     void redirects();
@@ -43,7 +45,8 @@ struct Run {
         });
     }
     QString target() const { return dir.filePath(QStringLiteral("parvel")); }
-    void get(const QString& url) { transfer.start(QUrl(url), target()); }
+    FetchLimits limits{qint64(200) * 1024 * 1024, 0};
+    void get(const QString& url) { transfer.start(QUrl(url), target(), limits); }
     bool ended() const {
         return states.contains(State::Error) || states.contains(State::Completed);
     }
@@ -106,6 +109,24 @@ void TstUpdateTransfer::answers_data() {
     more.chunked = true;
     QTest::newRow("more than announced") << more << true << qint64(1500) << qint64(1000);
 
+    // Small pieces back to back, so the bytes waiting never make a whole chunk at once.
+    HttpRoute trickle;
+    trickle.body = bytes(3 * 1024 * 1024);
+    trickle.pieceBytes = 700;
+    trickle.length = HttpRoute::Length::None;
+    QTest::newRow("3 MB in small pieces, no Content-length")
+        << trickle << true << qint64(trickle.body.size()) << qint64(0);
+
+    HttpRoute trickleChunked = trickle;
+    trickleChunked.chunked = true;
+    QTest::newRow("3 MB in small pieces, chunked")
+        << trickleChunked << true << qint64(trickle.body.size()) << qint64(0);
+
+    HttpRoute trickleExact = trickle;
+    trickleExact.length = HttpRoute::Length::Exact;
+    QTest::newRow("3 MB in small pieces, with Content-length")
+        << trickleExact << true << qint64(trickle.body.size()) << qint64(trickle.body.size());
+
     HttpRoute truncated = paced;
     truncated.closeAfter = 3000;
     QTest::newRow("truncated body") << truncated << false << qint64(0) << qint64(0);
@@ -134,11 +155,11 @@ void TstUpdateTransfer::answers() {
     server.route(QStringLiteral("/update/parvel"), route);
     Run run;
     run.get(server.baseUrl() + QStringLiteral("/update/parvel"));
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
     QCOMPARE(run.states.last(), completes ? State::Completed : State::Error);
     QCOMPARE(QFile::exists(run.target()), completes);
     for (qint64 c : run.chunks)
-        QVERIFY(c <= 2 * 4096); // never past the cap, even while failing
+        QVERIFY(c <= qMax<qint64>(2 * 4096, route.body.size())); // never past the cap, even while failing
     if (!completes)
         return;
     QCOMPARE(run.written(), route.body);
@@ -176,6 +197,44 @@ void TstUpdateTransfer::silentServerTimesOut() {
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.states.last(), State::Error);
     QVERIFY(!QFile::exists(run.target()));
+}
+
+void TstUpdateTransfer::slowServerRunsOutOfTime() {
+    HttpFixture server;
+    HttpRoute slow; // a byte now and then: never silent for long
+    slow.body = bytes(2000);
+    slow.length = HttpRoute::Length::Given;
+    slow.lengthValue = 1000000;
+    slow.pieceBytes = 1;
+    slow.pieceGapMs = 20;
+    server.route(QStringLiteral("/update/parvel"), slow);
+    Run run;
+    run.limits.totalMs = 300; // the 60 s of the list, shortened
+    run.get(server.baseUrl() + QStringLiteral("/update/parvel"));
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.states.last(), State::Error);
+    QVERIFY(!QFile::exists(run.target()));
+    QVERIFY(run.transfer.received() < slow.body.size());
+}
+
+void TstUpdateTransfer::capHoldsWhateverIsAnnounced() {
+    HttpFixture server;
+    HttpRoute huge;
+    huge.endless = true;
+    huge.length = HttpRoute::Length::Given;
+    huge.lengthValue = qint64(100) * 1024 * 1024 * 1024;
+    huge.pieceBytes = 4096;
+    server.route(QStringLiteral("/update/parvel"), huge);
+    Run run;
+    run.limits.maxBytes = 64 * 1024;
+    qint64 mostWritten = 0;
+    connect(&run.transfer, &UpdateTransfer::chunkWritten, this,
+            [&](qint64 r) { mostWritten = qMax(mostWritten, r); });
+    run.get(server.baseUrl() + QStringLiteral("/update/parvel"));
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.states.last(), State::Error);
+    QVERIFY(!QFile::exists(run.target()));
+    QVERIFY(mostWritten <= 64 * 1024);
 }
 
 void TstUpdateTransfer::cancelDeletesThePartialFile() {

@@ -5,6 +5,7 @@
 //   parvel-update-sign list SECRETFILE EXECUTABLE MAJOR MINOR REVISION [NEWS]
 
 #include "platform/ini_file.h"
+#include "updater/update_list.h"
 #include "updater/update_signature.h"
 #include "updater/update_signing.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -99,13 +101,9 @@ int list(const QStringList& args) {
     const QString digest = sha256OfFile(executable);
     if (digest.isEmpty())
         return fail(QStringLiteral("cannot read %1").arg(executable));
-    const QByteArray signedText = updateSignedText(major, minor, revision, digest);
-    const QString signature = signUpdateText(signedText, secret);
-    // The list is only worth publishing if the program's own check accepts it.
-    if (!verifyUpdateSignature(signedText, signature, publicKeyOfSecret(secret)))
-        return fail(QStringLiteral("the signature does not verify"));
+    const QString kb =
+        QString::number(qMax<qint64>(1, (QFileInfo(executable).size() + 1023) / 1024));
 
-    const qint64 kb = qMax<qint64>(1, (QFileInfo(executable).size() + 1023) / 1024);
     QString text;
     const auto put = [&text](const char* section, const char* key, const QString& value) {
         text = ini::writeValue(text, QLatin1String(section), QLatin1String(key), value);
@@ -114,9 +112,25 @@ int list(const QStringList& args) {
     put("version", "minor", minor);
     put("version", "revision", revision);
     put("version", "sha256", digest);
-    put("version", "signature", signature);
+    // For the builds that check the version and the digest only.
+    put("version", "signature",
+        signUpdateText(versionSignedText(major, minor, revision, digest), secret));
+    put("version", "full signature",
+        signUpdateText(updateSignedText(major, minor, revision, digest, kb, news), secret));
     put("news", "news", news);
-    put("size", "kb", QString::number(kb));
+    put("size", "kb", kb);
+
+    // The list is only worth publishing if the program, reading it as it will, accepts it:
+    // news the reader would read otherwise (blanks or quotes around it, too long) fails here.
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("parvel.txt"));
+    QFile file(path);
+    if (!scratch.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return fail(QStringLiteral("cannot check the list"));
+    file.close();
+    const UpdateList read = readUpdateList(path);
+    if (!isSignedUpdateList(read, publicKeyOfSecret(secret)) || read.news != news)
+        return fail(QStringLiteral("the list does not verify as the program reads it"));
     out(text);
     return 0;
 }

@@ -111,14 +111,22 @@ void frmUpdater::buildControls() {
                                                       {cmdClose, "cmdClose"}};
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
+    // The labels show what a list and a server said: as text, never as markup.
+    for (QLabel* label : {lblStatus, lblProgress, lblNews})
+        label->setTextFormat(Qt::PlainText);
 }
 
 void frmUpdater::applyLook(QWidget* mainWindow) {
+    // The enabled states only: a disabled button keeps the style's disabled colours, so it
+    // looks like one that does nothing.
     QPalette p = palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        p.setColor(role, setup_.back);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        p.setColor(role, setup_.fore);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            p.setColor(group, role, setup_.back);
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(group, role, setup_.fore);
+    }
     setPalette(p);
     setAutoFillBackground(true);
     Keep_OnTop(this);
@@ -144,7 +152,10 @@ void frmUpdater::cmdUpdate_Click() {
         return;
     }
     QString path;
+    FetchLimits limits = listFetchLimits();
     if (cmdUpdate->text() == kCheckCaption) {
+        // Counts for the interval of the automatic check whether or not the fetch succeeds.
+        writeLastUpdateAttempt(QDate::currentDate());
         QDir().mkpath(updateFolder());
         for (const QString& name : {keptUpdateListName(), updateExecutableName(), installerName()})
             QFile::remove(updatePath(name));
@@ -153,8 +164,9 @@ void frmUpdater::cmdUpdate_Click() {
     } else {
         target_ = updateExecutableName();
         path = updateExecutableUrlPath();
+        limits = executableFetchLimits(list_);
     }
-    transfer_.start(QUrl(setup_.config.baseUrl + path), updatePath(target_));
+    transfer_.start(QUrl(setup_.config.baseUrl + path), updatePath(target_), limits);
 }
 
 void frmUpdater::onState(UpdateTransfer::State state) {
