@@ -118,12 +118,16 @@ int main(int argc, char* argv[]) {
                          parvel::programName(), parvel::Dialogs::Icon::Critical);
         return kCannotStart;
     }
+    // From here until the window is built, a signal that the start does not answer at once
+    // ends it where it stands (a list file on a disk that stopped answering).
+    signals.beginStartup(lock.path());
     parvel::removeLeftoverSaves(folder);
     parvel::installShippedDefaults(folder);
 
     const parvel::NoWindowReader windowReader;
     parvel::QtSoundOutput sound;
     parvel::Assembly parvelApp(folder, *dialogs, windowReader, sound);
+    signals.endStartup();
     parvel::frmMain& window = parvelApp.window();
     parvel::IrcWiring* irc = &parvelApp.irc();
     if (qtDialogs)

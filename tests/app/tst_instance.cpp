@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/fake_irc.h"
@@ -235,6 +236,22 @@ private Q_SLOTS:
                  qPrintable(errors));
         QVERIFY(!errors.contains(QLatin1String("already running")));
         QCOMPARE(snapshot(home.path()), before);
+    }
+
+    // A start-up held up in a file that never ends (here a pipe nobody writes to) still ends
+    // on a signal, and leaves no lock behind.
+    void signalEndsAStartHeldUpInAFile() {
+        QTemporaryDir home;
+        const QByteArray sns = QFile::encodeName(home.filePath(QStringLiteral("sns.ini")));
+        QVERIFY(::mkfifo(sns.constData(), 0600) == 0);
+        Program p(home.path());
+        QVERIFY(catchesTerminationSignals(p.process));
+        QVERIFY(waitForFile(home.filePath(QStringLiteral("parvel.lock"))));
+        QTest::qWait(300); // most likely in the read by now; ending must not depend on it
+        ::kill(pid_t(p.process.processId()), SIGTERM);
+        QVERIFY(p.process.waitForFinished(10000));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("parvel.lock"))));
+        QVERIFY(QFileInfo(home.filePath(QStringLiteral("sns.ini"))).exists());
     }
 
     // The close that a signal causes says goodbye to the room, waits, sends QUIT, then ends.
