@@ -38,7 +38,9 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
     session.holdReading = [this] { return buffer.pending() >= holdReadingAt; };
     connect(w_.tmrProcess, &QTimer::timeout, &session, &Session::resumeReading);
     connect(&session, &Session::waitingChanged, w_.barStatusWaiting,
-            [this](int lines) { w_.barStatusWaiting->setText(Session::waitingCaption(lines)); });
+            [this](int lines, int dropped) {
+                w_.barStatusWaiting->setText(Session::waitingCaption(lines, dropped));
+            });
     connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
     connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
     connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);

@@ -13,11 +13,48 @@
 #include "platform/window_reader.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <memory>
+
+namespace {
+
+// Ends a start that cannot go on here; usage errors have their own code.
+constexpr int kCannotStart = 1;
+
+void tell(const QString& text) {
+    std::fputs(("parvel: " + text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+}
+
+QtMessageHandler g_toolkitHandler = nullptr;
+
+// The toolkit ends the process with abort() when it finds no display it can use: no DISPLAY
+// or WAYLAND_DISPLAY, one that names a display that is gone, a platform that does not load.
+// Each of them arrives here as the fatal message of building the application, so this one
+// place catches them all; a look at the environment beforehand would miss a set but dead
+// DISPLAY.
+void onToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        g_toolkitHandler(type, context, text);
+        return;
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    QString where = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (!display.isEmpty() || !wayland.isEmpty())
+        where = QStringLiteral("the display %1 cannot be opened")
+                    .arg(display.isEmpty() ? wayland : display);
+    tell(QStringLiteral("no display to show the window on: %1. Start Parvel from a desktop "
+                        "session, or with QT_QPA_PLATFORM=offscreen to run it without a screen.")
+             .arg(where));
+    std::_Exit(kCannotStart);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
@@ -31,7 +68,17 @@ int main(int argc, char* argv[]) {
         return reply.exitCode;
     }
 
+    // The folder given on the command line is checked first, so that a typing error is told
+    // as such even where no window can be shown.
+    QString why;
+    if (!line.home.isEmpty() && parvel::ensureProgramFolder(line.home, &why).isEmpty()) {
+        tell(QStringLiteral("--home: %1").arg(why));
+        return kCannotStart;
+    }
+
+    g_toolkitHandler = qInstallMessageHandler(onToolkitMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_toolkitHandler);
     parvel::setDesktopIdentity();
     // First of all, so that SIGTERM or SIGINT during start-up still ends in a normal close.
     parvel::SignalBridge signals;
@@ -51,20 +98,36 @@ int main(int argc, char* argv[]) {
             qtDialogs->endAll();
     }
 
-    const QString folder = parvel::programFolderFromArguments(QApplication::arguments());
+    const QString folder = parvel::programFolderFromArguments(QApplication::arguments(), &why);
+    if (folder.isEmpty()) {
+        tell(QStringLiteral("no folder for Parvel's files: %1").arg(why));
+        return kCannotStart;
+    }
     parvel::InstanceLock lock(folder);
-    if (!lock.acquire()) {
+    switch (lock.take()) {
+    case parvel::InstanceLock::Outcome::Taken:
+        break;
+    case parvel::InstanceLock::Outcome::HeldElsewhere:
         // Turned away before anything is built, so no file of the running copy is touched.
         dialogs->message(QStringLiteral("Parvel is already running."), parvel::programName(),
                          parvel::Dialogs::Icon::Exclamation);
         return 0;
+    case parvel::InstanceLock::Outcome::CannotWrite:
+        dialogs->message(QStringLiteral("Parvel cannot write in its program folder:\r%1\r%2")
+                             .arg(QDir::toNativeSeparators(folder), lock.problem()),
+                         parvel::programName(), parvel::Dialogs::Icon::Critical);
+        return kCannotStart;
     }
+    // From here until the window is built, a signal that the start does not answer at once
+    // ends it where it stands (a list file on a disk that stopped answering).
+    signals.beginStartup(lock.path());
     parvel::removeLeftoverSaves(folder);
     parvel::installShippedDefaults(folder);
 
     const parvel::NoWindowReader windowReader;
     parvel::QtSoundOutput sound;
     parvel::Assembly parvelApp(folder, *dialogs, windowReader, sound);
+    signals.endStartup();
     parvel::frmMain& window = parvelApp.window();
     parvel::IrcWiring* irc = &parvelApp.irc();
     if (qtDialogs)

@@ -29,6 +29,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
             &ServerHandleList::clear);
     scan_ = std::make_unique<ServerScan>(
         irc.buffer, irc.session, handleList_, [this] { return scanOptions(); }, stamp);
+    connect(&irc.session, &Session::connectionEnded, this, [this] { scan_->forgetAsked(); });
     cues_ = std::make_unique<SoundCues>(*c_.options, c_.soundRows, sound, dialogs);
     roomLines_ = std::make_unique<DocumentLines>(w.txtChannel->document());
     statusLines_ = std::make_unique<DocumentLines>(w.txtStatus->document());

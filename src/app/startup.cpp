@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
@@ -27,8 +28,14 @@ namespace {
 
 const QString kStartLine = QStringLiteral("\r\n\r\n\u0003");
 
+// Called after every field of a list file: the window keeps answering, but a file of millions
+// of fields does not pay for millions of trips through the event loop.
 void processEvents() {
+    static QElapsedTimer since;
+    if (since.isValid() && since.elapsed() < 20)
+        return;
     QCoreApplication::processEvents();
+    since.start();
 }
 
 } // namespace

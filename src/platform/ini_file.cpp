@@ -142,16 +142,43 @@ QString readValue(const QString& text, const QString& section, const QString& ke
     return QString();
 }
 
-SectionValues::SectionValues(const QString& text, const QString& section) {
-    const QList<Line> lines = splitLines(text);
-    qsizetype end = 0;
-    const qsizetype head = findSection(lines, section, &end);
-    for (qsizetype i = head + 1; head >= 0 && i < end; ++i) {
-        QString k, v;
-        // The first entry of a key wins, as in readValue.
-        if (entry(lines[i].text, &k, &v) && !values_.contains(k.toCaseFolded()))
-            values_.insert(k.toCaseFolded(), cleanValue(v));
+// Calls f with each line of the text, without its line end, one at a time: a list of them all
+// would hold the whole text a second time.
+template <typename F> void forEachLine(const QString& text, F f) {
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype nl = text.indexOf(QLatin1Char('\n'), start);
+        if (nl < 0)
+            nl = text.size();
+        qsizetype stop = nl;
+        if (nl < text.size() && stop > start && text.at(stop - 1) == QLatin1Char('\r'))
+            --stop;
+        f(text.mid(start, stop - start));
+        start = nl + 1;
     }
+}
+
+// The entries of the first section of each name that wanted() takes, the first entry of a
+// key winning, as readValue reads them.
+template <typename Wanted>
+QHash<QString, QHash<QString, QString>> readSections(const QString& text, Wanted wanted) {
+    QHash<QString, QHash<QString, QString>> sections;
+    QHash<QString, QString>* current = nullptr;
+    forEachLine(text, [&](const QString& line) {
+        QString name, k, v;
+        if (sectionName(line, &name)) {
+            const QString folded = name.toCaseFolded();
+            current = !wanted(folded) || sections.contains(folded) ? nullptr : &sections[folded];
+        } else if (current && entry(line, &k, &v) && !current->contains(k.toCaseFolded())) {
+            current->insert(k.toCaseFolded(), cleanValue(v));
+        }
+    });
+    return sections;
+}
+
+SectionValues::SectionValues(const QString& text, const QString& section) {
+    const QString folded = section.toCaseFolded();
+    values_ =
+        readSections(text, [&folded](const QString& name) { return name == folded; }).value(folded);
 }
 
 QString SectionValues::value(const QString& key, bool* found) const {
@@ -159,6 +186,17 @@ QString SectionValues::value(const QString& key, bool* found) const {
     if (found)
         *found = it != values_.cend();
     return it != values_.cend() ? *it : QString();
+}
+
+Sections::Sections(const QString& text)
+    : sections_(readSections(text, [](const QString&) { return true; })) {}
+
+QString Sections::value(const QString& section, const QString& key, bool* found) const {
+    const auto s = sections_.constFind(section.toCaseFolded());
+    const bool has = s != sections_.cend() && s->contains(key.toCaseFolded());
+    if (found)
+        *found = has;
+    return has ? s->value(key.toCaseFolded()) : QString();
 }
 
 QString writeValue(const QString& text, const QString& section, const QString& key,
@@ -202,16 +240,22 @@ QString readFileText(const QString& path, ForeignLines* foreign) {
     const QByteArray bytes = f.readAll();
     if (isUtf8(bytes))
         return QString::fromUtf8(bytes);
-    // Line by line, so one old single-byte line does not change how the others read.
+    // Line by line, so one old single-byte line does not change how the others read; each line
+    // is taken out of the file's bytes on its own, so no second copy of the whole file is made.
     QString text;
-    bool first = true;
-    for (const QByteArray& line : bytes.split('\n')) {
-        if (!std::exchange(first, false))
+    text.reserve(bytes.size());
+    for (qsizetype start = 0; start <= bytes.size();) {
+        qsizetype nl = bytes.indexOf('\n', start);
+        if (nl < 0)
+            nl = bytes.size();
+        if (start > 0)
             text += QLatin1Char('\n');
+        const QByteArray line = bytes.mid(start, nl - start);
         const QString decoded = decodeLine(line);
         if (foreign && !isUtf8(line))
             foreign->insert(decoded, line);
         text += decoded;
+        start = nl + 1;
     }
     return text;
 }

@@ -36,6 +36,18 @@ private:
     QHash<QString, QString> values_; // by the case-folded key
 };
 
+// Every section of a text, read once, for a caller that reads many keys of many sections (the
+// settings of a start-up): each key reads as readValue reads it.
+class Sections {
+public:
+    explicit Sections(const QString& text);
+    // Empty with *found false when there is no entry.
+    QString value(const QString& section, const QString& key, bool* found = nullptr) const;
+
+private:
+    QHash<QString, QHash<QString, QString>> sections_; // by the case-folded names
+};
+
 // The text with the entry set; CR and LF inside the value become blanks so the entry stays on
 // one line.
 QString writeValue(const QString& text, const QString& section, const QString& key,

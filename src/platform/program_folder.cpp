@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <system_error>
+
 namespace parvel {
 
-QString programFolderFromArguments(const QStringList& arguments) {
+QString programFolderFromArguments(const QStringList& arguments, QString* why) {
     QString folder;
     // Only --home is ours; every other argument is left for whoever else reads the line.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -20,16 +23,28 @@ QString programFolderFromArguments(const QStringList& arguments) {
     }
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return ensureProgramFolder(folder);
+    return ensureProgramFolder(folder, why);
 }
 
-QString ensureProgramFolder(const QString& folder) {
+QString ensureProgramFolder(const QString& folder, QString* why) {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return QString();
+    };
     if (folder.isEmpty())
-        return QString();
-    QDir dir(folder);
-    if (!dir.exists() && !QDir().mkpath(folder))
-        return QString();
-    return dir.absolutePath();
+        return fail(QStringLiteral("no folder was given"));
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return fail(QStringLiteral("%1 is a file, not a folder").arg(folder));
+    // The system's reason, which QDir::mkpath keeps to itself.
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (!QFileInfo(folder).isDir())
+        return fail(QStringLiteral("the folder %1 cannot be made: %2")
+                        .arg(folder, error ? QString::fromLocal8Bit(error.message().c_str())
+                                           : QStringLiteral("it is not there")));
+    return QDir(folder).absolutePath();
 }
 
 void installDefaultFiles(const QString& folder, const QStringList& resourcePaths) {

@@ -6,11 +6,13 @@
 namespace parvel {
 
 // The folder that holds every file of the program: the folder after --home on the command
-// line, else the per-user data folder of the system. Created when missing.
-QString programFolderFromArguments(const QStringList& arguments);
+// line, else the per-user data folder of the system. Created when missing; empty, with the
+// reason in *why, when it cannot be.
+QString programFolderFromArguments(const QStringList& arguments, QString* why = nullptr);
 
-// Creates the folder when missing and returns its absolute path (empty when it cannot be made).
-QString ensureProgramFolder(const QString& folder);
+// Creates the folder when missing and returns its absolute path; empty, with the reason in
+// *why, when the path names something else than a folder or the folder cannot be made.
+QString ensureProgramFolder(const QString& folder, QString* why = nullptr);
 
 // Copies each shipped default file (a resource path) into the folder unless a file of that
 // name is already there.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace parvel {
@@ -22,6 +23,8 @@ struct BatchCopy {
     QString text;
     ini::ForeignLines foreign;
     bool changed = false;
+    // The text read once for the reads of the batch; dropped when the text changes.
+    std::optional<ini::Sections> sections{};
 };
 BatchCopy*& activeCopy() {
     static BatchCopy* copy = nullptr;
@@ -51,7 +54,7 @@ BatchCopy* copyFor(const QString& path) {
 SettingsBatch::SettingsBatch(const QString& path) : outer_(activeBatch()) {
     activeBatch() = this;
     if (!outer_) {
-        auto* copy = new BatchCopy{path, {}, {}, false};
+        auto* copy = new BatchCopy{path, {}, {}, false, {}};
         copy->text = ini::readFileText(path, &copy->foreign);
         activeCopy() = copy;
     }
@@ -89,8 +92,10 @@ void setSettingsPath(const QString& path) {
 
 QString Read_Setting(const QString& section, const QString& key, const QString& defaultValue,
                      const QString& path) {
-    const BatchCopy* copy = copyFor(path);
-    const QString value = copy ? ini::readValue(copy->text, section, key)
+    BatchCopy* copy = copyFor(path);
+    if (copy && !copy->sections)
+        copy->sections.emplace(copy->text);
+    const QString value = copy ? copy->sections->value(section, key)
                                : GetPrivateProfileString(section, key, QString(), path);
     if (value.isEmpty() && !defaultValue.isEmpty())
         return defaultValue;
@@ -101,6 +106,7 @@ bool Write_Setting(const QString& section, const QString& key, const QString& va
                    const QString& path) {
     if (BatchCopy* copy = copyFor(path)) {
         copy->text = ini::writeValue(copy->text, section, key, value);
+        copy->sections.reset();
         copy->changed = true;
         return true;
     }
@@ -114,6 +120,7 @@ void Delete_Settings(const QString& path) {
     if (BatchCopy* copy = copyFor(path)) {
         copy->text.clear();
         copy->foreign.clear();
+        copy->sections.reset();
         copy->changed = false; // nothing left to store until something is written
     }
 }

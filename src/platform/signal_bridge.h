@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QSocketNotifier;
 
@@ -16,6 +17,15 @@ public:
 
     // True once a signal came in, also one that came before anyone listened.
     bool received() const { return received_; }
+
+    // Between these two, a signal gives the start-up kStartupGraceMs to finish and close the
+    // normal way; a start-up still running then (a huge file, or one on a disk that stopped
+    // answering) is given up where it stands: the lock file at lockPath is removed and the
+    // process ends by that signal. Nothing is lost: a start has stored nothing yet, and
+    // whatever it was writing is a temporary file the next start removes.
+    static constexpr int kStartupGraceMs = 500;
+    void beginStartup(const QString& lockPath);
+    void endStartup();
 
 Q_SIGNALS:
     void terminationRequested(int signalNumber);

@@ -97,14 +97,11 @@ bool trimRequestLog(RequestLogLines& lines, qsizetype limit) {
     qsizetype excess = countRecords(lines) - std::max<qsizetype>(limit, 0);
     if (excess <= 0)
         return false;
-    for (qsizetype i = 0; i < lines.size() && excess > 0;) {
-        if (lines[i].row) {
-            lines.removeAt(i);
-            --excess;
-        } else {
-            ++i;
-        }
-    }
+    // In one pass: removing the records one at a time moves the rest of the log each time.
+    const auto drop =
+        std::remove_if(lines.begin(), lines.end(),
+                       [&excess](const RequestLogLine& l) { return l.row && excess-- > 0; });
+    lines.erase(drop, lines.end());
     return true;
 }
 

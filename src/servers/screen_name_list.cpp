@@ -29,10 +29,12 @@ ScreenNameList::AddOutcome ScreenNameList::addTyped(const QString& typed) {
 }
 
 void ScreenNameList::load(const QString& snsText) {
-    const int count = settingNumber(ini::readValue(snsText, kSection, kCount), 0);
+    // The section is read once: looking each key up in the whole text reads it 257 times.
+    const ini::SectionValues section(snsText, kSection);
+    const int count = settingNumber(section.value(kCount), 0);
     QStringList names;
     for (int i = 0; i < count && i < kMaxNames; ++i)
-        names << ini::readValue(snsText, kSection, nameKey(i));
+        names << section.value(nameKey(i));
     append(names);
 }
 

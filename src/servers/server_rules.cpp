@@ -87,6 +87,9 @@ QString Clean_Handle(const QString& text) {
         else
             h.remove(p, 1);
     }
+    // What is left of control characters (CR, LF, NUL, other formatting codes) is no part of a
+    // name: "bot\r" and "bot" are one server, asked once.
+    h.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     return h;
 }
 

@@ -12,8 +12,9 @@ bool Is_ServerLine(const QString& line, bool restrict);
 // empty when no word qualifies or nothing follows the "!".
 QString Get_ServerHandle(const QString& line);
 
-// Lower case without blanks, bold, underline, "!" and colour codes. Text standing before a
-// colour code goes with it, which is how a coloured trigger word loses its decoration.
+// Lower case without blanks, bold, underline, "!", colour codes and any other control
+// character. Text standing before a colour code goes with it, which is how a coloured trigger
+// word loses its decoration.
 QString Clean_Handle(const QString& text);
 
 // Whole-text match where "*" stands for any run of characters and everything else for itself.

@@ -23,6 +23,7 @@ const QString ServerScan::kMiddle = QStringLiteral(" \x03"
 const QString ServerScan::kRequesting = QStringLiteral(" REQUESTING ACCESSCODE.");
 const QString ServerScan::kCannotRequest =
     QStringLiteral(" Can't request code(either no screen name is entered or this option is off).");
+const QString ServerScan::kAskedBefore = QStringLiteral(" ACCESSCODE ALREADY REQUESTED.");
 
 ServerScan::ServerScan(OutputBuffer& buffer, Session& session, ServerHandleList& handles,
                        OptionsHook options, TimestampHook timestamp)
@@ -50,11 +51,13 @@ bool ServerScan::scanLine(const QString& line) {
         return false;
     handles_.add(h);
 
-    const bool asking = opt.requestCode && !isBlank(opt.screenName);
-    buffer_.Buffer_Line(QStringLiteral("\r\n") + kPrefix + h.toUpper() + kMiddle +
-                            (asking ? kRequesting : kCannotRequest),
+    const bool allowed = opt.requestCode && !isBlank(opt.screenName);
+    const bool asking = allowed && !asked_.contains(h);
+    const QString& ending = asking ? kRequesting : (allowed ? kAskedBefore : kCannotRequest);
+    buffer_.Buffer_Line(QStringLiteral("\r\n") + kPrefix + h.toUpper() + kMiddle + ending,
                         LineKind::ServerFound);
     if (asking) {
+        asked_.insert(h);
         const QString stamp = timestamp_ ? timestamp_() : QString();
         buffer_.Buffer_Line(ownRoomLine(stamp, session_.currentNick(), tail), LineKind::Room);
         session_.Send_Automatic(request);

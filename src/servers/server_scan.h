@@ -2,6 +2,7 @@
 
 #include "servers/room_echo.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -32,9 +33,12 @@ public:
     static const QString kMiddle;
     static const QString kRequesting;
     static const QString kCannotRequest;
+    static const QString kAskedBefore;
 
     // True when a new handle was added.
     bool scanLine(const QString& line);
+    // A new connection: every handle may be asked once more.
+    void forgetAsked() { asked_.clear(); }
 
 private:
     OutputBuffer& buffer_;
@@ -42,6 +46,9 @@ private:
     ServerHandleList& handles_;
     OptionsHook options_;
     TimestampHook timestamp_;
+    // Handles asked for their code on this connection: a list emptied on part, or a handle
+    // removed by hand, must not let one announcement after another ask the same server again.
+    QSet<QString> asked_;
 };
 
 } // namespace parvel

@@ -1,11 +1,18 @@
 #include "session/channel_names.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace parvel {
 
 namespace {
 
 QString withoutBlanks(const QString& s) {
     return QString(s).remove(QLatin1Char(' '));
+}
+
+bool sortsBefore(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 
 } // namespace
@@ -50,8 +57,17 @@ void ChannelNames::insertSorted(const QString& name) {
 }
 
 void ChannelNames::addLoaded(const QStringList& names) {
-    for (const QString& name : names)
-        insertSorted(name);
+    // The same order as putting each name in its place, after the entries equal to it, but in
+    // one sort and one merge: placing them one by one walks the list once per name.
+    if (names.isEmpty())
+        return;
+    QStringList sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end(), sortsBefore);
+    QStringList merged;
+    merged.reserve(size() + sorted.size());
+    std::merge(entries().cbegin(), entries().cend(), sorted.cbegin(), sorted.cend(),
+               std::back_inserter(merged), sortsBefore);
+    replaceAll(merged);
 }
 
 void ChannelNames::resetToDefaults() {

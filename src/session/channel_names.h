@@ -27,7 +27,8 @@ public:
     bool containsRoom(const QString& name) const;
     // Inserts name at its sorted place (after entries that compare equal).
     void insertSorted(const QString& name);
-    // Names read from channels.txt, each sorted into place as it is added.
+    // Names read from channels.txt, each sorted into place as insertSorted would put it (file
+    // order among names that compare equal), the list changing in one step.
     void addLoaded(const QStringList& names);
     void resetToDefaults();
 };

@@ -99,6 +99,12 @@ void Session::Send_Automatic(const QString& text)
     const QByteArray line = wireLine(text);
     if (!sendable(line))
         return;
+    // The newest goes: what waits longest was asked for first.
+    if (waiting_.size() >= kMaxWaiting) {
+        ++dropped_;
+        announceWaiting();
+        return;
+    }
     waiting_.enqueue(line);
     sendWaiting();
 }
@@ -135,18 +141,25 @@ void Session::sendWaiting()
 void Session::announceWaiting()
 {
     const int lines = int(waiting_.size());
-    if (lines != announced_) {
+    if (lines != announced_ || dropped_ != announcedDropped_) {
         announced_ = lines;
-        Q_EMIT waitingChanged(lines);
+        announcedDropped_ = dropped_;
+        Q_EMIT waitingChanged(lines, dropped_);
     }
 }
 
-QString Session::waitingCaption(int lines)
+QString Session::waitingCaption(int lines, int dropped)
 {
-    if (lines <= 0)
-        return QString();
-    return lines == 1 ? QStringLiteral("1 line waiting to be sent")
-                      : QStringLiteral("%1 lines waiting to be sent").arg(lines);
+    QString waiting;
+    if (lines > 0)
+        waiting = lines == 1 ? QStringLiteral("1 line waiting to be sent")
+                             : QStringLiteral("%1 lines waiting to be sent").arg(lines);
+    if (dropped <= 0)
+        return waiting;
+    const QString lost = QStringLiteral("%1 automatic %2 dropped, too many were waiting")
+                             .arg(dropped)
+                             .arg(dropped == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    return waiting.isEmpty() ? lost : waiting + QStringLiteral("; ") + lost;
 }
 
 void Session::openConnection(const QString& host, quint16 port)
@@ -166,6 +179,7 @@ void Session::closeSocket()
     paceTimer_->stop();
     creditUntil_ = 0;
     waiting_.clear();
+    dropped_ = 0;
     announceWaiting();
     socket_->abort();
     Q_EMIT connectionEnded();

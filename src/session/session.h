@@ -61,11 +61,16 @@ public:
     void Send_Line(const QString& text);
     // A line the program sends by itself (an access-code request): it waits in a queue and
     // leaves at the pace a server's flood limit allows, after whatever the user sends, which
-    // never waits. Nothing queued is dropped while the connection lasts.
+    // never waits. At most kMaxWaiting lines wait; one more is dropped and counted, so that a
+    // room full of forged adverts cannot keep us talking for days.
     void Send_Automatic(const QString& text);
+    static constexpr int kMaxWaiting = 50;
     int waitingLines() const { return int(waiting_.size()); }
-    // What the status bar says while automatic lines wait: empty when none do.
-    static QString waitingCaption(int lines);
+    // Automatic lines dropped on this connection because the queue was full.
+    int droppedLines() const { return dropped_; }
+    // What the status bar says while automatic lines wait or after some were dropped: empty
+    // when neither.
+    static QString waitingCaption(int lines, int dropped = 0);
 
     // How many lines may leave at once and the steady rate after that: each line costs
     // lineCostMs plus byteCostMs per byte of time credit, and a waiting line leaves once the
@@ -120,7 +125,7 @@ Q_SIGNALS:
     // The socket was closed or replaced: a run that began on that connection must send
     // nothing more.
     void connectionEnded();
-    void waitingChanged(int lines);
+    void waitingChanged(int lines, int dropped);
 
 private:
     void onReadyRead();
@@ -149,7 +154,9 @@ private:
     LineAssembler assembler_;
     Pace pace_;
     QQueue<QByteArray> waiting_;
-    int announced_ = 0; // the count waitingChanged last told
+    int dropped_ = 0;
+    int announced_ = 0; // the counts waitingChanged last told
+    int announcedDropped_ = 0;
     QTimer* paceTimer_;
     QElapsedTimer clock_;
     qint64 creditUntil_ = 0; // clock_ time until which the lines sent so far are paid for

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 using namespace parvel;
@@ -99,17 +100,36 @@ void TestCommandLine::realProgram_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("outHas");
     QTest::addColumn<QStringList>("errHas");
+    QTest::addColumn<QString>("display"); // DISPLAY, unset when empty
     const QStringList forms{"--home DIR", "irc://[nick@]host[:port]/[#channel]",
                             "ircs://[nick@]host[:port]/[#channel]", "--version", "--help"};
-    QTest::newRow("help") << QStringList{"--help"} << 0 << forms << QStringList{};
+    QTest::newRow("help") << QStringList{"--help"} << 0 << forms << QStringList{} << QString();
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QStringList{programName() + " " + versionText() + "\n"}
-                             << QStringList{};
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QStringList{}
-                                    << QStringList{"parvel: unknown option '--frobnicate'"} + forms;
+                             << QStringList{} << QString();
+    QTest::newRow("unknown option")
+        << QStringList{"--frobnicate"} << 2 << QStringList{}
+        << QStringList{"parvel: unknown option '--frobnicate'"} + forms << QString();
     QTest::newRow("unknown short option after an address")
         << QStringList{"irc://127.0.0.1:1/#room", "-x"} << 2 << QStringList{}
-        << QStringList{"parvel: unknown option '-x'", "Usage:"};
+        << QStringList{"parvel: unknown option '-x'", "Usage:"} << QString();
+    // A start that cannot go on says why and ends before any window, screen or not.
+    QTest::newRow("no display") << QStringList{} << 1 << QStringList{}
+                                << QStringList{"parvel: no display to show the window on: "
+                                               "neither DISPLAY nor WAYLAND_DISPLAY is set"}
+                                << QString();
+    QTest::newRow("display that is gone")
+        << QStringList{} << 1 << QStringList{}
+        << QStringList{"parvel: no display to show the window on: the display :4093 cannot be "
+                       "opened"}
+        << QStringLiteral(":4093");
+    QTest::newRow("home is a file")
+        << QStringList{"--home", "@FILE"} << 1 << QStringList{}
+        << QStringList{"parvel: --home: @FILE is a file, not a folder"} << QString();
+    QTest::newRow("home under a file")
+        << QStringList{"--home", "@FILE/sub"} << 1 << QStringList{}
+        << QStringList{"parvel: --home: the folder @FILE/sub cannot be made: Not a directory"}
+        << QString();
 }
 
 void TestCommandLine::realProgram() {
@@ -117,13 +137,20 @@ void TestCommandLine::realProgram() {
     QFETCH(int, exitCode);
     QFETCH(QStringList, outHas);
     QFETCH(QStringList, errHas);
+    QFETCH(QString, display);
     QTemporaryDir home;
     QVERIFY(home.isValid());
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    arguments.replaceInStrings(QStringLiteral("@FILE"), file.fileName());
+    errHas.replaceInStrings(QStringLiteral("@FILE"), file.fileName());
     // No screen at all: none of these answers may need one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("PARVEL_DIALOGS"), QStringLiteral("stderr"));
     QProcess p;
     p.setProcessEnvironment(env);
@@ -141,6 +168,7 @@ void TestCommandLine::realProgram() {
         QCOMPARE(out, QString());
     if (errHas.isEmpty())
         QCOMPARE(err, QString());
+    QVERIFY2(!err.contains(QLatin1String("message:")), qPrintable(err)); // no box either
     // None of them starts the program: its folder stays untouched.
     QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }

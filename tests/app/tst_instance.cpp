@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/fake_irc.h"
 
@@ -171,6 +173,85 @@ private Q_SLOTS:
             QVERIFY(ini.readAll().contains("wait between requests=200"));
             QVERIFY(!QFile::exists(home.filePath(QStringLiteral("parvel.lock"))));
         }
+    }
+
+    // A lock file that no running copy holds is no reason to stay away: the start takes it.
+    void lockLeftBehindIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("empty, as a power cut leaves it") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x93\x01garbage\xfe\n\n", 12);
+    }
+    void lockLeftBehindIsTakenOver() {
+        QFETCH(QByteArray, left);
+        QTemporaryDir home;
+        const QString lockPath = home.filePath(QStringLiteral("parvel.lock"));
+        {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(left);
+        }
+        Program p(home.path());
+        QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
+        QCOMPARE(p.process.state(), QProcess::Running);
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed(), QByteArray::number(p.process.processId()));
+        ::kill(pid_t(p.process.processId()), SIGTERM);
+        QVERIFY(endsNormally(p.process));
+        QVERIFY(!p.errors().contains(QLatin1String("already running")));
+        QVERIFY(!QFile::exists(lockPath));
+    }
+
+    // A lock that cannot be written for another reason says so, naming the folder and the
+    // system's reason, and the start ends with an error before anything is built.
+    void lockThatCannotBeWritten_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in place of the lock") << "folder"
+                                                       << "Is a directory";
+        QTest::newRow("read-only program folder") << "read-only"
+                                                  << "Permission denied";
+    }
+    void lockThatCannotBeWritten() {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        QTemporaryDir home;
+        if (damage == QLatin1String("folder")) {
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("parvel.lock")));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root writes in a read-only folder all the same");
+            QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto before = snapshot(home.path());
+        Program p(home.path());
+        QVERIFY(p.process.waitForFinished(10000));
+        QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(p.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.process.exitCode(), 1);
+        const QString errors = p.errors();
+        QVERIFY2(errors.contains(QStringLiteral("message: Parvel cannot write in its program "
+                                                "folder: %1 %2")
+                                     .arg(home.path(), reason)),
+                 qPrintable(errors));
+        QVERIFY(!errors.contains(QLatin1String("already running")));
+        QCOMPARE(snapshot(home.path()), before);
+    }
+
+    // A start-up held up in a file that never ends (here a pipe nobody writes to) still ends
+    // on a signal, and leaves no lock behind.
+    void signalEndsAStartHeldUpInAFile() {
+        QTemporaryDir home;
+        const QByteArray sns = QFile::encodeName(home.filePath(QStringLiteral("sns.ini")));
+        QVERIFY(::mkfifo(sns.constData(), 0600) == 0);
+        Program p(home.path());
+        QVERIFY(catchesTerminationSignals(p.process));
+        QVERIFY(waitForFile(home.filePath(QStringLiteral("parvel.lock"))));
+        QTest::qWait(300); // most likely in the read by now; ending must not depend on it
+        ::kill(pid_t(p.process.processId()), SIGTERM);
+        QVERIFY(p.process.waitForFinished(10000));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("parvel.lock"))));
+        QVERIFY(QFileInfo(home.filePath(QStringLiteral("sns.ini"))).exists());
     }
 
     // The close that a signal causes says goodbye to the room, waits, sends QUIT, then ends.

@@ -79,6 +79,10 @@ private Q_SLOTS:
         bool wasFound = !found;
         QCOMPARE(ini::readValue(text, section, key, &wasFound), value);
         QCOMPARE(wasFound, found);
+        // The whole text read once for many keys reads each of them the same way.
+        wasFound = !found;
+        QCOMPARE(ini::Sections(text).value(section, key, &wasFound), value);
+        QCOMPARE(wasFound, found);
     }
 
     void writesInPlaceAndKeepsOtherLines_data() {

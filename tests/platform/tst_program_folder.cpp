@@ -3,8 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/resource.h>
 
 using namespace parvel;
 
@@ -93,6 +100,78 @@ private Q_SLOTS:
             QVERIFY(elsewhere.acquire());
         }
         QVERIFY(first.held());
+    }
+
+    // A lock file that no running copy holds is taken over, whatever it holds; one that
+    // cannot be made says why, and only a holder that runs is "another copy".
+    void lockFileLeftBehind_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("problem");
+        using O = InstanceLock::Outcome;
+        QTest::newRow("empty, as a power cut leaves it") << "empty" << int(O::Taken) << "";
+        QTest::newRow("garbage") << "garbage" << int(O::Taken) << "";
+        QTest::newRow("a process that is gone") << "dead" << int(O::Taken) << "";
+        QTest::newRow("another host's, held by nobody") << "otherhost" << int(O::Taken) << "";
+        QTest::newRow("held by a copy that runs") << "held" << int(O::HeldElsewhere) << "";
+        QTest::newRow("a folder in its place")
+            << "folder" << int(O::CannotWrite) << QString::fromLocal8Bit(std::strerror(EISDIR));
+    }
+    void lockFileLeftBehind() {
+        QFETCH(QString, left);
+        QFETCH(int, outcome);
+        QFETCH(QString, problem);
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("parvel.lock"));
+        std::unique_ptr<InstanceLock> holder;
+        const auto write = [&path](const QByteArray& bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        if (left == QLatin1String("empty"))
+            write(QByteArray());
+        else if (left == QLatin1String("garbage"))
+            write(QByteArray("\x8f\x00zz\xff\n\n\n\x01", 10));
+        else if (left == QLatin1String("dead"))
+            write("2147483000\nparvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        else if (left == QLatin1String("otherhost"))
+            write(QByteArray::number(QCoreApplication::applicationPid()) +
+                  "\nparvel\nsome-other-host\n");
+        else if (left == QLatin1String("folder"))
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("parvel.lock")));
+        else if (left == QLatin1String("held"))
+            QVERIFY((holder = std::make_unique<InstanceLock>(home.path()))->acquire());
+        InstanceLock lock(home.path());
+        QCOMPARE(int(lock.take()), outcome);
+        QCOMPARE(lock.problem(), problem);
+        QCOMPARE(lock.held(), outcome == int(InstanceLock::Outcome::Taken));
+        if (lock.held()) {
+            qint64 pid = 0;
+            QString host, app;
+            QLockFile mine(path);
+            QVERIFY(mine.getLockInfo(&pid, &host, &app));
+            QCOMPARE(pid, QCoreApplication::applicationPid());
+        }
+    }
+
+    // A folder the lock cannot be written in: the system's reason is told. Root writes in a
+    // read-only folder all the same, so a file-size limit of nothing stands in for a full disk.
+    void lockThatCannotBeWritten() {
+        QTemporaryDir home;
+        struct rlimit old = {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+        const auto oldXfsz = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = old;
+        none.rlim_cur = 0;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &none) == 0);
+        InstanceLock lock(home.path());
+        const InstanceLock::Outcome outcome = lock.take();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldXfsz);
+        QCOMPARE(int(outcome), int(InstanceLock::Outcome::CannotWrite));
+        QCOMPARE(lock.problem(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("parvel.lock"))));
     }
 };
 

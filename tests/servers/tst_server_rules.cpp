@@ -102,6 +102,14 @@ private Q_SLOTS:
                                                        "12")
                                      << "";
         QTest::newRow("empty") << QString() << "";
+        QTest::newRow("line ends and nul dropped")
+            << QStringLiteral("Mai\rler\n") + QChar(0) << "mailer";
+        QTest::newRow("other controls dropped") << QStringLiteral("\x0f\x16Mail\x1d\x7f"
+                                                                  "er\x01")
+                                                << "mailer";
+        QTest::newRow("controls around a colour code") << QStringLiteral("\r\x03"
+                                                                         "4Mailer\r")
+                                                       << "mailer";
     }
     void cleanHandle() {
         QFETCH(QString, text);

@@ -127,6 +127,16 @@ private Q_SLOTS:
         QTest::newRow("handle too long to ask for")
             << QStringLiteral("\r\n<joe> !") + longest + QStringLiteral("h send x") << false << true
             << "sn" << none << none << none << none;
+        QTest::newRow("known handle apart from a line end")
+            << QStringLiteral("\r\n<joe> !Mailer\r send bob 12") << false << true << "sn" << mailer
+            << mailer << none << none;
+        QTest::newRow("known handle apart from a nul")
+            << QStringLiteral("\r\n<joe> !Mai") + QChar(0) + QStringLiteral("ler send bob 12")
+            << false << true << "sn" << mailer << mailer << none << none;
+        QTest::newRow("new handle asked without its control characters")
+            << QStringLiteral("\r\n<joe> !Mailer\n\x01 send bob 12") << false << true << "sn"
+            << none << mailer << QStringList{announce("MAILER", true), echo(ask)}
+            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
         QTest::newRow("handle ends in bang")
             << QStringLiteral("\r\n<s> type mailer! send x accesscode") << true << true << "sn"
             << none << none << none << none;
@@ -148,6 +158,28 @@ private Q_SLOTS:
         QCOMPARE(f.handles.entries(), after);
         QCOMPARE(f.bufferTexts(), queued);
         QCOMPARE(f.sentLines(), sent);
+    }
+
+    // A server is asked once per connection, however often the list forgets it; the next
+    // connection asks again.
+    void asksEachHandleOncePerConnection() {
+        Fixture f;
+        f.options = {false, true, QStringLiteral("sn")};
+        const QString line = QStringLiteral("\r\n<bot> !mailer send x");
+        const QString ask = QStringLiteral("PRIVMSG #room :!mailer send sn accesscode\r\n");
+        QVERIFY(f.scan.scanLine(line));
+        f.handles.clear();
+        f.buffer = OutputBuffer();
+        QVERIFY(f.scan.scanLine(line));
+        QCOMPARE(f.handles.entries(), QStringList{QStringLiteral("mailer")});
+        QCOMPARE(f.bufferTexts(), QStringList{QStringLiteral("\r\n") + ServerScan::kPrefix +
+                                              QStringLiteral("MAILER") + ServerScan::kMiddle +
+                                              ServerScan::kAskedBefore + QStringLiteral("|5")});
+        QCOMPARE(f.sentLines(), QStringList{ask});
+        f.scan.forgetAsked();
+        f.handles.clear();
+        QVERIFY(f.scan.scanLine(line));
+        QCOMPARE(f.sentLines(), (QStringList{ask, ask}));
     }
 
     // Out of a room nothing is asked, announced or kept; back in one, the same line asks.

@@ -75,13 +75,17 @@ private Q_SLOTS:
         QTest::newRow("reset whatever was there")
             << QStringList{"#zzz", "#only"} << "reset" << Outcome::Nothing
             << ChannelNames::defaultChannels() << QStringList{"reset"};
+        // A loaded file changes the list once, however many rooms it holds: a change per room
+        // made 100,000 rooms take minutes.
         QTest::newRow("load sorts each name into place")
             << QStringList{"#mails"} << "load #zz,#aa" << Outcome::Nothing
-            << QStringList{"#aa", "#mails", "#zz"} << QStringList{"insert 1-1", "insert 0-0"};
+            << QStringList{"#aa", "#mails", "#zz"} << QStringList{"reset"};
         QTest::newRow("load sorts without regard to case, equal names in file order")
             << QStringList{"#b"} << "load #C,#a,#B" << Outcome::Nothing
-            << QStringList{"#a", "#b", "#B", "#C"}
-            << QStringList{"insert 1-1", "insert 0-0", "insert 2-2"};
+            << QStringList{"#a", "#b", "#B", "#C"} << QStringList{"reset"};
+        QTest::newRow("load puts equal names after those listed, in file order")
+            << QStringList{"#a", "#M", "#z"} << "load #m,#Z,#M,#b,#A" << Outcome::Nothing
+            << QStringList{"#a", "#A", "#b", "#M", "#m", "#M", "#z", "#Z"} << QStringList{"reset"};
         QTest::newRow("load of nothing") << start << "load " << Outcome::Nothing << start << none;
     }
     void actions() {

@@ -86,6 +86,51 @@ private Q_SLOTS:
         QCOMPARE(Session::waitingCaption(2), QStringLiteral("2 lines waiting to be sent"));
     }
 
+    // A flood of automatic lines: at most kMaxWaiting wait, the newest are dropped and
+    // counted, and the count is told; a new connection starts from nothing.
+    void queueHoldsAtMostFifty() {
+        Session session;
+        session.setPace({1, 3600000, 0});
+        QSignalSpy sent(&session, &Session::lineSent);
+        QList<QPair<int, int>> told;
+        connect(&session, &Session::waitingChanged, this,
+                [&](int n, int dropped) { told << qMakePair(n, dropped); });
+        for (int i = 1; i <= 1000; ++i)
+            session.Send_Automatic(QStringLiteral("auto") + QString::number(i));
+        QCOMPARE(sentLines(sent), QStringList{"auto1"});
+        QCOMPARE(session.waitingLines(), Session::kMaxWaiting);
+        QCOMPARE(Session::kMaxWaiting, 50);
+        QCOMPARE(session.droppedLines(), 1000 - 1 - 50);
+        QCOMPARE(told.last(), qMakePair(50, 949));
+        // What is typed still leaves at once.
+        session.Send_Line(QStringLiteral("typed"));
+        QCOMPARE(sentLines(sent), (QStringList{"auto1", "typed"}));
+        session.closeSocket();
+        QCOMPARE(session.droppedLines(), 0);
+        QCOMPARE(told.last(), qMakePair(0, 0));
+    }
+
+    void waitingCaptionWithDrops_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("waiting and dropped")
+            << 50 << 12
+            << "50 lines waiting to be sent; 12 automatic lines dropped, too many were waiting";
+        QTest::newRow("one dropped") << 1 << 1
+                                     << "1 line waiting to be sent; 1 automatic line dropped, "
+                                        "too many were waiting";
+        QTest::newRow("all sent, some dropped")
+            << 0 << 3 << "3 automatic lines dropped, too many were waiting";
+        QTest::newRow("none dropped") << 2 << 0 << "2 lines waiting to be sent";
+    }
+    void waitingCaptionWithDrops() {
+        QFETCH(int, lines);
+        QFETCH(int, dropped);
+        QFETCH(QString, caption);
+        QCOMPARE(Session::waitingCaption(lines, dropped), caption);
+    }
+
     // The answer to a PING leaves at once, ahead of every automatic line still waiting.
     void pongGoesAheadOfWaitingLines() {
         Session session;

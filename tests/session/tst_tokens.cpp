@@ -2,6 +2,8 @@
 #include "session/session.h"
 #include "session/tokens.h"
 
+#include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QtTest>
 
 using namespace parvel;
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void assemblerBoundsWhatItHolds();
     void decoding_data();
     void decoding();
+    void utf8CheckAgreesWithTheDecoder();
     void wireLine_data();
     void wireLine();
 };
@@ -151,6 +154,15 @@ void TestTokens::decoding_data()
     QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9") << QStringLiteral("caf\u00e9");
     QTest::newRow("cp1252 euro and quotes")
         << QByteArray("\x80 \x93hi\x94 caf\xe9") << QStringLiteral("\u20ac \u201chi\u201d caf\u00e9");
+    QTest::newRow("four bytes, the last code point")
+        << QByteArray("a\xf4\x8f\xbf\xbf") << QStringLiteral("a") + QChar(0xDBFF) + QChar(0xDFFF);
+    QTest::newRow("past the last code point is cp1252")
+        << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\u00f4\u0090\u20ac\u20ac");
+    QTest::newRow("overlong is cp1252") << QByteArray("\xc0\xaf") << QStringLiteral("\u00c0\u00af");
+    QTest::newRow("surrogate is cp1252")
+        << QByteArray("\xed\xa0\x80") << QStringLiteral("\u00ed\u00a0\u20ac");
+    QTest::newRow("cut short is cp1252")
+        << QByteArray("ok\xe2\x82") << QStringLiteral("ok\u00e2\u201a");
 }
 
 void TestTokens::decoding()
@@ -158,6 +170,29 @@ void TestTokens::decoding()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(decodeLine(bytes), text);
+}
+
+// The quick UTF-8 check says what the toolkit's decoder says, for every short byte run.
+void TestTokens::utf8CheckAgreesWithTheDecoder() {
+    const auto decoderTakes = [](const QByteArray& b) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(b);
+        return !utf8.hasError();
+    };
+    QRandomGenerator rng(20270104);
+    const QByteArray leads("\x00\x41\x7f\x80\xbf\xc0\xc1\xc2\xdf\xe0\xe1\xec\xed\xee\xef"
+                           "\xf0\xf1\xf3\xf4\xf5\xff",
+                           21);
+    const QByteArray tails("\x7f\x80\x8f\x90\x9f\xa0\xbf\xc0", 8);
+    for (int i = 0; i < 200000; ++i) {
+        QByteArray b;
+        const int n = 1 + int(rng.bounded(5));
+        b += leads.at(int(rng.bounded(leads.size())));
+        for (int k = 1; k < n; ++k)
+            b += tails.at(int(rng.bounded(tails.size())));
+        if (isUtf8(b) != decoderTakes(b))
+            QFAIL(qPrintable(QStringLiteral("differs for %1").arg(QString::fromLatin1(b.toHex()))));
+    }
 }
 
 void TestTokens::wireLine_data()
