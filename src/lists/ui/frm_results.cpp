@@ -6,6 +6,7 @@
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/ticks.h"
+#include "platform/ui/list_look.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -175,16 +176,7 @@ void frmResults::applySettings(QWidget* mainWindow) {
 }
 
 void frmResults::applyLook() {
-    QPalette pal = lstResults->palette();
-    pal.setColor(QPalette::Base, setup_.back);
-    pal.setColor(QPalette::Text, setup_.fore);
-    lstResults->setPalette(pal);
-    QFont font = lstResults->font();
-    font.setFamily(blank(setup_.fontFace) ? QStringLiteral("Comic Sans MS") : setup_.fontFace);
-    const int size = settingNumber(setup_.fontSize, 0);
-    if (size > 0)
-        font.setPointSize(size);
-    lstResults->setFont(font);
+    applyListLook(lstResults, setup_.back, setup_.fore, setup_.fontFace, setup_.fontSize);
 }
 
 void frmResults::showHistory() {
