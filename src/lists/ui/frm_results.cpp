@@ -93,16 +93,14 @@ void frmResults::buildControls() {
     cmbSearch->setGeometry(px(1200), px(300), px(4400), px(345));
     cmdSearch = button("cmdSearch", "Search", fmeSearch);
     cmdSearch->move(px(5700), px(285));
-    int left = 150;
     for (QLabel** l : {&lblSearchedThrough, &lblSearchMatches, &lblSearchTime}) {
         *l = new QLabel(fmeSearch);
         (*l)->setTextFormat(Qt::PlainText);
-        (*l)->setGeometry(px(left), px(870), px(2400), px(285));
-        left += 2400;
     }
     named(lblSearchedThrough, "lblSearchedThrough")->setText(kSearchedThrough);
     named(lblSearchMatches, "lblSearchMatches")->setText(kSearchMatches);
     named(lblSearchTime, "lblSearchTime")->setText(kSearchTime);
+    placeResultLabels();
 
     fmeSearchResults =
         named(new QGroupBox(QStringLiteral("Search Results"), this), "fmeSearchResults");
@@ -206,6 +204,7 @@ void frmResults::Search() {
     lblSearchMatches->setText(kSearchMatches + QLatin1Char(' ') +
                               QString::number(results_.rows().size()));
     lblSearchTime->setText(kSearchTime + QLatin1Char(' ') + formatSearchSeconds(t1 - t0));
+    placeResultLabels();
 
     cmbSearch->setEnabled(true);
     cmdSearch->setEnabled(true);
@@ -279,6 +278,22 @@ void frmResults::reject() {
 void frmResults::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     layoutControls();
+}
+
+void frmResults::placeResultLabels() {
+    // One after the other, each as wide as designed or as its text needs, whichever is more
+    // (a count of a million needs more in most faces); a row wider than the frame widens the
+    // window, so no figure is cut.
+    int left = px(150);
+    for (QLabel* l : {lblSearchedThrough, lblSearchMatches, lblSearchTime}) {
+        const QSize need = l->sizeHint();
+        l->setGeometry(left, px(870), std::max(px(2400), need.width()),
+                       std::max(px(285), need.height()));
+        left += l->width();
+    }
+    const int short_ = left + px(150) - fmeSearch->width();
+    if (short_ > 0)
+        resize(width() + short_, height());
 }
 
 void frmResults::layoutControls() {
