@@ -142,9 +142,19 @@ private Q_SLOTS:
                 if (const QString why = textShortfall(w); !why.isEmpty())
                     cut << name + QStringLiteral(": ") + why;
                 for (const QWidget* other : shown) {
-                    if (other->parentWidget() == w->parentWidget() &&
-                        other->geometry().intersects(w->geometry()))
+                    if (other->parentWidget() != w->parentWidget())
+                        continue;
+                    const QRect a = other->geometry(), b = w->geometry();
+                    if (a.intersects(b))
                         cut << name + QStringLiteral(" covers ") + other->objectName();
+                    // A label's text ends a blank's width before the next label in its row
+                    // begins, or the two read as one.
+                    const bool sameRow = a.top() <= b.bottom() && b.top() <= a.bottom();
+                    if (qobject_cast<const QLabel*>(other) && sameRow && a.left() < b.left() &&
+                        a.left() + other->sizeHint().width() +
+                                other->fontMetrics().horizontalAdvance(QLatin1Char(' ')) >
+                            b.left())
+                        cut << name + QStringLiteral(" stands against ") + other->objectName();
                 }
                 shown << w;
             }

@@ -28,6 +28,7 @@ constexpr int kDesignWidth = 7695, kDesignHeight = 6240;
 // Where the controls sit as the window is built, in twips.
 constexpr int kFrameLeft = 120, kSearchTop = 60, kSearchHeight = 1395, kResultsTop = 1530;
 constexpr int kButtonWidth = 1455, kButtonHeight = 375;
+constexpr int kGap = 120; // between a caption and what follows it
 
 int px(int twips) {
     return twips / kTwipsPerPixel;
@@ -93,6 +94,11 @@ void frmResults::buildControls() {
     cmbSearch->setGeometry(px(1200), px(300), px(4400), px(345));
     cmdSearch = button("cmdSearch", "Search", fmeSearch);
     cmdSearch->move(px(5700), px(285));
+    // A face wider than the design's pushes the box right, so the caption stays clear of it.
+    const int boxLeft = lblSearchFor->x() + lblSearchFor->sizeHint().width() + px(kGap);
+    if (boxLeft > cmbSearch->x())
+        cmbSearch->setGeometry(boxLeft, cmbSearch->y(), cmbSearch->geometry().right() + 1 - boxLeft,
+                               cmbSearch->height());
     for (QLabel** l : {&lblSearchedThrough, &lblSearchMatches, &lblSearchTime}) {
         *l = new QLabel(fmeSearch);
         (*l)->setTextFormat(Qt::PlainText);
@@ -281,13 +287,13 @@ void frmResults::resizeEvent(QResizeEvent* event) {
 }
 
 void frmResults::placeResultLabels() {
-    // One after the other, each as wide as designed or as its text needs, whichever is more
-    // (a count of a million needs more in most faces); a row wider than the frame widens the
-    // window, so no figure is cut.
+    // One after the other, each as wide as designed or as its text and a gap need, whichever is
+    // more (a count of a million needs more in most faces); a row wider than the frame widens
+    // the window, so no figure is cut or runs into the next.
     int left = px(150);
     for (QLabel* l : {lblSearchedThrough, lblSearchMatches, lblSearchTime}) {
         const QSize need = l->sizeHint();
-        l->setGeometry(left, px(870), std::max(px(2400), need.width()),
+        l->setGeometry(left, px(870), std::max(px(2400), need.width() + px(kGap)),
                        std::max(px(285), need.height()));
         left += l->width();
     }
