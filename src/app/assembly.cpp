@@ -14,6 +14,7 @@
 #include "lists/ui/server_list_view.h"
 #include "platform/settings.h"
 #include "platform/step_run.h"
+#include "platform/ui/list_look.h"
 #include "platform/ui/window_on_top.h"
 #include "servers/request_log.h"
 #include "servers/room_echo.h"
@@ -210,28 +211,15 @@ void Assembly::wireLists(Dialogs& dialogs) {
     listColors();
     o.watch(OptionField::ListForeColor, view, listColors);
     o.watch(OptionField::ListBackColor, view, listColors);
+    // No size chosen keeps the list's own.
     const auto listFace = [view, &o] {
-        // No face of that name on this system: the list keeps its own.
-        if (o->listFontFace.isEmpty())
-            return;
-        QFont f = view->font();
-        f.setFamily(o->listFontFace);
-        view->setFont(f);
-    };
-    const auto listSize = [view, &o] {
-        const int points = o->listFontSize.toInt();
-        if (points <= 0)
-            return;
-        QFont f = view->font();
-        f.setPointSize(points);
-        view->setFont(f);
+        view->setFont(listFont(view->font(), o->listFontFace, o->listFontSize.toInt()));
     };
     // Applied now as well: a stored font equal to the default is no change to be told of, and
     // the list would keep the toolkit's size while the box shows another.
     listFace();
-    listSize();
     o.watch(OptionField::ListFontFace, view, listFace);
-    o.watch(OptionField::ListFontSize, view, listSize);
+    o.watch(OptionField::ListFontSize, view, listFace);
     // Widths in twips; none stored (or nonsense) keeps the column as it is.
     runtime_->setServerListColumns = [view](int first, int second) {
         if (first > 0)

@@ -2,6 +2,7 @@
 
 #include "app/chat_view.h"
 #include "app/frm_main.h"
+#include "platform/shown_text.h"
 #include "session/ui/channel_list.h"
 #include "session/chat_timestamp.h"
 #include "session/ui/connect_page.h"
@@ -47,7 +48,7 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
     connect(&parser, &ServerParser::alternateNickChosen, w_.txtAlternateNick, &QLineEdit::setText);
     connect(&parser, &ServerParser::ownJoined, this, [this](const QString& room) {
         w_.Show_RoomTab();
-        w_.tabMain->setTabText(1, room);
+        w_.tabMain->setTabText(1, shownOnOneLine(room));
     });
     connect(&parser, &ServerParser::roomLeft, this,
             [this] { w_.tabMain->setTabText(1, QString()); });

@@ -3,6 +3,7 @@
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
 #include "platform/dialogs.h"
+#include "platform/ui/list_look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace parvel {
 
@@ -106,10 +108,18 @@ void OptionsBinding::showField(OptionField field) {
     for (const auto& font : fonts) {
         if (font.field != field)
             continue;
-        if (font.face)
-            selectSavedFace(font.box, options_.text(field));
-        else
+        if (font.face) {
+            const QSignalBlocker quiet(font.box);
+            if (!selectSavedFace(font.box, options_.text(field))) {
+                // A face this system lacks: the box shows the face the lists are drawn in
+                // instead, and the option keeps the face chosen, so it is stored as it was.
+                font.box->setCurrentIndex(
+                    font.box->findText(drawnListFace(options_.text(field))));
+                return;
+            }
+        } else {
             selectSavedSize(font.box, options_.text(field));
+        }
         options_.setText(field, font.box->currentText());
         return;
     }

@@ -47,11 +47,12 @@ void applyServerPosition(QComboBox* cmbConnectServer, const IrcServerList& serve
         cmbConnectServer->setCurrentIndex(pos < 0 ? -1 : pos);
 }
 
-void selectSavedFace(QComboBox* faceBox, const QString& face, const QString& mainWindowFont) {
+bool selectSavedFace(QComboBox* faceBox, const QString& face, const QString& mainWindowFont) {
     int i = selectFace(faceBox, normalized(face));
     if (i < 0)
         i = selectFace(faceBox, normalized(mainWindowFont));
     faceBox->setCurrentIndex(i);
+    return i >= 0;
 }
 
 void selectSavedSize(QComboBox* sizeBox, const QString& size) {

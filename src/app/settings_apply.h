@@ -20,11 +20,11 @@ void applyServerPosition(QComboBox* cmbConnectServer, const IrcServerList& serve
 
 // Selects a saved font face and size in a pair of boxes. Blanks and case do not count; a face
 // that is not offered gives the main window's own font (or none), a size that is not offered
-// the first size.
+// the first size. selectSavedFace tells whether it found a face to select.
 void Select_SavedFont(const QString& face, const QString& size, QComboBox* faceBox,
                       QComboBox* sizeBox,
                       const QString& mainWindowFont = QStringLiteral("Comic Sans MS"));
-void selectSavedFace(QComboBox* faceBox, const QString& face,
+bool selectSavedFace(QComboBox* faceBox, const QString& face,
                      const QString& mainWindowFont = QStringLiteral("Comic Sans MS"));
 void selectSavedSize(QComboBox* sizeBox, const QString& size);
 // Fills a face box with the installed screen fonts, in the system's order.

@@ -1,5 +1,7 @@
 #include "lists/manual_request_list.h"
 
+#include "platform/shown_text.h"
+
 namespace parvel {
 
 ManualRequestList::ManualRequestList(QObject* parent) : QAbstractTableModel(parent) {}
@@ -17,7 +19,7 @@ QVariant ManualRequestList::data(const QModelIndex& index, int role) const {
         return {};
     const Row& r = rows_[index.row()];
     if (role == Qt::DisplayRole)
-        return index.column() == 0 ? r.server : r.mail;
+        return shownOnOneLine(index.column() == 0 ? r.server : r.mail);
     if (role == Qt::CheckStateRole && index.column() == 0)
         return r.checked ? Qt::Checked : Qt::Unchecked;
     return {};

@@ -1,6 +1,7 @@
 #include "lists/server_list_model.h"
 
 #include "lists/text_search.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +32,7 @@ QVariant ServerListModel::data(const QModelIndex& index, int role) const {
         return {};
     const int row = index.row();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return index.column() == 0 ? mailNumber(row) : title(row);
+        return shownOnOneLine(index.column() == 0 ? mailNumber(row) : title(row));
     if (role == Qt::CheckStateRole && index.column() == 0)
         return isChecked(row) ? Qt::Checked : Qt::Unchecked;
     return {};

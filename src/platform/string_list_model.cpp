@@ -1,5 +1,7 @@
 #include "platform/string_list_model.h"
 
+#include "platform/shown_text.h"
+
 namespace parvel {
 
 int StringListModel::rowCount(const QModelIndex& parent) const {
@@ -10,7 +12,10 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     // A box with nothing chosen asks for the text of no row.
     if (!index.isValid() || index.parent().isValid() || index.row() >= size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    // An editable box takes its text from the edit role: what is picked is the entry itself.
+    if (role == Qt::DisplayRole)
+        return shownOnOneLine(rows_.at(index.row()));
+    if (role == Qt::EditRole)
         return rows_.at(index.row());
     return {};
 }

@@ -1,5 +1,7 @@
 #include "session/color_render.h"
 
+#include "platform/shown_text.h"
+
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -100,17 +102,14 @@ ColorPiece decodePiece(QStringView piece) {
 } // namespace
 
 QString withBreaksOnlyAtCrLf(const QString& text) {
-    constexpr QChar mark(0x21B5);
     QString out = text;
     for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t c = out[i].unicode();
-        if (c == u'\r' && i + 1 < out.size() && out[i + 1] == u'\n') {
+        if (out[i] == u'\r' && i + 1 < out.size() && out[i + 1] == u'\n') {
             ++i;
             continue;
         }
-        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 ||
-            c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
-            out[i] = mark;
+        if (breaksLine(out[i]))
+            out[i] = kLineBreakMark;
     }
     return out;
 }

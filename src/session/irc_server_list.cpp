@@ -1,5 +1,6 @@
 #include "session/irc_server_list.h"
 
+#include "platform/shown_text.h"
 #include "platform/string_list_model.h"
 #include "session/text_rules.h"
 
@@ -38,7 +39,9 @@ QVariant IrcServerList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.row() >= size())
         return {};
     const ServerEntry& e = rows_.at(index.row());
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::DisplayRole)
+        return shownOnOneLine(e.host);
+    if (role == Qt::EditRole)
         return e.host;
     if (role == PortRole)
         return e.port;

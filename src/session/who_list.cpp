@@ -1,5 +1,7 @@
 #include "session/who_list.h"
 
+#include "platform/shown_text.h"
+
 #include <algorithm>
 
 namespace parvel {
@@ -30,7 +32,7 @@ int WhoList::rowCount(const QModelIndex& parent) const {
 QVariant WhoList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= entries_.size() || role != Qt::DisplayRole)
         return {};
-    return entries_[index.row()];
+    return shownOnOneLine(entries_[index.row()]);
 }
 
 bool WhoList::matches(const QString& entry, const QString& nick) {

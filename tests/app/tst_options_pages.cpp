@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,8 +51,9 @@ private Q_SLOTS:
         setSettingsPath(dir_.filePath(QStringLiteral("parvel.ini")));
     }
 
-    // Filling the face list chooses nothing; a stored face that is not offered leaves the
-    // list's font alone, and an offered one is applied.
+    // Filling the face list chooses nothing; a stored face that is not offered is kept as the
+    // option, while the list is drawn in the system's face and the box shows that face; an
+    // offered one is applied.
     void listFontChosenOnlyWhenFound() {
         QTemporaryDir home;
         ScriptedDialogs dialogs;
@@ -62,11 +65,12 @@ private Q_SLOTS:
         QWidget* list = app.window().lstServerList;
         QComboBox* faces = o.cmbListManualFontFace;
         QVERIFY(faces->count() > 0);
-        const QString before = list->font().family();
         options.setText(OptionField::ListFontFace, QStringLiteral("No Such Face Anywhere"));
-        QCOMPARE(options->listFontFace, faces->currentText()); // what the box shows is kept
-        if (faces->currentIndex() < 0)
-            QCOMPARE(list->font().family(), before);
+        QCOMPARE(options->listFontFace, QStringLiteral("No Such Face Anywhere"));
+        const QString system =
+            QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+        QCOMPARE(QFontInfo(list->font()).family(), system);
+        QCOMPARE(faces->currentText(), system);
         int other = 0;
         while (other < faces->count() && faces->itemText(other) == list->font().family())
             ++other;

@@ -5,6 +5,8 @@
 #include "platform/step_run.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,7 +304,14 @@ private Q_SLOTS:
         QCOMPARE(w.lstRequests->header()->sectionSize(0), 200);
         QCOMPARE(w.lstRequests->palette().color(QPalette::Base), QColor(1, 2, 3));
         QCOMPARE(w.lstRequests->palette().color(QPalette::Text), QColor(4, 5, 6));
-        QCOMPARE(w.lstRequests->font().family(), QStringLiteral("Comic Sans MS"));
+        // Comic Sans MS where it is installed, else the system's own face.
+        QFont comic;
+        comic.setFamily(QStringLiteral("Comic Sans MS"));
+        const QString drawn =
+            QFontInfo(comic).family() == comic.family()
+                ? comic.family()
+                : QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+        QCOMPARE(QFontInfo(w.lstRequests->font()).family(), drawn);
         QCOMPARE(w.lstRequests->font().pointSize(), 8);
         QCOMPARE(w.lblStatus->text(), QStringLiteral("Status :"));
         QCOMPARE(w.lstRequests->model()->headerData(1, Qt::Horizontal).toString(),

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -11,7 +12,8 @@ namespace parvel::testing {
 
 // What is too small about a shown control for the text it holds in its own font, or an empty
 // text when the text fits: its height against its font's line and the size the style asks for,
-// a button's width against its caption, a text box's width against its text.
+// a button's width against its caption, a text box's width against its text, a label's width
+// against its text (a label that wraps its words is judged by its height for that width).
 inline QString textShortfall(const QWidget* w) {
     const QFontMetrics fm(w->font());
     const QStyle* style = w->style();
@@ -34,6 +36,15 @@ inline QString textShortfall(const QWidget* w) {
         text = e->text();
         const QMargins m = e->textMargins();
         need = fm.horizontalAdvance(text) + m.left() + m.right() + 4 + frame;
+    } else if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
+        text = l->text();
+        need = l->sizeHint().width();
+    } else if (l && l->heightForWidth(l->width()) > l->height()) {
+        out << QStringLiteral("'%1' needs height %2 at width %3, has %4")
+                   .arg(l->text())
+                   .arg(l->heightForWidth(l->width()))
+                   .arg(l->width())
+                   .arg(l->height());
     }
     if (w->width() < need)
         out << QStringLiteral("'%1' needs width %2, has %3").arg(text).arg(need).arg(w->width());

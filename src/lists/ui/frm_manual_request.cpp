@@ -2,6 +2,7 @@
 
 #include "lists/manual_requests.h"
 #include "platform/settings.h"
+#include "platform/shown_text.h"
 #include "platform/ui/list_look.h"
 #include "platform/ui/typed_box.h"
 
@@ -46,7 +47,9 @@ frmManualRequest::frmManualRequest(const ManualRequestOpening& opening, Dialogs&
     connect(cmdClear, &QPushButton::clicked, requests_, &ManualRequests::Clear);
     connect(cmdRequest, &QPushButton::clicked, requests_, &ManualRequests::Request_Manual);
     connect(cmdReturn, &QPushButton::clicked, this, &frmManualRequest::cmdReturn_Click);
-    connect(requests_, &ManualRequests::statusChanged, lblStatus, &QLabel::setText);
+    // The status names the server and mail as typed or picked.
+    connect(requests_, &ManualRequests::statusChanged, lblStatus,
+            [this](const QString& status) { lblStatus->setText(shownOnOneLine(status)); });
     connect(requests_, &ManualRequests::runningChanged, this, [this](bool running) {
         if (running)
             setCursor(Qt::WaitCursor);

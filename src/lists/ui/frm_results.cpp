@@ -6,6 +6,7 @@
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/ticks.h"
+#include "platform/ui/list_look.h"
 #include "platform/ui/typed_box.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@ constexpr int kDesignWidth = 7695, kDesignHeight = 6240;
 // Where the controls sit as the window is built, in twips.
 constexpr int kFrameLeft = 120, kSearchTop = 60, kSearchHeight = 1395, kResultsTop = 1530;
 constexpr int kButtonWidth = 1455, kButtonHeight = 375;
+constexpr int kGap = 120; // between a caption and what follows it
 
 int px(int twips) {
     return twips / kTwipsPerPixel;
@@ -92,16 +94,19 @@ void frmResults::buildControls() {
     cmbSearch->setGeometry(px(1200), px(300), px(4400), px(345));
     cmdSearch = button("cmdSearch", "Search", fmeSearch);
     cmdSearch->move(px(5700), px(285));
-    int left = 150;
+    // A face wider than the design's pushes the box right, so the caption stays clear of it.
+    const int boxLeft = lblSearchFor->x() + lblSearchFor->sizeHint().width() + px(kGap);
+    if (boxLeft > cmbSearch->x())
+        cmbSearch->setGeometry(boxLeft, cmbSearch->y(), cmbSearch->geometry().right() + 1 - boxLeft,
+                               cmbSearch->height());
     for (QLabel** l : {&lblSearchedThrough, &lblSearchMatches, &lblSearchTime}) {
         *l = new QLabel(fmeSearch);
         (*l)->setTextFormat(Qt::PlainText);
-        (*l)->setGeometry(px(left), px(870), px(2400), px(285));
-        left += 2400;
     }
     named(lblSearchedThrough, "lblSearchedThrough")->setText(kSearchedThrough);
     named(lblSearchMatches, "lblSearchMatches")->setText(kSearchMatches);
     named(lblSearchTime, "lblSearchTime")->setText(kSearchTime);
+    placeResultLabels();
 
     fmeSearchResults =
         named(new QGroupBox(QStringLiteral("Search Results"), this), "fmeSearchResults");
@@ -175,16 +180,7 @@ void frmResults::applySettings(QWidget* mainWindow) {
 }
 
 void frmResults::applyLook() {
-    QPalette pal = lstResults->palette();
-    pal.setColor(QPalette::Base, setup_.back);
-    pal.setColor(QPalette::Text, setup_.fore);
-    lstResults->setPalette(pal);
-    QFont font = lstResults->font();
-    font.setFamily(blank(setup_.fontFace) ? QStringLiteral("Comic Sans MS") : setup_.fontFace);
-    const int size = settingNumber(setup_.fontSize, 0);
-    if (size > 0)
-        font.setPointSize(size);
-    lstResults->setFont(font);
+    applyListLook(lstResults, setup_.back, setup_.fore, setup_.fontFace, setup_.fontSize);
 }
 
 void frmResults::showHistory() {
@@ -214,6 +210,7 @@ void frmResults::Search() {
     lblSearchMatches->setText(kSearchMatches + QLatin1Char(' ') +
                               QString::number(results_.rows().size()));
     lblSearchTime->setText(kSearchTime + QLatin1Char(' ') + formatSearchSeconds(t1 - t0));
+    placeResultLabels();
 
     cmbSearch->setEnabled(true);
     cmdSearch->setEnabled(true);
@@ -287,6 +284,22 @@ void frmResults::reject() {
 void frmResults::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     layoutControls();
+}
+
+void frmResults::placeResultLabels() {
+    // One after the other, each as wide as designed or as its text and a gap need, whichever is
+    // more (a count of a million needs more in most faces); a row wider than the frame widens
+    // the window, so no figure is cut or runs into the next.
+    int left = px(150);
+    for (QLabel* l : {lblSearchedThrough, lblSearchMatches, lblSearchTime}) {
+        const QSize need = l->sizeHint();
+        l->setGeometry(left, px(870), std::max(px(2400), need.width() + px(kGap)),
+                       std::max(px(285), need.height()));
+        left += l->width();
+    }
+    const int short_ = left + px(150) - fmeSearch->width();
+    if (short_ > 0)
+        resize(width() + short_, height());
 }
 
 void frmResults::layoutControls() {

@@ -80,6 +80,7 @@ private:
     void applyLook();
     void showHistory();
     void toList(bool allRows);
+    void placeResultLabels();
     void layoutControls();
 
     ServerListModel& list_;

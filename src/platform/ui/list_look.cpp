@@ -2,9 +2,35 @@
 
 #include "platform/settings.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QWidget>
 
 namespace parvel {
+
+namespace {
+
+QString normalized(const QString& face) {
+    return QString(face).remove(QLatin1Char(' ')).toLower();
+}
+
+} // namespace
+
+QFont listFont(QFont base, const QString& face, int points) {
+    const QString wanted = face.trimmed().isEmpty() ? QStringLiteral("Comic Sans MS") : face;
+    base.setFamily(wanted);
+    // Asked for a face it lacks, fontconfig answers with whatever it finds closest, which can
+    // be a script face; the system's own face is the one a missing face is drawn in instead.
+    if (normalized(QFontInfo(base).family()) != normalized(wanted))
+        base.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    if (points > 0)
+        base.setPointSize(points);
+    return base;
+}
+
+QString drawnListFace(const QString& face) {
+    return QFontInfo(listFont(QFont(), face, 0)).family();
+}
 
 void applyListLook(QWidget* list, const QColor& back, const QColor& fore, const QString& face,
                    const QString& size) {
@@ -12,11 +38,8 @@ void applyListLook(QWidget* list, const QColor& back, const QColor& fore, const 
     pal.setColor(QPalette::Base, back);
     pal.setColor(QPalette::Text, fore);
     list->setPalette(pal);
-    QFont font = list->font();
-    font.setFamily(face.trimmed().isEmpty() ? QStringLiteral("Comic Sans MS") : face);
     const int points = settingNumber(size, 0);
-    font.setPointSize(points > 0 ? points : 8);
-    list->setFont(font);
+    list->setFont(listFont(list->font(), face, points > 0 ? points : 8));
 }
 
 } // namespace parvel

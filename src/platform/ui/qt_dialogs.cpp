@@ -41,6 +41,15 @@ QString qtFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+// The program's texts break lines as the system they came from did (CR LF, or a lone CR);
+// a box draws only LF as a line break and a CR as a blank.
+QString withLineFeeds(const QString& text)
+{
+    return QString(text)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 } // namespace
 
 void QtDialogs::endAll()
@@ -57,7 +66,7 @@ void QtDialogs::message(const QString& text, const QString& title, Icon icon)
 {
     if (ending_)
         return;
-    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
+    QMessageBox box(toQt(icon), title, withLineFeeds(text), QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -66,7 +75,8 @@ bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool
 {
     if (ending_)
         return false;
-    QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    QMessageBox box(toQt(icon), title, withLineFeeds(text), QMessageBox::Yes | QMessageBox::No,
+                    parent_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -81,8 +91,8 @@ QString QtDialogs::prompt(const QString& text, const QString& title,
         return QString();
     }
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultAnswer, &ok);
+    const QString answer = QInputDialog::getText(parent_, title, withLineFeeds(text),
+                                                 QLineEdit::Normal, defaultAnswer, &ok);
     if (cancelled)
         *cancelled = !ok;
     return ok ? answer : QString();

@@ -1,6 +1,7 @@
 #include "servers/ui/frm_request_log.h"
 
 #include "platform/settings.h"
+#include "platform/shown_text.h"
 #include "platform/ui/list_look.h"
 
 #include <QGroupBox>
@@ -31,7 +32,11 @@ void addRequestLogRows(const RequestLogLines& lines, QTreeWidget* list) {
     for (const RequestLogLine& l : lines) {
         if (!l.row)
             continue;
-        auto* item = new QTreeWidgetItem(*l.row);
+        // The rows only show the records; deleting writes back the lines themselves.
+        QStringList shown;
+        for (const QString& field : *l.row)
+            shown << shownOnOneLine(field);
+        auto* item = new QTreeWidgetItem(shown);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         list->addTopLevelItem(item);

@@ -1,5 +1,6 @@
 #include "servers/ui/process_tick.h"
 
+#include "platform/shown_text.h"
 #include "platform/ticks.h"
 #include "servers/format_duration.h"
 #include "servers/room_echo.h"
@@ -134,8 +135,8 @@ void ProcessTick::countRoom() {
 }
 
 QString ProcessTick::connectedTitle(const QString& nick, const QString& duration) {
-    return baseCaption() + QStringLiteral(" [NICK : ") + nick + QStringLiteral("] [CONNECTED : ") +
-           duration + QStringLiteral("]");
+    return baseCaption() + QStringLiteral(" [NICK : ") + shownOnOneLine(nick) +
+           QStringLiteral("] [CONNECTED : ") + duration + QStringLiteral("]");
 }
 
 void ProcessTick::showConnectedTime() {

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "platform/shown_text.h"
 #include "platform/step_run.h"
 #include "session/irc_server_list.h"
 #include "session/line_pieces.h"
@@ -220,8 +221,8 @@ void ConnectPage::onWelcomed(const QString& nick)
     setReleased(false);
     c_.cmdConnect->setEnabled(true);
     c_.statusPanel->setText(QStringLiteral("Status - Connected") + encryptedNote());
-    c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") + nick +
-                              QLatin1Char(']'));
+    c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") +
+                              shownOnOneLine(nick) + QLatin1Char(']'));
 }
 
 void ConnectPage::onLinkClosed()
