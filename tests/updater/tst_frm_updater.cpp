@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/stored_date.h"
+#include "platform/ui/qt_dialogs.h"
 #include "support/http_fixture.h"
 #include "support/update_signing.h"
 #include "updater/ui/frm_updater.h"
@@ -9,10 +10,13 @@
 
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace parvel;
@@ -36,6 +40,8 @@ private Q_SLOTS:
     void newsIsShownAsText();
     void disabledButtonsLookDisabled_data();
     void disabledButtonsLookDisabled();
+    void realBoxStandsAboveTheWindow_data();
+    void realBoxStandsAboveTheWindow();
 };
 
 namespace {
@@ -127,7 +133,8 @@ struct Bench {
         e.body = exe;
         serve(list, e);
     }
-    void open(bool autoUpdate = false, const QString& baseUrl = QString()) {
+    void open(bool autoUpdate = false, const QString& baseUrl = QString(), Dialogs* boxes = nullptr,
+              QWidget* mainWindow = nullptr) {
         UpdaterSetup s;
         s.config.baseUrl = baseUrl.isEmpty() ? server.baseUrl() : baseUrl;
         s.config.publicKey = keys.publicKey;
@@ -141,7 +148,7 @@ struct Bench {
             return installerFailure;
         };
         s.endProgram = [this] { ++ended; };
-        form = std::make_unique<frmUpdater>(std::move(s), dialogs, nullptr);
+        form = std::make_unique<frmUpdater>(std::move(s), boxes ? *boxes : dialogs, mainWindow);
         form->show();
     }
     QString file(const QString& name) const {
@@ -470,6 +477,75 @@ void TstFrmUpdater::disabledButtonsLookDisabled() {
     QVERIFY(pixelsOf(b.form->cmdClose, b.back) > 0);
     QCOMPARE(pixelsOf(b.form->cmdUpdate, b.fore), 0);
     QCOMPARE(pixelsOf(b.form->cmdUpdate, b.back), 0);
+}
+
+void TstFrmUpdater::realBoxStandsAboveTheWindow_data() {
+    QTest::addColumn<bool>("ending"); // the program ends (SIGTERM) while the box is up
+    QTest::newRow("OK installs") << false;
+    QTest::newRow("ending while the box is up installs nothing") << true;
+}
+
+// With the program's real boxes: "Download complete." belongs to the update window kept on
+// top, not to the main window under it, so it opens above it, centred on it, with the focus.
+void TstFrmUpdater::realBoxStandsAboveTheWindow() {
+    QFETCH(bool, ending);
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 700, 500);
+    mainWindow.show();
+    QtDialogs boxes(&mainWindow);
+    Bench b;
+    b.serveGood();
+    b.open(false, QString(), &boxes, &mainWindow);
+    b.form->move(250, 200); // away from the main window's centre
+    QVERIFY(b.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.form->cmdUpdate->isEnabled(), 10000);
+
+    QPointer<QMessageBox> seen;
+    QRect boxPlace;
+    bool onTop = false;
+    QWidget* owner = nullptr;
+    bool focused = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!seen) {
+            seen = box;
+            return; // a turn of the loop for it to be placed and activated
+        }
+        watch.stop();
+        boxPlace = box->frameGeometry();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        owner = box->parentWidget();
+        focused = QApplication::activeWindow() == box;
+        if (ending)
+            boxes.endAll(); // what the program does on SIGTERM
+        else
+            box->button(QMessageBox::Ok)->click();
+    });
+    watch.start(20);
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(!watch.isActive(), 10000);
+    QTRY_VERIFY(!seen);
+
+    QCOMPARE(owner, b.form.get());
+    QVERIFY(onTop);
+    QVERIFY((boxPlace.center() - b.form->frameGeometry().center()).manhattanLength() <= 4);
+    QVERIFY(focused);
+    if (!ending) {
+        QCOMPARE(b.ended, 1);
+        QVERIFY(!b.started.isEmpty());
+        QCOMPARE(Read_Setting(QStringLiteral("update"), QStringLiteral("update"), QString()),
+                 QStringLiteral("1"));
+        return;
+    }
+    QCOMPARE(b.ended, 0);
+    QVERIFY(b.started.isEmpty());
+    QVERIFY(Read_Setting(QStringLiteral("update"), QStringLiteral("update"), QString()).isEmpty());
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("parvel"))));
+    QVERIFY(!QFile::exists(b.file(QStringLiteral("parvel.txt"))));
 }
 
 QTEST_MAIN(TstFrmUpdater)

@@ -1,4 +1,5 @@
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/window_on_top.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -64,27 +65,32 @@ void QtDialogs::endAll()
 
 void QtDialogs::message(const QString& text, const QString& title, Icon icon)
 {
+    parent_ = boxOwner(window_);
     if (ending_)
         return;
     QMessageBox box(toQt(icon), title, withLineFeeds(text), QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
+    standAboveOwner(&box);
     box.exec();
 }
 
 bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes)
 {
+    parent_ = boxOwner(window_);
     if (ending_)
         return false;
     QMessageBox box(toQt(icon), title, withLineFeeds(text), QMessageBox::Yes | QMessageBox::No,
                     parent_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    standAboveOwner(&box);
     return box.exec() == QMessageBox::Yes;
 }
 
 QString QtDialogs::prompt(const QString& text, const QString& title,
                           const QString& defaultAnswer, bool* cancelled)
 {
+    parent_ = boxOwner(window_);
     if (ending_) {
         if (cancelled)
             *cancelled = true;
@@ -101,6 +107,7 @@ QString QtDialogs::prompt(const QString& text, const QString& title,
 QString QtDialogs::openFile(const QString& title, const QString& filter,
                             const QString& startFolder)
 {
+    parent_ = boxOwner(window_);
     if (ending_)
         return QString();
     return QFileDialog::getOpenFileName(parent_, title, startFolder, qtFilter(filter));
@@ -108,6 +115,7 @@ QString QtDialogs::openFile(const QString& title, const QString& filter,
 
 QColor QtDialogs::pickColor(const QColor& initial, const QString& title)
 {
+    parent_ = boxOwner(window_);
     if (ending_)
         return QColor();
     return QColorDialog::getColor(initial, parent_, title);

@@ -6,11 +6,12 @@ class QWidget;
 
 namespace parvel {
 
-// The real boxes, parented to a window so they stay on top of it.
+// The real boxes, parented to a window so they stay on top of it: the main window, or the
+// modal or on-top window the user is in when the box opens (boxOwner).
 class QtDialogs : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
+    explicit QtDialogs(QWidget* parent = nullptr) : window_(parent) {}
+    void setParent(QWidget* parent) { window_ = parent; }
 
     void message(const QString& text, const QString& title, Icon icon) override;
     bool yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) override;
@@ -25,7 +26,9 @@ public:
     void endAll();
 
 private:
-    QWidget* parent_;
+    QWidget* window_;
+    // The owner of the box being opened, found anew for each.
+    QWidget* parent_ = nullptr;
     bool ending_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/window_on_top.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace parvel {
@@ -24,5 +26,25 @@ void setOnTop(QWidget* window, bool onTop)
 
 void Keep_OnTop(QWidget* window) { setOnTop(window, true); }
 void Release_OnTop(QWidget* window) { setOnTop(window, false); }
+
+QWidget* boxOwner(QWidget* fallback) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return w;
+    }
+    return fallback;
+}
+
+void standAboveOwner(QWidget* box) {
+    const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, box, [box] {
+        box->raise();
+        box->activateWindow();
+    });
+}
 
 } // namespace parvel

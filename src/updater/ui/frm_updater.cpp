@@ -251,6 +251,13 @@ void frmUpdater::installDownload() {
     dialogs_.message(QStringLiteral("Download complete.\r\r") + programName() +
                          QStringLiteral(" must be restarted now to install update."),
                      programName(), Dialogs::Icon::Information);
+    if (closed_) {
+        // The window went while the box was up (the program is ending): that is a cancel,
+        // and nothing is handed to the installer.
+        QFile::remove(executable);
+        QFile::remove(updatePath(keptUpdateListName()));
+        return;
+    }
     Write_Setting(QStringLiteral("update"), QStringLiteral("update"), QStringLiteral("1"));
     const QString failure = setup_.startInstaller
                                 ? setup_.startInstaller(setup_.installerPath, setup_.folder)
@@ -269,6 +276,7 @@ void frmUpdater::cmdClose_Click() {
 }
 
 void frmUpdater::done(int result) {
+    closed_ = true;
     // A transfer still running goes with its partial file; a list is never left behind.
     transfer_.cancel();
     QFile::remove(updatePath(updateListTempName()));

@@ -78,6 +78,7 @@ private:
     UpdateList list_; // the verified list of this opening
     QString target_;
     int chunks_ = 0;
+    bool closed_ = false; // done() ran: whatever is still under way must not go on
 };
 
 // Starts program with no arguments and folder as its working directory, detached.
