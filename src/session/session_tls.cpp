@@ -72,9 +72,14 @@ QString Session::errorText() const {
         !certificateProblem_.why.isEmpty())
         return QStringLiteral("The certificate of %1 was refused: %2")
             .arg(tlsHost_, certificateProblem_.why);
-    // A handshake that ends without any certificate to judge (the server hung up, or answered
-    // with plain text) is a server that does not speak TLS on that port.
-    if (handshaking_ && certificateProblem_.why.isEmpty())
+    // A handshake that ends with no TLS word from the server (it hung up, or answered with
+    // plain text, which OpenSSL reads as a record of a wrong version) is a server that does
+    // not speak TLS on that port.
+    const bool noTlsAnswer =
+        socket_->error() == QAbstractSocket::RemoteHostClosedError ||
+        (socket_->error() == QAbstractSocket::SslHandshakeFailedError &&
+         socket_->errorString().contains(QLatin1String("wrong version number")));
+    if (handshaking_ && certificateProblem_.why.isEmpty() && noTlsAnswer)
         return notTlsText();
     return socket_->errorString();
 }
