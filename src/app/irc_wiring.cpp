@@ -45,7 +45,6 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
     connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
     connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
     connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);
-    connect(&parser, &ServerParser::alternateNickChosen, w_.txtAlternateNick, &QLineEdit::setText);
     connect(&parser, &ServerParser::ownJoined, this, [this](const QString& room) {
         w_.Show_RoomTab();
         w_.tabMain->setTabText(1, shownOnOneLine(room));

@@ -50,6 +50,8 @@ ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who,
         {QStringLiteral("notice"), &ServerParser::onNotice},
         {QStringLiteral("part"), &ServerParser::onPart},
         {QStringLiteral("mode"), &ServerParser::onIgnored},
+        // The answer to the PING we send a quiet link; hearing it was all it was for.
+        {QStringLiteral("pong"), &ServerParser::onIgnored},
         {QStringLiteral("privmsg"), &ServerParser::onPrivmsg},
         {QStringLiteral("quit"), &ServerParser::onQuit},
     };
@@ -72,6 +74,7 @@ ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who,
     add({"465"}, &ServerParser::onBanned);
     add({"471"}, &ServerParser::onRoomFull);
     add({"474"}, &ServerParser::onBannedFromRoom);
+    connect(&session_, &Session::connectionEnded, this, [this] { linkEnded_ = true; });
     // However the room is left, who was in it is no longer here.
     connect(&session_, &Session::roomChanged, this, [this](const QString& room) {
         if (!room.isEmpty())
@@ -103,8 +106,13 @@ void ServerParser::Parse_Response(const QString& strData, const QString& strNick
     pieces.removeLast();
     // The welcome names us; lines after it in the same chunk are judged by that nick.
     chunkNick_ = strNickName;
-    for (const QString& piece : pieces)
+    linkEnded_ = false;
+    for (const QString& piece : pieces) {
+        // What a link that was given up meanwhile still said is not for the next one.
+        if (linkEnded_)
+            break;
         parseLine(piece, chunkNick_, opt);
+    }
     parsing_ = false;
 }
 
@@ -213,6 +221,13 @@ void ServerParser::onNick(const Line& l)
         LineKind::Room);
     who_.Remove_Who(l.nick);
     who_.Add_Who(newNick);
+    // We were renamed, by our own NICK or by the server: joins, parts and kicks of ours are
+    // told by the new nick from here on, and whoever takes the old one is someone else.
+    if (!l.nick.isEmpty() && !newNick.isEmpty() &&
+        QString::compare(l.nick, l.myNick, Qt::CaseInsensitive) == 0) {
+        session_.ownNickChangeRead(newNick);
+        chunkNick_ = session_.currentNick();
+    }
 }
 
 void ServerParser::onNotice(const Line& l)

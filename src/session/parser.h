@@ -52,7 +52,6 @@ Q_SIGNALS:
     void welcomed(const QString& nick);  // numeric 001
     void banned();                       // numeric 465
     void serverHandlesCleared();
-    void alternateNickChosen(const QString& nick);
 
 private:
     struct Line {
@@ -101,6 +100,7 @@ private:
     void onBannedFromRoom(const Line& l);
 
     bool parsing_ = false;
+    bool linkEnded_ = false; // the link the chunk came from ended while it was read
     // NamesDone: the last names list has ended, so the next names reply starts afresh.
     bool namesDone_ = false;
     QString chunkNick_; // our nick while a chunk is read

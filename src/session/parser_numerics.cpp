@@ -11,13 +11,11 @@
 
 namespace parvel {
 
-void ServerParser::onWelcome(const Line& l)
-{
-    session_.setConnectTicks(Tick_Count());
+void ServerParser::onWelcome(const Line& l) {
     // The nick is the welcome's target; a server that leaves it out (or sends only the
-    // trailing text) keeps us under the nick we offered.
+    // trailing text) keeps us under the nick we have, or at first the one we offered.
     const bool named = l.t.params.size() >= 2 || (!l.t.hasTrailing && !l.t.params.isEmpty());
-    session_.setCurrentNick(named ? l.t.param(0) : session_.offeredNick());
+    session_.welcomeRead(named ? l.t.param(0) : QString());
     chunkNick_ = session_.currentNick();
     Q_EMIT welcomed(session_.currentNick());
     out(kCrLf + l.t.lastText(), LineKind::StatusConnect);
@@ -64,7 +62,7 @@ void ServerParser::onEndOfNames(const Line& l)
 
 void ServerParser::onEndOfMotd(const Line& l)
 {
-    session_.setState(ConnectionState::Registered);
+    session_.motdEndRead();
     out(kCrLf + l.t.lastText(), LineKind::Status);
     out(kCrLf + colour(9) +
             QStringLiteral("You are now connected. To enter a channel locate the channel listbox "
@@ -74,22 +72,27 @@ void ServerParser::onEndOfMotd(const Line& l)
 
 void ServerParser::onNoMotd(const Line& l)
 {
-    session_.setState(ConnectionState::Registered);
+    session_.motdEndRead();
     out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
 }
 
 void ServerParser::onNickInUse(const Line& l)
 {
     out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
-    session_.noteNickTried(l.t.param(1)); // the nick the server refused
+    // After the welcome we have a nick: a refusal then answers a NICK the user asked for, and
+    // offering another in its place would rename them unasked.
+    if (session_.isWelcomed())
+        return;
+    if (!session_.nickRefusedRead(l.t.param(1))) // the nick the server refused
+        return;
     const QString alternate = alternateNick();
     QString nick;
     if (!isBlank(alternate) && !session_.altNickTried() && !session_.nickTried(alternate)) {
         session_.setAltNickTried(true);
         nick = alternate;
     } else {
+        // Offered for this link only: the user's alternate nick stays theirs.
         nick = untriedRandomNick();
-        Q_EMIT alternateNickChosen(nick);
     }
     session_.noteNickTried(nick);
     session_.offerNick(nick);

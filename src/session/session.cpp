@@ -24,6 +24,7 @@ Session::Session(QObject* parent)
     connect(socket_, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError) { Q_EMIT socketError(errorText()); });
     connectTls();
+    setUpWatch();
 }
 
 void Session::setState(ConnectionState s)
@@ -35,6 +36,7 @@ void Session::setState(ConnectionState s)
     // we are in no room, so joining the same room again enters it instead of parting it.
     if (s != ConnectionState::Registered)
         setCurrentRoom(QString());
+    watchState(s);
     Q_EMIT stateChanged(s);
 }
 
@@ -165,10 +167,9 @@ QString Session::waitingCaption(int lines, int dropped)
 void Session::openConnection(const QString& host, quint16 port)
 {
     closeSocket();
-    triedNicks_.clear();
+    watchNewLink();
     tls_ = false;
     certificateProblem_ = {};
-    offeredNick_.clear();
     socket_->connectToHost(host, port);
 }
 
@@ -181,12 +182,14 @@ void Session::closeSocket()
     waiting_.clear();
     dropped_ = 0;
     announceWaiting();
+    stopWatch();
     socket_->abort();
     Q_EMIT connectionEnded();
 }
 
 void Session::onReadyRead()
 {
+    heardFromServer();
     resumeReading();
 }
 

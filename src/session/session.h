@@ -35,7 +35,8 @@ public:
     bool inRoom() const { return isRegistered() && !currentRoom_.isEmpty(); }
     void setState(ConnectionState s);
 
-    // CurrentNick: the nick the server confirmed in its welcome; later NICK lines leave it.
+    // CurrentNick: the nick the server confirmed in its welcome, or gave us since by a NICK
+    // line of ours (our own change, or a rename by the server or its services).
     const QString& currentNick() const { return currentNick_; }
     void setCurrentNick(const QString& nick);
     // CurrentRoom: the channel we are in, empty when none (always so while disconnected).
@@ -53,6 +54,36 @@ public:
     // Sends NICK and remembers it: a welcome that names no nick leaves us with this one.
     void offerNick(const QString& nick);
     const QString& offeredNick() const { return offeredNick_; }
+
+    // What the parser read that decides the link's nick and life; the session draws the
+    // consequences.
+    // The welcome (numeric 001), nick its target or empty when it names none. The first
+    // welcome of a link that names none leaves us the nick we offered; a later one keeps the
+    // nick we have.
+    void welcomeRead(const QString& nick);
+    // The link has had its welcome: it knows our nick.
+    bool isWelcomed() const { return welcomed_; }
+    // The end of the server's message of the day (376), or word that it has none (422). The
+    // link is registered once it has this and its welcome, whichever comes last: nothing
+    // that needs registration (a join) goes out before the welcome.
+    void motdEndRead();
+    // A NICK line whose old nick is ours: we are now nick.
+    void ownNickChangeRead(const QString& nick);
+    // A nick the server refused (433) before its welcome. True while another may be offered;
+    // at the kMaxRefusedNicks-th the session gives the link up, with no return.
+    bool nickRefusedRead(const QString& nick);
+    static constexpr int kMaxRefusedNicks = 10;
+
+    // How long a link may be silent before we PING it, how long the PING may go unanswered,
+    // how long connecting and registering may take, and the TLS handshake: past any of these
+    // the session gives the link up.
+    struct Watch {
+        qint64 quietMs = 120000;
+        qint64 answerMs = 60000;
+        qint64 registerMs = 60000;
+        qint64 handshakeMs = 15000;
+    };
+    void setWatch(const Watch& watch) { watch_ = watch; }
 
     // The only way out to the server. CR, LF and NUL inside the text are dropped so that no
     // handle, screen name or pasted text can end the line early and smuggle a second command;
@@ -126,6 +157,9 @@ Q_SIGNALS:
     // nothing more.
     void connectionEnded();
     void waitingChanged(int lines, int dropped);
+    // The session gave the link up; why tells the user. mayReturn: the link counts as lost,
+    // so the rule for connecting again applies; false where a new try would fail the same way.
+    void linkDropped(const QString& why, bool mayReturn);
 
 private:
     void onReadyRead();
@@ -134,13 +168,24 @@ private:
     void onSslErrors(const QList<QSslError>& errors);
     // The socket's error as the user reads it; a refused certificate says what failed.
     QString errorText() const;
+    // A TLS handshake that got no TLS answer.
+    QString notTlsText() const;
     void sendWaiting();
     void announceWaiting();
     qint64 cost(const QByteArray& line) const;
+    // The watch over the link's life (session_watch.cpp).
+    void setUpWatch();
+    void watchNewLink();
+    void watchState(ConnectionState s);
+    void heardFromServer();
+    void stopWatch();
+    void onQuiet();
+    void dropLink(const QString& why, bool mayReturn);
 
     QSslSocket* socket_;
     bool tls_ = false;
     QString tlsHost_;
+    quint16 tlsPort_ = 0;
     QByteArray acceptedFingerprint_;
     CertificateProblem certificateProblem_;
     QList<QSslCertificate> authorities_;
@@ -151,6 +196,15 @@ private:
     qint64 connectTicks_ = 0;
     bool altNickTried_ = false;
     QSet<QString> triedNicks_;
+    bool welcomed_ = false;
+    bool motdEnded_ = false;
+    int refusedNicks_ = 0;
+    Watch watch_;
+    QTimer* registerTimer_ = nullptr;
+    QTimer* handshakeTimer_ = nullptr;
+    QTimer* quietTimer_ = nullptr;
+    bool pinged_ = false;      // our PING is out, unanswered
+    bool handshaking_ = false; // the TLS handshake of an open connection is under way
     LineAssembler assembler_;
     Pace pace_;
     QQueue<QByteArray> waiting_;

@@ -4,6 +4,7 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace parvel {
 
@@ -11,20 +12,30 @@ void Session::connectTls() {
     // A plain link is ready once it is open; an encrypted one only after the handshake, so
     // nothing (not even NICK) goes out before the certificate has been checked.
     connect(socket_, &QSslSocket::connected, this, [this] {
-        if (!tls_)
+        if (!tls_) {
             Q_EMIT connected();
+            return;
+        }
+        // A plain server says nothing a TLS client understands and may stay silent for as
+        // long as it gives a registration: the handshake has its own, much shorter limit.
+        handshaking_ = true;
+        handshakeTimer_->start(int(watch_.handshakeMs));
     });
-    connect(socket_, &QSslSocket::encrypted, this, &Session::connected);
+    connect(socket_, &QSslSocket::encrypted, this, [this] {
+        handshaking_ = false;
+        handshakeTimer_->stop();
+        Q_EMIT connected();
+    });
     connect(socket_, &QSslSocket::sslErrors, this, &Session::onSslErrors);
 }
 
 void Session::openEncrypted(const QString& host, quint16 port,
                             const QByteArray& acceptedFingerprint) {
     closeSocket();
-    triedNicks_.clear();
-    offeredNick_.clear();
+    watchNewLink();
     tls_ = true;
     tlsHost_ = host;
+    tlsPort_ = port;
     acceptedFingerprint_ = acceptedFingerprint.toLower();
     certificateProblem_ = {};
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
@@ -61,7 +72,23 @@ QString Session::errorText() const {
         !certificateProblem_.why.isEmpty())
         return QStringLiteral("The certificate of %1 was refused: %2")
             .arg(tlsHost_, certificateProblem_.why);
+    // A handshake that ends with no TLS word from the server (it hung up, or answered with
+    // plain text, which OpenSSL reads as a record of a wrong version) is a server that does
+    // not speak TLS on that port.
+    const bool noTlsAnswer =
+        socket_->error() == QAbstractSocket::RemoteHostClosedError ||
+        (socket_->error() == QAbstractSocket::SslHandshakeFailedError &&
+         socket_->errorString().contains(QLatin1String("wrong version number")));
+    if (handshaking_ && certificateProblem_.why.isEmpty() && noTlsAnswer)
+        return notTlsText();
     return socket_->errorString();
+}
+
+QString Session::notTlsText() const {
+    return QStringLiteral("%1 did not answer as a TLS server: port %2 may be a plain one, "
+                          "without TLS.")
+        .arg(tlsHost_)
+        .arg(tlsPort_);
 }
 
 QTcpSocket* Session::socket() const {

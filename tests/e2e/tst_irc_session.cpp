@@ -60,6 +60,7 @@ private Q_SLOTS:
     void registersJoinsChatsAndAnswersPing();
     void fallsBackToTheAlternateNick();
     void kickClearsTheRoom();
+    void aNewNickOfOursIsOurs();
     void showsPartsAndActionsAsTheServerSendsThem();
     void typedLinesReachTheRoomAsTyped_data();
     void typedLinesReachTheRoomAsTyped();
@@ -189,6 +190,31 @@ void TestIrcSession::kickClearsTheRoom()
     QTRY_COMPARE(window_->barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
     QCOMPARE(window_->lblStatus->text(), QStringLiteral("Status - Disconnected"));
     QVERIFY(window_->txtConnectNick->isEnabled());
+}
+
+// After our nick changes, whoever takes the old one is someone else: their join is not ours
+// (no PART of our room goes out for it), and our typed lines still go to our room.
+void TestIrcSession::aNewNickOfOursIsOurs() {
+    connectProgram(QStringLiteral("victim"), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#room"), 10000);
+    irc_->session.Send_Line(QStringLiteral("NICK renamed\r\n")); // what /nick sends
+    QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentNick(), QStringLiteral("renamed"), 10000);
+    QTRY_VERIFY(window_->windowTitle().contains(QLatin1String("[NICK : renamed]")));
+
+    IrcPeer stranger;
+    QVERIFY(stranger.connectAndRegister(server_->port(), QStringLiteral("victim")));
+    stranger.send(QStringLiteral("JOIN #room"));
+    QVERIFY(!stranger.waitFor(QStringLiteral(" 366 victim #room ")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window_->txtChannel->toPlainText().contains(QStringLiteral("* victim has joined #room")),
+        10000);
+    window_->cmbSend->setEditText(QStringLiteral("still mine"));
+    window_->cmdSend->click();
+    QVERIFY(
+        !stranger.waitFor(QStringLiteral(":renamed!\\S+ PRIVMSG #room :still mine$")).isEmpty());
+    QCOMPARE(irc_->session.currentRoom(), QStringLiteral("#room"));
+    QVERIFY2(!sent_.contains(QStringLiteral("PART #room\r\n")), qPrintable(sent_.join(u'|')));
+    QVERIFY(stranger.lines().filter(QStringLiteral(" PART ")).isEmpty());
 }
 
 void TestIrcSession::showsPartsAndActionsAsTheServerSendsThem()

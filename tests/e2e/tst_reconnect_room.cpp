@@ -1,17 +1,22 @@
 #include "app/app_runtime.h"
+#include "app/chat_view.h"
 #include "app/options_pages.h"
 #include "lists/manual_requests.h"
 #include "lists/server_list_model.h"
 #include "lists/ui/frm_manual_request.h"
 #include "platform/step_run.h"
+#include "session/session.h"
+#include "session/version.h"
 #include "support/fake_irc.h"
 #include "support/irc_fixture.h"
 #include "support/whole_program.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -126,6 +131,138 @@ private Q_SLOTS:
         server_->stop();
         QTRY_VERIFY_WITH_TIMEOUT(!p.returnWaits.isEmpty(), 20000);
         QVERIFY2(waitsGrow(p.returnWaits, &shown), qPrintable(shown));
+    }
+
+    // A server that takes its time to welcome us back: the room is joined only once the
+    // welcome has been sent, never in the same breath as NICK and USER.
+    void theRoomWaitsForTheWelcome_data() {
+        QTest::addColumn<bool>("motdFirst");
+        QTest::newRow("the whole welcome held back") << false;
+        QTest::newRow("only 001 held back, its end of MOTD sent at once") << true;
+    }
+    void theRoomWaitsForTheWelcome() {
+        QFETCH(bool, motdFirst);
+        FakeIrc irc;
+        Program p;
+        p.joinRoom(irc.port());
+        if (QTest::currentTestFailed())
+            return;
+        irc.holdWelcomeMs = 2000;
+        irc.motdFirst = motdFirst;
+        irc.hangUp(0);
+        QTRY_COMPARE_WITH_TIMEOUT(irc.connections(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
+        const QStringList& got = irc.lines[1];
+        QVERIFY2(got.size() >= 3, qPrintable(got.join(QLatin1Char('|'))));
+        QCOMPARE(got.mid(0, 2),
+                 (QStringList{QStringLiteral("NICK getter"),
+                              QStringLiteral("USER plenty of excellent pvl_") + versionText()}));
+        const qsizetype join = got.indexOf(QStringLiteral("JOIN #room"));
+        QVERIFY2(join >= 0, qPrintable(got.join(QLatin1Char('|'))));
+        QVERIFY2(irc.welcomedAfter[1] >= 0 && join >= irc.welcomedAfter[1],
+                 qPrintable(got.join(QLatin1Char('|')) +
+                            QStringLiteral(" / welcome after line %1").arg(irc.welcomedAfter[1])));
+        QCOMPARE(got.count(QStringLiteral("JOIN #room")), 1);
+    }
+
+    // A link that goes quiet is asked whether it is still there. A server that answers keeps
+    // it; one that does not (a loopback server that never answers a PING, a halted ngircd)
+    // is taken as lost, said so in red, and the program comes back into its room.
+    void aQuietLinkIsPinged_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("a loopback server that never answers") << "fake" << false;
+        QTest::newRow("ngircd halted") << "ngircd" << false;
+        QTest::newRow("ngircd answering") << "ngircd" << true;
+    }
+    void aQuietLinkIsPinged() {
+        QFETCH(QString, server);
+        QFETCH(bool, answers);
+        const bool real = server == QLatin1String("ngircd");
+        FakeIrc irc;
+        if (real && !startOrSkip(*server_))
+            return;
+        Program p;
+        QStringList sent;
+        connect(&p.session(), &Session::lineSent, this,
+                [&sent](const QByteArray& l) { sent << QString::fromUtf8(l).trimmed(); });
+        // ngircd lets a new client's lines wait a little (its penalty time), so its answers take
+        // longer than the loopback server's.
+        Session::Watch watch;
+        watch.quietMs = 500;
+        watch.answerMs = real ? 4000 : 300;
+        p.session().setWatch(watch);
+        p.joinRoom(real ? server_->port() : irc.port());
+        if (QTest::currentTestFailed())
+            return;
+        const QString lost = QStringLiteral("* ERROR : The server sent nothing for 2 minutes and "
+                                            "did not answer a PING within 1 minute more");
+        const QRegularExpression ping(QStringLiteral("^PING :\\d+$"));
+        if (answers) {
+            QTRY_VERIFY_WITH_TIMEOUT(sent.filter(ping).size() >= 3, 10000);
+            QCOMPARE(p.session().state(), ConnectionState::Registered);
+            QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
+            QVERIFY(!p.window().txtStatus->toPlainText().contains(lost));
+            QCOMPARE(p.returnWaits, QList<qint64>{});
+            // Its answers are no news in the status window.
+            QVERIFY(!p.window().txtStatus->toPlainText().contains(QLatin1String("PONG")));
+            return;
+        }
+        if (real)
+            server_->freeze(true);
+        const qsizetype frozenAt = sent.size();
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().txtStatus->toPlainText().contains(lost), 10000);
+        QCOMPARE(sent.mid(frozenAt).filter(ping).size(), 1); // one PING, no answer
+        if (!real)
+            QVERIFY(irc.lines.value(0).filter(ping).size() == 1);
+        QTRY_VERIFY(!p.returnWaits.isEmpty());
+        if (real)
+            server_->freeze(false);
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 20000);
+        if (!real)
+            QCOMPARE(irc.lines.value(1).filter(QStringLiteral("JOIN #room")).size(), 1);
+    }
+
+    // A server that accepts and never lets us in: the try is given up, said so in red. The
+    // user's own connect stays given up; a return to a lost link tries again.
+    void aRegistrationThatNeverEndsIsGivenUp_data() {
+        QTest::addColumn<bool>("returning");
+        QTest::newRow("the user's connect") << false;
+        QTest::newRow("a return after a lost link") << true;
+    }
+    void aRegistrationThatNeverEndsIsGivenUp() {
+        QFETCH(bool, returning);
+        FakeIrc irc;
+        Program p;
+        Session::Watch watch;
+        watch.registerMs = 300;
+        p.session().setWatch(watch);
+        const QByteArray never = ":irc.test NOTICE * :*** Checking you, please wait\r\n";
+        if (returning) {
+            p.joinRoom(irc.port());
+            if (QTest::currentTestFailed())
+                return;
+            irc.welcome = never;
+            irc.hangUp(0);
+        } else {
+            irc.welcome = never;
+            p.window().txtConnectNick->setText(QStringLiteral("getter"));
+            p.app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), {}, {}});
+        }
+        const QString line = QStringLiteral("* ERROR : The server did not finish letting us in "
+                                            "within 60 seconds of connecting");
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().txtStatus->toPlainText().contains(line), 10000);
+        if (returning) {
+            QTRY_VERIFY_WITH_TIMEOUT(irc.connections() >= 3, 10000);
+            QVERIFY(p.returnWaits.size() >= 2);
+            return;
+        }
+        QCOMPARE(p.session().state(), ConnectionState::Disconnected);
+        QVERIFY(irc.waitForHangUp(0));
+        QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
+        QCOMPARE(p.window().barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
+        QCOMPARE(p.returnWaits, QList<qint64>{});
+        QCOMPARE(irc.connections(), 1);
     }
 
     // Nothing comes back after these; the program stays disconnected.

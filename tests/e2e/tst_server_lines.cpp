@@ -2,6 +2,7 @@
 // sends back.
 #include "app/chat_view.h"
 #include "app/servers_wiring.h"
+#include "platform/step_run.h"
 #include "servers/ui/command_menu.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
@@ -9,10 +10,12 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -70,6 +73,84 @@ private Q_SLOTS:
         QCOMPARE(nicks.size(), refused + 1);
         QCOMPARE(QSet<QString>(nicks.begin(), nicks.end()).size(), nicks.size());
         QCOMPARE(p.session().currentNick(), nicks.last());
+    }
+
+    // A server that refuses every nick: ten are offered, then the program says why in red and
+    // disconnects, and no try comes back for it, also when the refusing link was a return to a
+    // lost one. The nicks it made up never take the place of the user's alternate nick.
+    void endlessNickCollisionsEnd_data() {
+        QTest::addColumn<bool>("returning");
+        QTest::newRow("the user's connect") << false;
+        QTest::newRow("a return after a lost link") << true;
+    }
+    void endlessNickCollisionsEnd() {
+        QFETCH(bool, returning);
+        FakeIrc irc;
+        Program p;
+        StepRun::setWaitHook([](StepRun&, qint64) { return qint64(20); });
+        const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
+        int link = 0;
+        if (returning) {
+            p.connectTo(irc, QStringLiteral("me"), QStringLiteral("spare"));
+            irc.refuseNicks = 1000000;
+            irc.hangUp(0);
+            link = 1;
+        } else {
+            irc.refuseNicks = 1000000;
+            p.window().txtConnectNick->setText(QStringLiteral("me"));
+            p.window().txtAlternateNick->setText(QStringLiteral("spare"));
+            p.app->irc().openUrl({QStringLiteral("127.0.0.1"), irc.port(), {}, {}});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(p.window().txtStatus->toPlainText().contains(QStringLiteral(
+                                     "* ERROR : The server refused 10 nicks in a row")),
+                                 10000);
+        QCOMPARE(p.session().state(), ConnectionState::Disconnected);
+        QVERIFY(!p.app->irc().reconnect.isWaiting());
+        QVERIFY(irc.waitForHangUp(link));
+        const QStringList nicks = nicksSent(irc.lines.value(link));
+        QCOMPARE(nicks.size(), 10);
+        QCOMPARE(nicks.mid(0, 2), (QStringList{QStringLiteral("me"), QStringLiteral("spare")}));
+        QCOMPARE(QSet<QString>(nicks.begin(), nicks.end()).size(), nicks.size());
+        QCOMPARE(irc.connections(), link + 1);
+        QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
+        QVERIFY(p.window().txtConnectNick->isEnabled());
+        QCOMPARE(p.window().txtAlternateNick->text(), QStringLiteral("spare"));
+        p.window().close();
+        QFile ini(p.home.filePath(QStringLiteral("parvel.ini")));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QString stored = QString::fromUtf8(ini.readAll());
+        QVERIFY2(stored.contains(QLatin1String("alternate=spare")), qPrintable(stored));
+    }
+
+    // Renamed by the server (as services do), the program goes by its new nick: whoever takes
+    // the old one and joins a room is someone else, and what the user types still goes to the
+    // room the program is in. Its own join under the new nick is its own.
+    void renamedByTheServer() {
+        FakeIrc irc;
+        Program p;
+        p.connectTo(irc, QStringLiteral("victim"), QString());
+        irc.send(0, ":victim!u@h NICK :Guest4321\r\n:victim!x@evil JOIN :#evil\r\n"
+                    ":victim!x@evil JOIN :#room\r\n");
+        QTRY_COMPARE(p.session().currentNick(), QStringLiteral("Guest4321"));
+        QTRY_VERIFY(p.window().windowTitle().contains(QLatin1String("[NICK : Guest4321]")));
+        QTRY_VERIFY(p.whoHere().contains(QStringLiteral("victim")));
+        p.window().cmbSend->setEditText(QStringLiteral("hello there"));
+        p.window().cmdSend->click();
+        QTRY_VERIFY(irc.lines.value(0).contains(QStringLiteral("PRIVMSG #room :hello there")));
+        QCOMPARE(p.session().currentRoom(), QStringLiteral("#room"));
+        QCOMPARE(p.window().tabMain->tabText(1), QStringLiteral("#room"));
+        QCOMPARE(irc.lines.value(0).filter(QStringLiteral("PART")), QStringList{});
+
+        irc.send(0, ":Guest4321!u@h JOIN :#second\r\n");
+        QTRY_COMPARE(p.session().currentRoom(), QStringLiteral("#second"));
+        QTRY_VERIFY(irc.lines.value(0).contains(QStringLiteral("PART #room")));
+        irc.send(0,
+                 ":op!o@h KICK #second victim :not you\r\n:op!o@h KICK #second Guest4321 :you\r\n");
+        QTRY_VERIFY(p.session().currentRoom().isEmpty());
+        QTRY_VERIFY(p.window().txtChannel->toPlainText().contains(
+            QStringLiteral("* op says \"not you\", then kicks victim from the channel.")));
+        QTRY_VERIFY(p.window().txtChannel->toPlainText().contains(
+            QStringLiteral("* You were banned by op: 'you'")));
     }
 
     // A last parameter without a colon is as good as one with it.

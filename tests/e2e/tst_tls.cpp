@@ -1,10 +1,11 @@
 // TLS against a real ngircd: certificates made by the test, checked by the program.
 #include "app/chat_view.h"
 #include "app/list_files.h"
-#include "session/certificate_check.h"
 #include "platform/step_run.h"
+#include "session/certificate_check.h"
 #include "session/irc_server_list.h"
 #include "support/document_runs.h"
+#include "support/fake_irc.h"
 #include "support/irc_fixture.h"
 #include "support/test_certificates.h"
 #include "support/whole_program.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void refusedCertificates();
     void anAcceptedCertificateIsAskedOnceAndRemembered();
     void aCertificateRefusedOnReturnIsNotTriedAgain();
+    void aPlainPortIsNoTlsServer_data();
+    void aPlainPortIsNoTlsServer();
 
 private:
     // An ngircd serving this certificate over TLS (and plain text on another port).
@@ -216,6 +219,51 @@ void TestTls::anAcceptedCertificateIsAskedOnceAndRemembered() {
     QCOMPARE(p.session().state(), ConnectionState::Disconnected);
     QCOMPARE(p.window().ircServers.at(row).fingerprint, stored);
     QVERIFY(statusRuns(p).contains(QStringLiteral("was refused: the certificate is self-signed")));
+}
+
+// ircs:// to a plain port: whether the server stays silent (as ngircd and most do, waiting
+// for a line) or speaks first, the program says soon that it got no TLS answer and that the
+// port may be a plain one, and sends nothing.
+void TestTls::aPlainPortIsNoTlsServer_data() {
+    QTest::addColumn<QString>("server");
+    QTest::newRow("a silent plain server") << "silent";
+    QTest::newRow("a plain server that speaks first") << "speaks";
+    QTest::newRow("ngircd's plain port") << "ngircd";
+}
+
+void TestTls::aPlainPortIsNoTlsServer() {
+    QFETCH(QString, server);
+    FakeIrc irc;
+    std::unique_ptr<NgircdServer> ngircd;
+    quint16 port = irc.port();
+    if (server == QLatin1String("ngircd")) {
+        ngircd = serve(certs_.trusted);
+        QVERIFY(ngircd);
+        port = ngircd->port();
+    }
+    WholeProgram p;
+    QStringList sent;
+    connect(&p.session(), &Session::lineSent, this,
+            [&sent](const QByteArray& l) { sent << QString::fromUtf8(l); });
+    // Its own limit is 15 s; a server that answers with plain text fails sooner still.
+    Session::Watch watch;
+    watch.handshakeMs = server == QLatin1String("speaks") ? 60000 : 300;
+    p.session().setWatch(watch);
+    open(p, port);
+    if (server == QLatin1String("speaks")) {
+        QTRY_COMPARE(irc.connections(), 1);
+        irc.send(0, "NOTICE AUTH :*** Looking up your hostname...\r\n");
+    }
+    const QString line = QStringLiteral("[* ERROR : 127.0.0.1 did not answer as a TLS server: "
+                                        "port %1 may be a plain one, without TLS.]#ff0000")
+                             .arg(port);
+    QTRY_VERIFY_WITH_TIMEOUT(statusRuns(p).contains(line), 10000);
+    QCOMPARE(p.session().state(), ConnectionState::Disconnected);
+    QCOMPARE(p.window().cmdConnect->text(), QStringLiteral("Connect"));
+    QTRY_COMPARE(p.window().barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
+    QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char('|'))));
+    QVERIFY(irc.lines.value(0).filter(QStringLiteral("NICK")).isEmpty());
+    QVERIFY(questions(p).isEmpty());
 }
 
 QTEST_MAIN(TestTls)

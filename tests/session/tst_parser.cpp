@@ -70,6 +70,8 @@ private Q_SLOTS:
     void banner_data();
     void banner();
     void nickFallback();
+    void refusedNicks_data();
+    void refusedNicks();
     void welcomeAndClosing();
     void whoList_data();
     void whoList();
@@ -331,11 +333,9 @@ void TestParser::nickFallback()
     Rig rig;
     rig.session.setState(ConnectionState::Connecting);
     rig.alternate = QStringLiteral("other");
-    QSignalSpy chosen(&rig.parser, &ServerParser::alternateNickChosen);
     rig.feed(":srv 433 * me :Nickname already in use|");
     QCOMPARE(rig.sent, QStringList{"NICK other|"});
     QVERIFY(rig.session.altNickTried());
-    QCOMPARE(chosen.count(), 0);
 
     rig.feed(":srv 433 * other :Nickname already in use|");
     QCOMPARE(rig.sent.size(), 2);
@@ -343,8 +343,6 @@ void TestParser::nickFallback()
     const auto m = random.match(rig.sent.last());
     QVERIFY2(m.hasMatch(), qPrintable(rig.sent.last()));
     QVERIFY(m.captured(1).toInt() <= 999);
-    QCOMPARE(chosen.count(), 1);
-    QCOMPARE(chosen.last().at(0).toString(), rig.sent.last().mid(5).chopped(1));
 
     // Without an alternate nick the random one comes at once.
     Rig blank;
@@ -352,6 +350,51 @@ void TestParser::nickFallback()
     blank.alternate = QStringLiteral("  ");
     blank.feed(":srv 433 * me :in use|");
     QVERIFY(random.match(blank.sent.value(0)).hasMatch());
+}
+
+void TestParser::refusedNicks_data() {
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<int>("nicksSent");
+    QTest::addColumn<bool>("givenUp");
+    const QString refused = QStringLiteral(":srv 433 * x :Nickname already in use|");
+    QTest::newRow("nine refusals: still offering") << refused.repeated(9) << 9 << false;
+    QTest::newRow("the tenth refusal ends the link") << refused.repeated(10) << 9 << true;
+    QTest::newRow("after the welcome a refusal is only shown")
+        << QStringLiteral(":srv 001 me :Welcome|") + refused << 0 << false;
+}
+
+void TestParser::refusedNicks() {
+    QFETCH(QString, chunk);
+    QFETCH(int, nicksSent);
+    QFETCH(bool, givenUp);
+    Rig rig;
+    rig.session.setState(ConnectionState::Connecting);
+    rig.alternate = QStringLiteral("other");
+    QSignalSpy dropped(&rig.session, &Session::linkDropped);
+    QSignalSpy welcomed(&rig.parser, &ServerParser::welcomed);
+    // One refusal per chunk, as a server answers each NICK.
+    for (const QString& line : chunk.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        rig.feed(line + QLatin1Char('|'));
+    QCOMPARE(rig.sent.filter(QRegularExpression(QStringLiteral("^NICK "))).size(), nicksSent);
+    QCOMPARE(dropped.size(), givenUp ? 1 : 0);
+    if (givenUp) {
+        QCOMPARE(rig.session.state(), ConnectionState::Disconnected);
+        QCOMPARE(dropped[0][1].toBool(), false); // no return: it would be refused again
+        QVERIFY(dropped[0][0].toString().contains(QLatin1String("refused 10 nicks")));
+        QCOMPARE(welcomed.size(), 0);
+        QVERIFY(rig.session.currentNick().isEmpty());
+    }
+
+    // All in one chunk: what follows the tenth, on a link given up, is not read.
+    if (givenUp) {
+        Rig one;
+        one.session.setState(ConnectionState::Connecting);
+        QSignalSpy late(&one.parser, &ServerParser::welcomed);
+        one.feed(chunk + QStringLiteral(":srv 001 me :Welcome|"));
+        QCOMPARE(one.sent.size(), 9);
+        QCOMPARE(late.size(), 0);
+        QVERIFY(one.session.currentNick().isEmpty());
+    }
 }
 
 void TestParser::welcomeAndClosing()
@@ -450,10 +493,32 @@ void TestParser::sessionSignals_data() {
     // names nobody is not ours.
     QTest::newRow("a welcome with no nick") << ":srv 001|:! JOIN :#a|" << QStringList{"nick me"};
     QTest::newRow("a welcome with only its text") << ":srv 001 :Welcome|" << QStringList{"nick me"};
-    QTest::newRow("a NICK line leaves our nick alone")
-        << ":srv 001 me :Welcome|:me!u@h NICK :other|" << QStringList{"nick me"};
+    QTest::newRow("a second welcome with no nick keeps the first one's")
+        << ":srv 001 Me2 :Welcome|:srv 001 :Welcome again|" << QStringList{"nick Me2"};
+    QTest::newRow("a second welcome with only a target keeps the first one's")
+        << ":srv 001 Me2 :Welcome|:srv 001|" << QStringList{"nick Me2"};
+    QTest::newRow("our own NICK line renames us")
+        << ":srv 001 me :Welcome|:me!u@h NICK :other|" << QStringList{"nick me", "nick other"};
+    QTest::newRow("someone else's NICK line leaves our nick alone")
+        << ":srv 001 me :Welcome|:bob!u@h NICK :me2|" << QStringList{"nick me"};
+    // Services rename us; the stranger who takes our old nick and joins is not us, and the
+    // join under our new nick is ours.
+    QTest::newRow("renamed by the server, our old nick is someone else's")
+        << ":srv 001 victim :Welcome|:victim!u@h NICK :Guest4321|:victim!x@y JOIN :#evil|"
+           ":Guest4321!u@h JOIN :#a|:victim!x@y PART #a|:op!u@h KICK #a victim :x|"
+        << QStringList{"nick victim", "nick Guest4321", "room #a"};
+    QTest::newRow("a rename, then a kick under the new nick is ours")
+        << ":srv 001 me :Welcome|:me!u@h JOIN :#a|:me!u@h NICK :new|:op!u@h KICK #a NEW :x|"
+        << QStringList{"nick me", "room #a", "nick new", "room "};
     QTest::newRow("end of MOTD registers; no MOTD after it is no news")
-        << ":srv 376 me :End|:srv 422 me :No MOTD|" << QStringList{"state 2"};
+        << ":srv 001 me :Welcome|:srv 376 me :End|:srv 422 me :No MOTD|"
+        << QStringList{"nick me", "state 2"};
+    QTest::newRow("an end of MOTD before the welcome registers only at the welcome")
+        << ":srv 376 me :End|:srv 001 me :Welcome|" << QStringList{"nick me", "state 2"};
+    QTest::newRow("no MOTD before the welcome, the same")
+        << ":srv 422 me :No MOTD|:srv 001 me :Welcome|" << QStringList{"nick me", "state 2"};
+    QTest::newRow("an end of MOTD without a welcome does not register")
+        << ":srv 376 me :End|" << QStringList{};
     QTest::newRow("our joins move the room without emptying it between")
         << ":me!u@h JOIN :#a|:me!u@h JOIN :#b|" << QStringList{"room #a", "room #b"};
     QTest::newRow("our join without a colon names the room")

@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace parvel::test {
 
@@ -42,6 +43,7 @@ void FakeIrc::accept(QTcpSocket* s) {
     peers_ << s;
     lines << QStringList();
     held_ << QByteArray();
+    welcomedAfter << -1;
     connect(s, &QTcpSocket::readyRead, this, [this, s, n] {
         held_[n] += s->readAll();
         qsizetype end;
@@ -67,16 +69,31 @@ void FakeIrc::answer(int n, const QString& line) {
         send(n, ":irc.test 433 * " + line.mid(5).toUtf8() + " :Nickname already in use\r\n");
     } else if (line.startsWith(QLatin1String("NICK "))) {
         nick_ = line.mid(5).toUtf8();
-        if (!welcome.isEmpty())
-            send(n, welcome);
-        else
-            send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
-                        " :End of MOTD\r\n");
+        if (holdWelcomeMs > 0) {
+            if (motdFirst)
+                send(n, ":irc.test 376 " + nick_ + " :End of MOTD\r\n");
+            QTimer::singleShot(holdWelcomeMs, this, [this, n] { sendWelcome(n); });
+        } else {
+            sendWelcome(n);
+        }
     } else if (line.startsWith(QLatin1String("JOIN "))) {
         send(n, ":" + nick_ + "!u@h JOIN :" + line.mid(5).toUtf8() + "\r\n");
     }
     if (onLine)
         onLine(n, line);
+}
+
+void FakeIrc::sendWelcome(int n) {
+    if (peers_[n]->state() != QAbstractSocket::ConnectedState)
+        return;
+    welcomedAfter[n] = lines[n].size();
+    if (!welcome.isEmpty())
+        send(n, welcome);
+    else if (holdWelcomeMs > 0 && motdFirst)
+        send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n");
+    else
+        send(n, ":irc.test 001 " + nick_ + " :Welcome\r\n:irc.test 376 " + nick_ +
+                    " :End of MOTD\r\n");
 }
 
 } // namespace parvel::test

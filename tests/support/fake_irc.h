@@ -40,11 +40,18 @@ public:
     int refuseNicks = 0;
     // When set, what the server answers a NICK with in place of its welcome and end of MOTD.
     QByteArray welcome;
+    // How long the welcome (001) is held back after a NICK, as a busy server's ident and host
+    // lookups do; with motdFirst the end of MOTD goes at once, ahead of it.
+    int holdWelcomeMs = 0;
+    bool motdFirst = false;
+    // Per connection: how many of its lines had arrived when the welcome went out; -1 before.
+    QList<qsizetype> welcomedAfter;
     std::function<void(int connection, const QString& line)> onLine;
 
 private:
     void accept(QTcpSocket* s);
     void answer(int n, const QString& line);
+    void sendWelcome(int n);
 
     QTcpServer server_;
     QList<QTcpSocket*> peers_;

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <signal.h>
+
 namespace parvel::test {
 
 quint16 freePort()
@@ -33,8 +35,16 @@ NgircdServer::NgircdServer() = default;
 
 NgircdServer::~NgircdServer() { stop(); }
 
+void NgircdServer::freeze(bool frozen) {
+    if (process_.state() == QProcess::NotRunning || frozen == frozen_)
+        return;
+    frozen_ = frozen;
+    ::kill(pid_t(process_.processId()), frozen ? SIGSTOP : SIGCONT);
+}
+
 void NgircdServer::stop()
 {
+    freeze(false); // a halted process does not hear that it should end
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(3000))

@@ -24,6 +24,9 @@ public:
     bool start(QString* why);
     // Ends the server as a restart does: every client gets its closing line and is dropped.
     void stop();
+    // Halts the server where it stands, as a hung server or a dead route does: its
+    // connections stay open and nothing is answered. False lets it run on.
+    void freeze(bool frozen);
     quint16 port() const { return port_; }
     quint16 tlsPort() const { return tlsPort_; }
     QString name() const { return QStringLiteral("irc.test.local"); }
@@ -37,6 +40,7 @@ private:
     quint16 port_ = 0;
     quint16 tlsPort_ = 0;
     QString tlsSection_;
+    bool frozen_ = false;
 };
 
 // The other people in the room: a plain client driven by the test.

@@ -153,12 +153,13 @@ void ProcessTick::showConnectedTime() {
     const double elapsed = double(p_.now() - since) / 1000.0;
     const double rounded = std::nearbyint(elapsed);
     const qint32 seconds = qint32(std::clamp(rounded, 0.0, 2147483647.0));
-    // A new registration (numeric 001 rewrote the caption) always counts as a change.
-    if (shown_ && shown_->since == since && shown_->seconds == seconds)
+    // A new registration (numeric 001 rewrote the caption) and a new nick always count as a
+    // change.
+    const QString& nick = p_.session->currentNick();
+    if (shown_ && shown_->since == since && shown_->seconds == seconds && shown_->nick == nick)
         return;
-    shown_ = Shown{since, seconds};
-    p_.setTitle(connectedTitle(p_.session->currentNick(),
-                               Format_Duration(seconds, QStringLiteral("alt_dhms"), false)));
+    shown_ = Shown{since, seconds, nick};
+    p_.setTitle(connectedTitle(nick, Format_Duration(seconds, QStringLiteral("alt_dhms"), false)));
 }
 
 void ProcessTick::Trim_RoomView() {

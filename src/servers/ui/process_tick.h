@@ -102,6 +102,7 @@ private:
     struct Shown {
         qint64 since = 0;
         qint32 seconds = 0;
+        QString nick;
     };
 
     Parts p_;

@@ -50,6 +50,8 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
     c_.txtConnectPort->installEventFilter(this);
     connect(&session_, &Session::connected, this, &ConnectPage::onConnected);
     connect(&session_, &Session::socketError, this, &ConnectPage::onSocketError);
+    connect(&session_, &Session::linkDropped, this, &ConnectPage::onLinkDropped);
+    connect(&session_, &Session::nickChanged, this, &ConnectPage::showNick);
     connect(&session_, &Session::stateChanged, this, &ConnectPage::showSwitch);
     connect(&session_, &Session::stateChanged, this, &ConnectPage::showHeader);
     showSwitch();
@@ -200,12 +202,9 @@ void ConnectPage::onSocketError(const QString& description)
         session_.closeSocket();
         return;
     }
-    // Queued like every other line, so it shows after what happened before it.
-    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("* ERROR : ") + description + kCrLf,
-                        LineKind::Status);
+    showError(description);
     session_.setState(ConnectionState::Disconnected);
-    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("Disconnected..."),
-                        LineKind::Disconnected);
+    showDisconnected();
     session_.closeSocket();
     resetToDisconnected();
     if (!session_.certificateProblem().why.isEmpty()) {
@@ -216,6 +215,27 @@ void ConnectPage::onSocketError(const QString& description)
     linkLost();
 }
 
+void ConnectPage::showError(const QString& why) {
+    // Queued like every other line, so it shows after what happened before it.
+    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("* ERROR : ") + why + kCrLf,
+                        LineKind::Status);
+}
+
+void ConnectPage::showDisconnected() {
+    buffer_.Buffer_Line(kCrLf + colour(4) + QStringLiteral("Disconnected..."),
+                        LineKind::Disconnected);
+}
+
+void ConnectPage::onLinkDropped(const QString& why, bool mayReturn) {
+    showError(why);
+    showDisconnected();
+    resetToDisconnected();
+    if (mayReturn)
+        linkLost();
+    else if (reconnect_)
+        reconnect_->release();
+}
+
 void ConnectPage::onWelcomed(const QString& nick)
 {
     setReleased(false);
@@ -223,6 +243,14 @@ void ConnectPage::onWelcomed(const QString& nick)
     c_.statusPanel->setText(QStringLiteral("Status - Connected") + encryptedNote());
     c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") +
                               shownOnOneLine(nick) + QLatin1Char(']'));
+}
+
+void ConnectPage::showNick(const QString& nick) {
+    // Once registered the caption also tells the connected time, and the processing tick
+    // writes it with the new nick.
+    if (session_.isWelcomed() && session_.state() == ConnectionState::Connecting)
+        c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") + nick +
+                                  QLatin1Char(']'));
 }
 
 void ConnectPage::onLinkClosed()

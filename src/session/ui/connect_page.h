@@ -83,6 +83,12 @@ private:
     void startFarewell(const QString& quitReason);
     void onConnected();
     void onSocketError(const QString& description);
+    // The session gave the link up by itself.
+    void onLinkDropped(const QString& why, bool mayReturn);
+    // The red line naming why a link ended, and the line that it has.
+    void showError(const QString& why);
+    void showDisconnected();
+    void showNick(const QString& nick);
     // Opens the chosen server's link, over TLS for a "+port"; true for TLS.
     bool openChosen(const QString& host);
     // " (encrypted)" while the link is, else nothing.
