@@ -116,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::fail("a section read once differs from a key read alone",
                        QStringLiteral("[%1] %2: %3 != %4 in\n%5")
                            .arg(e.section, e.key, alone, inSection, file));
+        bool foundInFile = false;
+        const QString inFile = ini::Sections(file).value(e.section, e.key, &foundInFile);
+        if (alone != inFile || found != foundInFile)
+            fuzz::fail("the file read once differs from a key read alone",
+                       QStringLiteral("[%1] %2: %3 != %4 in\n%5")
+                           .arg(e.section, e.key, alone, inFile, file));
         if (!holdableSection(e.section) || !holdableKey(e.key) || !holdableValue(e.value))
             continue;
         file = ini::writeValue(file, e.section, e.key, e.value);

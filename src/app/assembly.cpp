@@ -12,6 +12,7 @@
 #include "lists/ui/frm_results.h"
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
+#include "platform/program_folder.h"
 #include "platform/settings.h"
 #include "platform/step_run.h"
 #include "platform/ui/list_look.h"
@@ -48,6 +49,9 @@ Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& 
                    SoundOutput& sound)
     : irc_(std::make_unique<IrcWiring>(window_, dialogs)),
       runtime_(std::make_unique<AppRuntime>(window_, folder, irc_->buffer, dialogs, windowReader)) {
+    // parvel.ini read once for the whole build, which reads some seventy keys before, while and
+    // after the settings are applied, and stored once at its end.
+    const SettingsBatch build(programFile(folder, QStringLiteral("parvel.ini")));
     wireLists(dialogs);
     wireSettings();
     // Every stored setting is applied to the parts built so far; the links are settings too.
