@@ -3,12 +3,14 @@
 #include "platform/stored_date.h"
 #include "platform/ui/qt_dialogs.h"
 #include "support/http_fixture.h"
+#include "support/text_fit.h"
 #include "support/update_signing.h"
 #include "updater/ui/frm_updater.h"
 #include "updater/update_check.h"
 #include "updater/update_signature.h"
 
 #include <QCryptographicHash>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void closeDuringATransfer();
     void autoUpdateFetchesAtOnce();
     void newsIsShownAsText();
+    void offerTextFits_data();
+    void offerTextFits();
     void disabledButtonsLookDisabled_data();
     void disabledButtonsLookDisabled();
     void realBoxStandsAboveTheWindow_data();
@@ -440,6 +444,40 @@ void TstFrmUpdater::newsIsShownAsText() {
     QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
     QCOMPARE(b.form->lblNews->text(), list.news);
     QCOMPARE(pixelsOf(b.form->lblNews, QColor(255, 0, 0)), 0);
+}
+
+void TstFrmUpdater::offerTextFits_data() {
+    QTest::addColumn<QString>("kb");
+    QTest::newRow("a small update") << QStringLiteral("250");
+    QTest::newRow("hours on a modem") << QStringLiteral("37550");
+    QTest::newRow("a day on a modem") << QStringLiteral("999999");
+}
+
+// The offer names the version, the size and the modem time; none of it may be cut off, and
+// what stands around it keeps its room.
+void TstFrmUpdater::offerTextFits() {
+    QFETCH(QString, kb);
+    Bench b;
+    ListText list;
+    list.sha256 = digestOf(b.exe);
+    list.kb = kb;
+    HttpRoute l;
+    l.body = list.text(b.keys);
+    b.server.route(kListPath, l);
+    b.open();
+    b.clickUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
+    QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+    QVERIFY(b.form->lblProgress->text().contains(kb + QStringLiteral("kb")));
+    for (QWidget* w : std::initializer_list<QWidget*>{b.form->lblStatus, b.form->lblProgress,
+                                                      b.form->cmdUpdate, b.form->cmdClose})
+        QVERIFY2(testing::textShortfall(w).isEmpty(),
+                 qPrintable(w->objectName() + QStringLiteral(": ") + testing::textShortfall(w)));
+    const QRect inside = b.form->fraProgress->rect();
+    QVERIFY(inside.contains(b.form->lblProgress->geometry()));
+    QVERIFY(inside.contains(b.form->barFileTransfer->geometry()));
+    QVERIFY(b.form->rect().contains(b.form->fraProgress->geometry()));
+    QVERIFY(b.form->rect().contains(b.form->cmdUpdate->geometry()));
 }
 
 void TstFrmUpdater::disabledButtonsLookDisabled_data() {

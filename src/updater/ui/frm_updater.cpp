@@ -198,7 +198,23 @@ void frmUpdater::onChunk(qint64 received, qint64 announced) {
     }
     const TransferProgress progress = transferProgress(received, announced);
     barFileTransfer->setValue(progress.percent);
-    lblProgress->setText(progress.text);
+    showProgress(progress.text);
+}
+
+void frmUpdater::showProgress(const QString& text) {
+    lblProgress->setText(text);
+    // A long offer (hours on a modem, a face wider than Tahoma) widens the window rather than
+    // losing its end; the buttons keep their place against the right edge. It never shrinks,
+    // so the window does not jump while a download counts up.
+    const int grow = lblProgress->sizeHint().width() - lblProgress->width();
+    if (grow <= 0)
+        return;
+    setFixedWidth(width() + grow);
+    for (QWidget* w : std::initializer_list<QWidget*>{fraStatus, lblStatus, fraProgress,
+                                                      lblProgress, barFileTransfer, lblNews})
+        w->resize(w->width() + grow, w->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUpdate, cmdClose})
+        w->move(w->x() + grow, w->y());
 }
 
 void frmUpdater::showError() {
@@ -231,7 +247,7 @@ void frmUpdater::evaluateList() {
     list_ = list;
     lblNews->setText(list.news);
     lblStatus->setText(QStringLiteral("Update available, see below."));
-    lblProgress->setText(updateOfferText(list));
+    showProgress(updateOfferText(list));
     cmdUpdate->setText(kDownloadCaption);
     cmdUpdate->setEnabled(true);
 }

@@ -68,6 +68,7 @@ private:
     void onState(UpdateTransfer::State state);
     void onChunk(qint64 received, qint64 announced);
     void showError();
+    void showProgress(const QString& text);
     void evaluateList();
     void installDownload();
     QString updatePath(const QString& name) const;
