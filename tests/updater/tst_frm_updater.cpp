@@ -164,6 +164,16 @@ struct Bench {
                status() == QStringLiteral("You have the most current version.");
     }
     void clickUpdate() { QTest::mouseClick(form->cmdUpdate, Qt::LeftButton); }
+    // The window open on this list, offered after a click on Update Check.
+    void offer(const ListText& list) {
+        HttpRoute l;
+        l.body = list.text(keys);
+        server.route(kListPath, l);
+        open();
+        clickUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QCOMPARE(status(), QStringLiteral("Update available, see below."));
+    }
     QString lastCheck() const {
         return Read_Setting(QStringLiteral("misc options"), QStringLiteral("last check"),
                             QString());
@@ -435,13 +445,7 @@ void TstFrmUpdater::newsIsShownAsText() {
     ListText list;
     list.sha256 = digestOf(b.exe);
     list.news = QStringLiteral("<h1 style=\"color:red\">URGENT SECURITY FIX</h1>");
-    HttpRoute l;
-    l.body = list.text(b.keys);
-    b.server.route(kListPath, l);
-    b.open();
-    b.clickUpdate();
-    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
-    QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+    b.offer(list);
     QCOMPARE(b.form->lblNews->text(), list.news);
     QCOMPARE(pixelsOf(b.form->lblNews, QColor(255, 0, 0)), 0);
 }
@@ -461,13 +465,7 @@ void TstFrmUpdater::offerTextFits() {
     ListText list;
     list.sha256 = digestOf(b.exe);
     list.kb = kb;
-    HttpRoute l;
-    l.body = list.text(b.keys);
-    b.server.route(kListPath, l);
-    b.open();
-    b.clickUpdate();
-    QTRY_VERIFY_WITH_TIMEOUT(b.settled(), 10000);
-    QCOMPARE(b.status(), QStringLiteral("Update available, see below."));
+    b.offer(list);
     QVERIFY(b.form->lblProgress->text().contains(kb + QStringLiteral("kb")));
     for (QWidget* w : std::initializer_list<QWidget*>{b.form->lblStatus, b.form->lblProgress,
                                                       b.form->cmdUpdate, b.form->cmdClose})
