@@ -150,6 +150,7 @@ void Assembly::wireLists(Dialogs& dialogs) {
     Options& o = runtime_->options();
     Session& session = irc_->session;
     RequestHooks requests;
+    requests.registered = [&session] { return session.isRegistered(); };
     requests.inRoom = [&session] { return session.inRoom(); };
     requests.room = [&session] { return session.currentRoom(); };
     requests.infoScreenName = [this] { return window_.cmbInfoAOLSN->currentText(); };

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
+#include "session/room_refusals.h"
 #include "session/text_rules.h"
 
 namespace parvel {
@@ -67,8 +68,10 @@ void ManualRequests::Clear() {
 void ManualRequests::Request_Manual() {
     if (isRunning())
         return;
-    if (!hooks_.inRoom()) {
-        warn(QStringLiteral("Must be connected to use this feature."));
+    const QString refusal = roomRefusal(hooks_.registered(), hooks_.inRoom(),
+                                        QStringLiteral("Must be connected to use this feature."));
+    if (!refusal.isEmpty()) {
+        warn(refusal);
         return;
     }
     if (isBlank(screenName_())) {

@@ -5,6 +5,7 @@
 #include "platform/program_name.h"
 #include "platform/step_run.h"
 #include "session/output_buffer.h"
+#include "session/room_refusals.h"
 #include "session/text_rules.h"
 
 #include <algorithm>
@@ -169,10 +170,11 @@ void RequestQueue::finishPass() {
 void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
     if (!leftButton || highlighted <= 0 || row < 0 || row >= list_.size())
         return;
-    if (!hooks_.inRoom()) {
-        dialogs_.message(
-            QStringLiteral("You must first connect to a server before entering a room."), kTitle,
-            Dialogs::Icon::Information);
+    const QString refusal =
+        roomRefusal(hooks_.registered(), hooks_.inRoom(),
+                    QStringLiteral("You must first connect to a server before entering a room."));
+    if (!refusal.isEmpty()) {
+        dialogs_.message(refusal, kTitle, Dialogs::Icon::Information);
         return;
     }
     const QString screenName = hooks_.infoScreenName();

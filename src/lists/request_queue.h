@@ -16,7 +16,8 @@ class StepRun;
 
 // What a request needs from the rest of the program, read afresh for every request.
 struct RequestHooks {
-    std::function<bool()> inRoom; // registered and in a room: requests can be said there
+    std::function<bool()> registered; // with the IRC server
+    std::function<bool()> inRoom;     // registered and in a room: requests can be said there
     std::function<QString()> room;
     std::function<QString()> handle;         // "Requests Sent To :"
     std::function<QString()> listScreenName; // the List tab's screen name box

@@ -4,6 +4,7 @@
 #include "app/servers_wiring.h"
 #include "platform/step_run.h"
 #include "servers/ui/command_menu.h"
+#include "session/room_refusals.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
@@ -211,11 +212,12 @@ private Q_SLOTS:
             p.window().txtStatus->toPlainText().contains(QStringLiteral("SERVER PING")), 10000);
         QCOMPARE(p.session().currentRoom(), QString());
         QCOMPARE(p.session().waitingLines(), 0); // nothing held back by the pace either
-        // Nor is a list asked for from the Commands menu: it says why instead.
+        // Nor is a list asked for from the Commands menu: it says why instead, and that is not
+        // a missing connection.
         CommandMenu* menu = p.app->servers().commandMenu();
         const QStringList told = p.dialogs.texts();
         menu->mnuCommands->findChild<QAction*>(QStringLiteral("mnuCommandsAllLists"))->trigger();
-        QCOMPARE(p.dialogs.texts(), told + QStringList{CommandMenu::kNotConnected});
+        QCOMPARE(p.dialogs.texts(), told + QStringList{kNotInRoom});
         QVERIFY(!menu->isRequestingAllLists());
         for (const QString& l : irc.lines.value(0))
             QVERIFY2(!l.startsWith(QLatin1String("PRIVMSG")), qPrintable(l));

@@ -42,6 +42,7 @@ struct Fixture {
 
     RequestHooks requestHooks() {
         RequestHooks h;
+        h.registered = [] { return true; };
         h.inRoom = [] { return true; };
         h.room = [] { return QStringLiteral("#room"); };
         h.infoScreenName = [] { return QStringLiteral("sn"); };

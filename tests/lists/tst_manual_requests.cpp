@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/step_run.h"
+#include "session/room_refusals.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -26,6 +27,7 @@ using Rows = QList<QStringList>; // server, mail number
 // then lasts no time at all.
 struct Fake {
     bool registered = true;
+    bool inRoom = true; // while registered
     bool logging = true;
     qint64 delay = 500;
     QString screenName = QStringLiteral("my sn");
@@ -46,7 +48,8 @@ struct Fake {
 
     RequestHooks hooks() {
         RequestHooks h;
-        h.inRoom = [this] { return registered; };
+        h.registered = [this] { return registered; };
+        h.inRoom = [this] { return registered && inRoom; };
         h.room = [] { return QStringLiteral("#room"); };
         h.delayMs = [this] { return delay; };
         h.logging = [this] { return logging; };
@@ -167,19 +170,23 @@ private Q_SLOTS:
 
     void refusesToStart_data() {
         QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("inRoom");
         QTest::addColumn<QString>("screenName");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not connected") << false << "sn"
+        QTest::newRow("not connected") << false << true << "sn"
                                        << "Must be connected to use this feature.";
-        QTest::newRow("no screen name") << true << "   "
+        QTest::newRow("connected in no room") << true << false << "sn" << kNotInRoom;
+        QTest::newRow("no screen name") << true << true << "   "
                                         << "Please enter your AOL screenname.";
     }
     void refusesToStart() {
         QFETCH(bool, registered);
+        QFETCH(bool, inRoom);
         QFETCH(QString, screenName);
         QFETCH(QString, message);
         Fake fake;
         fake.registered = registered;
+        fake.inRoom = inRoom;
         fake.screenName = screenName;
         ScriptedDialogs dialogs;
         ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });

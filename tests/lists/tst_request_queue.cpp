@@ -2,6 +2,7 @@
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "session/room_refusals.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -39,6 +40,7 @@ QString marksOf(const ServerListModel& list) {
 // Records every call of the hooks, in order.
 struct Fake {
     bool registered = true;
+    bool inRoom = true; // while registered
     bool deselect = true;
     bool logging = true;
     qint64 delay = 0;
@@ -51,7 +53,8 @@ struct Fake {
 
     RequestHooks hooks() {
         RequestHooks h;
-        h.inRoom = [this] { return registered; };
+        h.registered = [this] { return registered; };
+        h.inRoom = [this] { return registered && inRoom; };
         h.room = [] { return QStringLiteral("#room"); };
         h.handle = [this] { return handle; };
         h.listScreenName = [this] { return listSn; };
@@ -257,28 +260,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("left");
         QTest::addColumn<int>("highlighted");
         QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("inRoom");
         QTest::addColumn<QString>("infoSn");
         QTest::addColumn<QString>("handle");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("sends");
-        QTest::newRow("request") << true << 1 << true << "isn"
+        QTest::newRow("request") << true << 1 << true << true << "isn"
                                  << "bot"
                                  << "" << true;
-        QTest::newRow("right button") << false << 1 << true << "isn"
+        QTest::newRow("right button") << false << 1 << true << true << "isn"
                                       << "bot"
                                       << "" << false;
-        QTest::newRow("nothing highlighted") << true << 0 << true << "isn"
+        QTest::newRow("nothing highlighted") << true << 0 << true << true << "isn"
                                              << "bot"
                                              << "" << false;
         QTest::newRow("not connected")
-            << true << 1 << false << "isn"
+            << true << 1 << false << true << "isn"
             << "bot"
             << "You must first connect to a server before entering a room." << false;
+        QTest::newRow("connected in no room") << true << 1 << true << false << "isn"
+                                              << "bot" << kNotInRoom << false;
         QTest::newRow("no screen name")
-            << true << 1 << true << " "
+            << true << 1 << true << true << " "
             << "bot"
             << "You must enter an AOL Screen Name for this to work." << false;
-        QTest::newRow("no handle") << true << 1 << true << "isn"
+        QTest::newRow("no handle") << true << 1 << true << true << "isn"
                                    << ""
                                    << "You must enter a servers handle for this to work." << false;
     }
@@ -286,6 +292,7 @@ private Q_SLOTS:
         QFETCH(bool, left);
         QFETCH(int, highlighted);
         QFETCH(bool, registered);
+        QFETCH(bool, inRoom);
         QFETCH(QString, infoSn);
         QFETCH(QString, handle);
         QFETCH(QString, message);
@@ -295,6 +302,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.registered = registered;
+        fake.inRoom = inRoom;
         fake.infoSn = infoSn;
         fake.handle = handle;
         RequestQueue queue(list, dialogs, fake.hooks());

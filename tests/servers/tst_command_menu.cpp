@@ -1,9 +1,10 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
-#include "servers/ui/command_menu.h"
 #include "servers/server_handle_list.h"
+#include "servers/ui/command_menu.h"
 #include "session/output_buffer.h"
+#include "session/room_refusals.h"
 #include "session/session.h"
 
 #include <QAction>
@@ -70,6 +71,9 @@ struct Fixture {
     }
 };
 
+// Where the user is when the command is asked for.
+enum Place { Unregistered, NoRoom, Room };
+
 QString echo(const QString& text) {
     return "\r\n[t] \x03"
            "1<me> " +
@@ -100,7 +104,7 @@ private Q_SLOTS:
 
     void command_data() {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<bool>("registered");
+        QTest::addColumn<int>("place"); // a Place
         QTest::addColumn<QString>("sn");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("handle");
@@ -110,76 +114,82 @@ private Q_SLOTS:
 
         const QString connect = CommandMenu::kNotConnected, sn = CommandMenu::kNoScreenName,
                       code = CommandMenu::kNoCode, handle = CommandMenu::kNoHandle;
-        QTest::newRow("request code") << "mnuCommandsRequest" << true << "bob"
+        QTest::newRow("request code") << "mnuCommandsRequest" << int(Room) << "bob"
                                       << "c"
                                       << "mailer"
                                       << ""
                                       << "mailer send bob accesscode"
                                       << "c";
-        QTest::newRow("verify code") << "mnuCommandsVerify" << true << "bob"
+        QTest::newRow("verify code") << "mnuCommandsVerify" << int(Room) << "bob"
                                      << "123"
                                      << "mailer"
                                      << ""
                                      << "mailer verify bob 123"
                                      << "";
-        QTest::newRow("request list") << "mnuCommandsList" << true << "bob"
+        QTest::newRow("request list") << "mnuCommandsList" << int(Room) << "bob"
                                       << ""
                                       << "Mailer"
                                       << ""
                                       << "Mailer send bob list"
                                       << "";
-        QTest::newRow("request status") << "mnuCommandsStatus" << true << "bob"
+        QTest::newRow("request status") << "mnuCommandsStatus" << int(Room) << "bob"
                                         << ""
                                         << "m"
                                         << ""
                                         << "m send bob status"
                                         << "";
-        QTest::newRow("send thanks") << "mnuCommandsThanks" << true << "bob"
+        QTest::newRow("send thanks") << "mnuCommandsThanks" << int(Room) << "bob"
                                      << ""
                                      << "m"
                                      << ""
                                      << "m send bob thanks"
                                      << "";
-        QTest::newRow("blanks sent as typed") << "mnuCommandsList" << true << " b b"
+        QTest::newRow("blanks sent as typed") << "mnuCommandsList" << int(Room) << " b b"
                                               << ""
                                               << "m "
                                               << ""
                                               << "m  send  b b list"
                                               << "";
         for (const char* item : {"mnuCommandsRequest", "mnuCommandsVerify", "mnuCommandsList",
-                                 "mnuCommandsStatus", "mnuCommandsThanks", "mnuCommandsAllLists"})
-            QTest::addRow("%s, not registered", item) << item << false << "bob"
+                                 "mnuCommandsStatus", "mnuCommandsThanks", "mnuCommandsAllLists"}) {
+            QTest::addRow("%s, not registered", item) << item << int(Unregistered) << "bob"
                                                       << "1"
                                                       << "m" << connect << ""
                                                       << "1";
-        QTest::newRow("screen name blank") << "mnuCommandsRequest" << true << "  "
+            // Connected, but kicked or parted: connecting is not what is missing.
+            QTest::addRow("%s, in no room", item) << item << int(NoRoom) << "bob"
+                                                  << "1"
+                                                  << "m" << kNotInRoom << ""
+                                                  << "1";
+        }
+        QTest::newRow("screen name blank") << "mnuCommandsRequest" << int(Room) << "  "
                                            << ""
                                            << "m" << sn << ""
                                            << "";
-        QTest::newRow("screen name before handle") << "mnuCommandsStatus" << true << ""
+        QTest::newRow("screen name before handle") << "mnuCommandsStatus" << int(Room) << ""
                                                    << ""
                                                    << "" << sn << ""
                                                    << "";
-        QTest::newRow("no handle") << "mnuCommandsThanks" << true << "bob"
+        QTest::newRow("no handle") << "mnuCommandsThanks" << int(Room) << "bob"
                                    << ""
                                    << " " << handle << ""
                                    << "";
-        QTest::newRow("code before handle") << "mnuCommandsVerify" << true << "bob"
+        QTest::newRow("code before handle") << "mnuCommandsVerify" << int(Room) << "bob"
                                             << " "
                                             << "" << code << ""
                                             << " ";
-        QTest::newRow("verify, no handle") << "mnuCommandsVerify" << true << "bob"
+        QTest::newRow("verify, no handle") << "mnuCommandsVerify" << int(Room) << "bob"
                                            << "9"
                                            << "" << handle << ""
                                            << "9";
-        QTest::newRow("all lists, no screen name") << "mnuCommandsAllLists" << true << ""
+        QTest::newRow("all lists, no screen name") << "mnuCommandsAllLists" << int(Room) << ""
                                                    << ""
                                                    << "m" << sn << ""
                                                    << "";
     }
     void command() {
         QFETCH(QString, item);
-        QFETCH(bool, registered);
+        QFETCH(int, place);
         QFETCH(QString, sn);
         QFETCH(QString, code);
         QFETCH(QString, handle);
@@ -187,8 +197,10 @@ private Q_SLOTS:
         QFETCH(QString, said);
         QFETCH(QString, codeAfter);
         Fixture f;
-        if (!registered)
+        if (place == Unregistered)
             f.session.setState(ConnectionState::Connecting);
+        if (place == NoRoom)
+            f.session.setCurrentRoom(QString());
         f.screenName = sn;
         f.code->setText(code);
         f.handles.add(QStringLiteral("listed"));

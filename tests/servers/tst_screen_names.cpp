@@ -220,6 +220,9 @@ private Q_SLOTS:
         sn.Load_ScreenNames();
         QCOMPARE(names.count(), 3);
         QCOMPARE(names.itemText(1), QString()); // missing key below count: empty entry
+        // Loading chooses no name: nothing stands in the box to be added again.
+        QCOMPARE(names.currentIndex(), -1);
+        QCOMPARE(names.currentText(), QString());
         QCOMPARE(list.itemText(2), QStringLiteral("c"));
         names.setCurrentIndex(0);
         sn.Remove();

@@ -5,6 +5,7 @@
 #include "platform/step_run.h"
 #include "servers/server_handle_list.h"
 #include "session/output_buffer.h"
+#include "session/room_refusals.h"
 #include "session/session.h"
 
 #include <QComboBox>
@@ -68,17 +69,25 @@ void CommandMenu::popUp() {
     mnuCommands->popup(popupPosition());
 }
 
-bool CommandMenu::passes(int checks) {
-    QString problem;
+QString CommandMenu::firstProblem(int checks) const {
     // Every command is said in the room, so being registered is not enough.
-    if ((checks & Connected) && !session_.inRoom())
-        problem = kNotConnected;
-    else if ((checks & ScreenName) && isBlank(c_.screenName ? c_.screenName() : QString()))
-        problem = kNoScreenName;
-    else if ((checks & Code) && isBlank(c_.txtAccessCode->text()))
-        problem = kNoCode;
-    else if ((checks & Handle) && isBlank(c_.cmbServers->currentText()))
-        problem = kNoHandle;
+    if (checks & Connected) {
+        const QString refusal =
+            roomRefusal(session_.isRegistered(), session_.inRoom(), kNotConnected);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    if ((checks & ScreenName) && isBlank(c_.screenName ? c_.screenName() : QString()))
+        return kNoScreenName;
+    if ((checks & Code) && isBlank(c_.txtAccessCode->text()))
+        return kNoCode;
+    if ((checks & Handle) && isBlank(c_.cmbServers->currentText()))
+        return kNoHandle;
+    return QString();
+}
+
+bool CommandMenu::passes(int checks) {
+    const QString problem = firstProblem(checks);
     if (problem.isEmpty())
         return true;
     dialogs_.message(problem, programName(), Dialogs::Icon::Information);

@@ -74,6 +74,8 @@ public:
 
 private:
     enum Check { Connected = 1, ScreenName = 2, Code = 4, Handle = 8 };
+    // The message of the first check that fails, empty when all pass.
+    QString firstProblem(int checks) const;
     bool passes(int checks);
     void say(const QString& handle, const QString& tail);
     void single(const QString& verb, const QString& argument, QLineEdit* emptyAfter = nullptr);

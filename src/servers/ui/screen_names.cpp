@@ -113,6 +113,8 @@ void ScreenNames::Load_ScreenNames() {
     if (names_.size() == before)
         return;
     Fill_ScreenNameBoxes();
+    // The box would show the first name as if chosen, and Add would add it a second time.
+    clearChoice(cmbScreenNamesNames_);
     cmbInfoAOLSN_->setEditText(inUse);
 }
 

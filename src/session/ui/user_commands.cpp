@@ -87,7 +87,7 @@ void UserCommands::cmdSend_Click()
     const QStringList words = line.split(QLatin1Char(' '));
     const Command* command = findCommand(words[0].toLower());
     const bool inRoom = !session_.currentRoom().isEmpty();
-    // In no room only what is not said in a room goes out; the rest is ignored as before.
+    // In no room only the commands that are not said in a room go out; the rest is ignored.
     if (!inRoom && (!command || command->needsRoom))
         return;
     if (isBlank(line))
