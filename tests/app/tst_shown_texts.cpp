@@ -112,6 +112,7 @@ private Q_SLOTS:
             ManualRequestOpening opening;
             opening.handles << text;
             RequestHooks hooks;
+            hooks.registered = [] { return true; };
             hooks.inRoom = [] { return true; };
             hooks.room = [] { return QStringLiteral("#room"); };
             hooks.delayMs = [] { return qint64(200); };
