@@ -86,6 +86,22 @@ bool waitForFile(const QString& path) {
     return QFile::exists(path);
 }
 
+// A first start on a fresh folder says the settings were reset and then marks parvel.ini; only
+// after that mark does it leave its files alone, so a snapshot taken earlier races it.
+bool pastTheReset(QProcess& first, const QString& folder) {
+    QByteArray errors;
+    QFile ini(folder + QStringLiteral("/parvel.ini"));
+    for (int i = 0; i < 500; ++i) {
+        errors += first.readAllStandardError();
+        if (errors.contains("message: Due to the options window being redone") &&
+            ini.open(QIODevice::ReadOnly) && ini.readAll().contains("v0.5.95=1"))
+            return true;
+        ini.close();
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestInstance : public QObject {
@@ -99,10 +115,7 @@ private Q_SLOTS:
         QVERIFY(first.process.waitForStarted());
         // The request log is the last file the build opens.
         QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
-        QByteArray firstErrors;
-        QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.process.readAllStandardError())
-                                     .contains("message: Due to the options window being redone"),
-                                 10000);
+        QVERIFY(pastTheReset(first.process, home.path()));
 
         const auto before = snapshot(home.path());
         Program second(home.path());
@@ -151,10 +164,7 @@ private Q_SLOTS:
         if (secondCopy) {
             first = std::make_unique<Program>(home.path());
             QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
-            QByteArray errors;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (errors += first->process.readAllStandardError()).contains("message: Due to"),
-                10000);
+            QVERIFY(pastTheReset(first->process, home.path()));
         }
         const auto before = snapshot(home.path());
         Program waiting(home.path(), Boxes::Real);
