@@ -146,7 +146,12 @@ struct Tab {
     }
     void load(const QString& path) {
         dialogs.fileAnswers.enqueue(path);
+        bool loaded = false;
+        const auto done = QObject::connect(&panel, &ListPanel::workEnded, [&] { loaded = true; });
         panel.Load_FromFile();
+        while (!loaded) // the read is a step on the event loop
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(done);
         QCoreApplication::processEvents(); // the view lays out and paints the new rows
     }
 };

@@ -19,8 +19,10 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 "$here/scripts/setup.sh"
+cmake_args=()
+[ "${CI:-}" = "true" ] && cmake_args+=(-DPARVEL_WERROR=ON)
 CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPARVEL_FUZZ=ON -DPARVEL_BUILD_TESTS=OFF -DPARVEL_BUILD_BENCH=OFF >/dev/null
+    -DPARVEL_FUZZ=ON -DPARVEL_BUILD_TESTS=OFF -DPARVEL_BUILD_BENCH=OFF "${cmake_args[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen

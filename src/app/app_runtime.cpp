@@ -151,7 +151,8 @@ void AppRuntime::cmdLogShow_Click() {
     auto* window = new frmRequestLog(*requestLog_, look, &main_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     logWindow_ = window;
-    window->exec();
+    // Modal to the main window without a loop of its own; it deletes itself when it closes.
+    window->open();
 }
 
 void AppRuntime::cmdLogClear_Click() {

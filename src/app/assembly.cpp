@@ -199,13 +199,12 @@ void Assembly::wireLists(Dialogs& dialogs) {
     window_.lstServerList = lists_->lstServerList;
     window_.cmbListAOLSN = lists_->cmbListAOLSN;
 
-    // A pass ends as soon as the connection is no longer registered, or is replaced.
-    QObject::connect(&session, &Session::stateChanged, lists_.get(), [this](ConnectionState s) {
-        if (s != ConnectionState::Registered)
+    // A pass ends as soon as we are in no room: a part, a kick, or a link that ends or is no
+    // longer registered (which leaves the room).
+    QObject::connect(&session, &Session::roomChanged, lists_.get(), [this](const QString& room) {
+        if (room.isEmpty())
             lists_->requestQueue().stop();
     });
-    QObject::connect(&session, &Session::connectionEnded, lists_.get(),
-                     [this] { lists_->requestQueue().stop(); });
     ServerListView* view = lists_->lstServerList;
     const auto listColors = [view, &o] {
         QPalette p = view->palette();
@@ -239,7 +238,7 @@ void Assembly::wireLists(Dialogs& dialogs) {
 }
 
 // The manual request window, opened modally without a loop of its own; its run ends with the
-// window, with the main window's close, and as soon as the connection is no longer registered.
+// window, with the main window's close, and as soon as we are in no room.
 void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     const OptionValues& o = runtime_->options().values();
     ManualRequestOpening opening;
@@ -255,11 +254,10 @@ void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     ManualRequests* requests = &form->requests();
     Session& session = irc_->session;
-    QObject::connect(&session, &Session::stateChanged, requests, [requests](ConnectionState s) {
-        if (s != ConnectionState::Registered)
+    QObject::connect(&session, &Session::roomChanged, requests, [requests](const QString& room) {
+        if (room.isEmpty())
             requests->stop();
     });
-    QObject::connect(&session, &Session::connectionEnded, requests, &ManualRequests::stop);
     QObject::connect(&window_, &frmMain::closing, requests, &ManualRequests::stop);
     manualRequest_ = form;
     form->setWindowModality(Qt::ApplicationModal);

@@ -14,11 +14,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void runEvents(const std::function<void()>& processEvents) {
-    if (processEvents)
-        processEvents();
-}
-
 // Reports a missing file; true when it exists.
 bool checkListFile(const QString& path, Dialogs& dialogs) {
     if (File_Exists(path))
@@ -116,15 +111,13 @@ QString listFileHeader() {
                           " \r\n");
 }
 
-void Load_Channels(ChannelNames& channels, const QString& path, Dialogs& dialogs,
-                   const std::function<void()>& processEvents) {
+void Load_Channels(ChannelNames& channels, const QString& path, Dialogs& dialogs) {
     if (!checkListFile(path, dialogs))
         return;
     QStringList rooms;
     for (const QString& field : readListFields(readText(path))) {
         if (field.startsWith(QLatin1Char('#')))
             rooms << field;
-        runEvents(processEvents);
     }
     channels.addLoaded(rooms);
 }
@@ -136,8 +129,7 @@ bool Save_Channels(const ChannelNames& channels, const QString& path, Dialogs& d
     return writeListFile(path, lines, dialogs);
 }
 
-void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialogs,
-                     const std::function<void()>& processEvents) {
+void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialogs) {
     if (!checkListFile(path, dialogs))
         return;
     QList<ServerEntry> entries;
@@ -150,7 +142,6 @@ void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialo
         } else if (!field.startsWith(QLatin1Char('/')) && parseServerField(field, &e)) {
             entries << e;
         }
-        runEvents(processEvents);
     }
     servers.append(entries);
 }

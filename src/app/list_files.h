@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace parvel {
 
 class ChannelNames;
@@ -25,13 +23,11 @@ bool parseServerField(const QString& field, ServerEntry* entry);
 QString listFileHeader();
 
 // Reads channels.txt into the channel list (rooms beginning with "#", in file order); a
-// missing file is reported and leaves the list as it was. processEvents runs after each field.
-void Load_Channels(ChannelNames& channels, const QString& path, Dialogs& dialogs,
-                   const std::function<void()>& processEvents = {});
+// missing file is reported and leaves the list as it was.
+void Load_Channels(ChannelNames& channels, const QString& path, Dialogs& dialogs);
 
 // Reads irc_servers.txt into the server list, after what it holds.
-void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialogs,
-                     const std::function<void()>& processEvents = {});
+void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialogs);
 
 // Each writes its file whole, header first, or leaves it as it was and tells the user which
 // file could not be written; false then.

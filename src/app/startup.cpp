@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
@@ -27,16 +26,6 @@ namespace parvel {
 namespace {
 
 const QString kStartLine = QStringLiteral("\r\n\r\n\u0003");
-
-// Called after every field of a list file: the window keeps answering, but a file of millions
-// of fields does not pay for millions of trips through the event loop.
-void processEvents() {
-    static QElapsedTimer since;
-    if (since.isValid() && since.elapsed() < 20)
-        return;
-    QCoreApplication::processEvents();
-    since.start();
-}
 
 } // namespace
 
@@ -54,7 +43,7 @@ void AppRuntime::Build_MainWindow() {
     if (closeConnection)
         closeConnection();
     setSettingsPath(filePath(QStringLiteral("parvel.ini")));
-    QString sn = normalizedScreenName(Get_AOLScreenName(windowReader_, processEvents));
+    QString sn = normalizedScreenName(Get_AOLScreenName(windowReader_));
     if (sn.isEmpty())
         sn = normalizedScreenName(
             Read_Setting(QStringLiteral("screen name"), QStringLiteral("last used"), QString()));
@@ -73,13 +62,11 @@ void AppRuntime::Build_MainWindow() {
 void AppRuntime::APP_LOAD() {
     const SettingsBatch batch;
     Reset_Settings(dialogs_);
-    Load_Channels(main_.channels, filePath(QStringLiteral("channels.txt")), dialogs_,
-                  processEvents);
+    Load_Channels(main_.channels, filePath(QStringLiteral("channels.txt")), dialogs_);
     // Filling an empty box selects its first entry; which server is chosen is the stored
     // position's business.
     const int chosen = main_.cmbConnectServer->currentIndex();
-    Load_IrcServers(main_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_,
-                    processEvents);
+    Load_IrcServers(main_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_);
     main_.cmbConnectServer->setCurrentIndex(chosen);
     main_.txtConnectNick->setText(
         Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()));

@@ -85,10 +85,6 @@ void ManualRequests::Request_Manual() {
     run_->start([this] { sendFirst(); });
 }
 
-bool ManualRequests::runValid() const {
-    return isRunning() && hooks_.inRoom();
-}
-
 void ManualRequests::sendFirst() {
     if (remaining_ <= 0 || list_.size() == 0)
         return;
@@ -104,10 +100,7 @@ void ManualRequests::sendFirst() {
     hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mail), LineKind::Room);
     hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mail));
     list_.removeFirst();
-    run_->after(kFirstPauseMs, [this] {
-        if (runValid())
-            afterFirstPause();
-    });
+    run_->after(kFirstPauseMs, [this] { afterFirstPause(); });
 }
 
 void ManualRequests::afterFirstPause() {
@@ -116,10 +109,7 @@ void ManualRequests::afterFirstPause() {
     // After the last request the window waits only the first part.
     if (remaining_ <= 0 || list_.size() == 0)
         return;
-    run_->after(delay - kFirstPauseMs, [this] {
-        if (runValid())
-            sendFirst();
-    });
+    run_->after(delay - kFirstPauseMs, [this] { sendFirst(); });
 }
 
 void ManualRequests::finishRun() {

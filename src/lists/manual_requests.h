@@ -17,7 +17,8 @@ class StepRun;
 // The manual request window's rules: adding and removing rows of its queue, and the run that
 // sends them from the top, one request per row, with the list requests' line, echo, log record
 // and delay. While a run is in progress every command of the window does nothing; the run
-// ends with its rows, or as soon as the connection is no longer registered.
+// ends with its rows, and when stop() is called (the program calls it once it is in no room,
+// or the connection ends).
 class ManualRequests : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +50,6 @@ private:
     void sendFirst();
     void afterFirstPause();
     void finishRun();
-    bool runValid() const;
     void setStatus(const QString& text);
     void warn(const QString& text);
 

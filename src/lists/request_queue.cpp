@@ -57,9 +57,9 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
 RequestQueue::RequestQueue(ServerListModel& list, Dialogs& dialogs, RequestHooks hooks,
                            QObject* parent)
     : QObject(parent), list_(list), dialogs_(dialogs), hooks_(std::move(hooks)) {
-    // Rows a pass addresses are gone once the items are replaced or removed.
+    // Rows a pass addresses are gone once the items are replaced (loading, clearing and
+    // filtering all replace them whole; the list removes no single rows).
     connect(&list_, &QAbstractItemModel::modelAboutToBeReset, this, &RequestQueue::abandon);
-    connect(&list_, &QAbstractItemModel::rowsAboutToBeRemoved, this, &RequestQueue::abandon);
 }
 
 bool RequestQueue::isRunning() const {
@@ -77,10 +77,6 @@ void RequestQueue::abandon() {
     listChanging_ = true; // its rows are about to go: no marks to announce for them
     run_->stop();
     listChanging_ = false;
-}
-
-bool RequestQueue::passValid() const {
-    return isRunning() && list_.generation() == generation_ && hooks_.inRoom();
 }
 
 void RequestQueue::uncheck(int row) {
@@ -120,7 +116,6 @@ void RequestQueue::Request_Selected() {
         return;
     }
     pass_ = Pass{};
-    generation_ = list_.generation();
     run_ = new StepRun(this);
     connect(run_, &StepRun::ended, this, &RequestQueue::finishPass);
     run_->start([this] { walk(); });
@@ -151,16 +146,13 @@ void RequestQueue::walk() {
         const qint64 delay = hooks_.delayMs();
         if (delay > 0)
             announceUnchecked(); // the window shows them while the pass waits
-        run_->after(delay, [this] {
-            if (passValid())
-                walk();
-        });
+        run_->after(delay, [this] { walk(); });
         return;
     }
 }
 
 void RequestQueue::finishPass() {
-    if (!listChanging_ && list_.generation() == generation_)
+    if (!listChanging_)
         announceUnchecked();
     unchecked_first_ = unchecked_last_ = -1;
     list_.refreshCounter();

@@ -42,8 +42,10 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
                     const QString& mails);
 
 // Turns the checked items of a list into requests, one per single item or run of adjacent
-// checked items with consecutive mail numbers, waiting the delay after each. A pass is a run of steps on the event loop,
-// so the window stays usable while it waits; it ends when the list is replaced.
+// checked items with consecutive mail numbers, waiting the delay after each. A pass is a run
+// of steps on the event loop, so the window stays usable while it waits. It ends, sending
+// nothing more, when the list's rows are replaced, and when stop() is called (the
+// program calls it once it is in no room, or the connection ends).
 class RequestQueue : public QObject {
     Q_OBJECT
 public:
@@ -79,7 +81,6 @@ private:
     void uncheck(int row);
     // Tells the views about the marks the pass removed since it last did.
     void announceUnchecked();
-    bool passValid() const;
 
     ServerListModel& list_;
     Dialogs& dialogs_;
@@ -87,7 +88,6 @@ private:
     QPointer<StepRun> run_;
     Pass pass_;
     bool listChanging_ = false;
-    quint64 generation_ = 0;
     int unchecked_first_ = -1;
     int unchecked_last_ = -1;
 };

@@ -74,7 +74,6 @@ void ServerListModel::replaceAll(ListData&& data) {
     data_ = std::move(data);
     checked_.assign(size_t(data_.size()), false);
     checked_count_ = 0;
-    ++generation_;
     endResetModel();
     Q_EMIT headerDataChanged(Qt::Horizontal, 1, 1);
 }

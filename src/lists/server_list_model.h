@@ -55,16 +55,11 @@ public:
     QString listFilePath() const { return path_; }
     void setListFilePath(const QString& path) { path_ = path; }
 
-    // Changes whenever the items are replaced or removed, so a task that waited can tell that
-    // the rows it addressed are gone.
-    quint64 generation() const { return generation_; }
-
 private:
     ListData data_;
     std::vector<bool> checked_;
     int checked_count_ = 0;
     QString path_;
-    quint64 generation_ = 0;
 };
 
 } // namespace parvel

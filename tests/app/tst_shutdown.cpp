@@ -116,21 +116,28 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((received += peer->readAll()).contains("PRIVMSG #room :"), 5000);
     }
 
-    // "Show Log" opens the modal window; a request made meanwhile lands in the file after it.
+    // "Show Log" opens the modal window without a loop of its own; a request made meanwhile
+    // lands in the file after it.
     void showLogRoundTrip() {
         Running app(folder());
         RequestLog& log = app.runtime.requestLog();
         log.Log_Request("M", "bob", "list_window", "1", "first");
         bool sawWindow = false;
+        bool clickReturned = false;
+        bool returnedFirst = false;
         QTimer::singleShot(0, [&] {
             frmRequestLog* w = app.runtime.requestLogWindow();
             sawWindow = w && w->isVisible() && w->lstRequestLog->topLevelItemCount() == 1;
+            returnedFirst = clickReturned;
             log.Log_Request("M", "bob", "list_window", "2", "while open");
             if (w)
                 w->cmdReturn->click();
         });
         app.o().cmdLogShow->click();
+        clickReturned = true;
+        QTRY_VERIFY(app.runtime.requestLogWindow() == nullptr); // Return closed and deleted it
         QVERIFY(sawWindow);
+        QVERIFY(returnedFirst);
         QVERIFY(log.isOpen());
         QFile f(file("requests.log"));
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -71,6 +71,7 @@ private Q_SLOTS:
                 w->cmdReturn->click();
         });
         app.o().cmdLogShow->click();
+        QTRY_VERIFY(app.runtime.requestLogWindow() == nullptr);
         QCOMPARE(toldAbout(app, file("parvel.ini")), 1);
         QCOMPARE(testing::fileBytes(file("parvel.ini")), before);
     }

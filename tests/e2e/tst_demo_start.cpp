@@ -62,7 +62,8 @@ void TestDemoStart::demoRunsAndEndsWhole() {
     QTemporaryDir watch;
     QVERIFY(watch.isValid());
     const QString botLog = watch.filePath(QStringLiteral("bots.log"));
-    const int limitSeconds = interrupt ? 240 : 30;
+    // Longer than any run of this test: the limit's end is brought on below, not waited for.
+    const int limitSeconds = 240;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -123,8 +124,19 @@ void TestDemoStart::demoRunsAndEndsWhole() {
     }
     QVERIFY(inHome > 0);
 
-    if (interrupt)
+    if (interrupt) {
         ::kill(pid_t(run.processId()), SIGINT);
+    } else {
+        // The limit's end, now: timeout passes its TERM on to Parvel, as when its time is up.
+        int limits = 0;
+        for (const QString& p : processesNaming(demo)) {
+            if (p.section(' ', 1, 1) == QLatin1String("timeout")) {
+                ::kill(pid_t(p.section(' ', 0, 0).toInt()), SIGTERM);
+                ++limits;
+            }
+        }
+        QCOMPARE(limits, 1);
+    }
     QVERIFY(run.waitForFinished((limitSeconds + 30) * 1000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), interrupt ? 130 : 0);

@@ -22,8 +22,9 @@ private Q_SLOTS:
         FakeIrc irc;
         parvel::test::WholeProgram p;
         p.connectTo(irc);
-        // Lower than the program's own bound, so that a short flood passes it.
-        p.app->irc().holdReadingAt = 2000;
+        // Far lower than the program's own bound, and below what one read of the connection's
+        // buffer brings in, so that unheld reading would pass it at once.
+        p.app->irc().holdReadingAt = 500;
         const OutputBuffer& buffer = p.app->irc().buffer;
         qsizetype most = 0;
         connect(&p.session(), &Session::received, this,
@@ -39,21 +40,17 @@ private Q_SLOTS:
         });
         QTextDocument* room = p.window().txtChannel->document();
 
-        const int lines = 6000;
+        // The whole flood at once: the server does not wait for us, so only holding the reading
+        // keeps what waits to be shown bounded.
+        const int lines = 10000;
         const QByteArray head = ":u!u@h PRIVMSG #room :n";
-        int sent = 0;
-        while (sent < lines) {
-            if (irc.unsent(0) < 64 * 1024) {
-                QByteArray batch;
-                for (int i = 0; i < 500; ++i, ++sent)
-                    batch += head + QByteArray::number(sent) + "\r\n";
-                if (sent == lines / 2)
-                    batch += "PING :middle\r\n";
-                irc.send(0, batch);
-            }
-            QTest::qWait(1);
+        QByteArray flood;
+        for (int sent = 0; sent < lines; ++sent) {
+            flood += head + QByteArray::number(sent) + "\r\n";
+            if (sent == lines / 2)
+                flood += "PING :middle\r\n";
         }
-        irc.send(0, "PING :end\r\n");
+        irc.send(0, flood + "PING :end\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(irc.lines.value(0).contains(QStringLiteral("PONG :end")), 120000);
         QTRY_VERIFY_WITH_TIMEOUT(buffer.isEmpty(), 120000);
         QVERIFY(irc.lines.value(0).contains(QStringLiteral("PONG :middle")));

@@ -331,7 +331,9 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
     f.close();
     dialogs_->fileAnswers.enqueue(path);
     ListPanel* panel = &app_->lists();
+    QSignalSpy loaded(panel, &ListPanel::workEnded);
     panel->Load_FromFile();
+    QVERIFY(loaded.wait());
     ServerListModel& list = panel->serverList();
     QCOMPARE(list.rowCount(), 10);
     for (int row : {2, 3, 4, 8}) // positions 3, 4, 5 and 9

@@ -164,6 +164,7 @@ void TestTypedBoxes::everyEditableBoxKeepsTheTypedPrefix() {
     for (int i = 0; i < 2; ++i) {
         QTimer::singleShot(0, &w, search);
         p.app->lists().cmdFind->click();
+        QTRY_COMPARE(searches, i + 1);
     }
     QCOMPARE(searches, 2);
 

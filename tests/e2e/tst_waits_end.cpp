@@ -2,14 +2,17 @@
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
-#include "lists/ui/list_panel.h"
+#include "lists/manual_requests.h"
+#include "lists/request_queue.h"
 #include "lists/server_list_model.h"
+#include "lists/ui/frm_manual_request.h"
+#include "lists/ui/list_panel.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/step_run.h"
 #include "platform/window_reader.h"
-#include "session/ui/connect_page.h"
 #include "session/session.h"
+#include "session/ui/connect_page.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
@@ -35,6 +38,12 @@ using parvel::test::FakeIrc;
 namespace {
 
 struct Program : parvel::test::WholeProgram {
+    // In #room on irc, with "my sn" as the screen name.
+    void connectWithScreenName(const FakeIrc& irc) {
+        connectTo(irc);
+        if (!QTest::currentTestFailed())
+            setScreenName(QStringLiteral("my sn"));
+    }
     QString farewell() {
         return ConnectPage::farewellLine(QStringLiteral("#room"),
                                          app->irc().connectPage().websiteAddress)
@@ -87,10 +96,9 @@ private Q_SLOTS:
         QFETCH(bool, farewellAfterClose);
         FakeIrc irc;
         Program p;
-        p.connectTo(irc);
+        p.connectWithScreenName(irc);
         if (QTest::currentTestFailed())
             return;
-        p.setScreenName(QStringLiteral("my sn"));
         std::function<void()> start;
         if (run == QLatin1String("pass")) {
             p.preparePass();
@@ -131,6 +139,63 @@ private Q_SLOTS:
         if (farewellAfterClose)
             expected.prepend(farewell);
         QCOMPARE(irc.lines[0].mid(linesAtClose), expected);
+    }
+
+    // A request run waiting after its first request ends once we are in no room: woken, it
+    // sends nothing more.
+    void beingInNoRoomEndsTheRun_data() {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("how");
+        for (const char* run : {"pass", "manual"}) {
+            QTest::addRow("%s, kicked", run) << run << "kicked";
+            QTest::addRow("%s, parted", run) << run << "parted";
+            QTest::addRow("%s, link lost", run) << run << "link lost";
+        }
+    }
+    void beingInNoRoomEndsTheRun() {
+        QFETCH(QString, run);
+        QFETCH(QString, how);
+        FakeIrc irc;
+        Program p;
+        p.connectWithScreenName(irc);
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<StepRun> waiting;
+        const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
+        StepRun::setWaitHook([&](StepRun& r, qint64) {
+            waiting = &r;
+            return qint64(60 * 60 * 1000); // woken by the test, never by its time
+        });
+        QPointer<StepRun> requestRun;
+        if (run == QLatin1String("pass")) {
+            p.preparePass();
+            p.app->runtime().optionPages().chkOptionsLogging[0]->setChecked(true);
+            p.app->lists().cmdRequest->click();
+        } else {
+            frmManualRequest* w = p.openWithRows({{"a", "1"}, {"b", "2"}});
+            QVERIFY(w);
+            p.app->runtime().optionPages().scrOptionsRequesting->setValue(1000);
+            w->cmdRequest->click();
+        }
+        requestRun = waiting; // the run's first wait, after its first request
+        QVERIFY(requestRun);
+        QTRY_COMPARE(p.requestsSent.size(), 1);
+        if (how == QLatin1String("kicked"))
+            irc.send(0, ":op!o@h KICK #room me :out\r\n");
+        else if (how == QLatin1String("parted"))
+            irc.send(0, ":me!u@h PART #room\r\n");
+        else
+            irc.hangUp(0);
+        QTRY_COMPARE(p.session().currentRoom(), QString());
+        // Woken, a run still going would make (and log) its next request and wait again; the
+        // manual queue waits twice between requests.
+        for (int i = 0; i < 2 && requestRun; ++i)
+            requestRun->wakeUp();
+        QCOMPARE(p.logRecords({4}).size(), 1);
+        QCOMPARE(p.requestsSent.size(), 1);
+        QVERIFY(!p.app->lists().requestQueue().isRunning());
+        if (frmManualRequest* w = p.app->manualRequestWindow())
+            QVERIFY(!w->requests().isRunning());
     }
 
     void connectDuringTheFarewellSendsNoQuitOnTheNewConnection() {

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -203,6 +204,28 @@ private Q_SLOTS:
                  QStringList{"The list is currently empty.\r\nSo unless you are looking for "
                              "nothing, you can't use this feature."});
         QCOMPARE(dialogs.asked.first().icon, Dialogs::Icon::Exclamation);
+    }
+
+    // Find opens the window modally without a loop of its own: it has returned by the time the
+    // window is up, and Return closes and deletes the window.
+    void findReturnsWhileTheWindowIsOpen() {
+        Fixture f;
+        bool findReturned = false;
+        bool returnedFirst = false;
+        bool sawWindow = false;
+        QPointer<frmResults> seen;
+        QTimer::singleShot(0, [&] {
+            seen = qobject_cast<frmResults*>(QApplication::activeModalWidget());
+            sawWindow = seen != nullptr;
+            returnedFirst = findReturned;
+            if (seen)
+                seen->cmdReturn->click();
+        });
+        Find(f.list, f.dialogs, f.setup(), f.sent, nullptr);
+        findReturned = true;
+        QTRY_VERIFY(sawWindow);
+        QTRY_VERIFY(seen.isNull());
+        QVERIFY(returnedFirst);
     }
 
     void resizeRule() {

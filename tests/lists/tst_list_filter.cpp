@@ -194,13 +194,13 @@ private Q_SLOTS:
         const QString folderAsFile = home.filePath(QStringLiteral("folder"));
         QDir(home.path()).mkdir(QStringLiteral("folder"));
         list.setListFilePath(folderAsFile);
-        const quint64 generation = list.generation();
+        QSignalSpy replaced(&list, &QAbstractItemModel::modelReset);
         const FilterResult r = Filter_ListFile(list, QStringLiteral("a"), home.path());
         QCOMPARE(r.outcome, FilterResult::Outcome::ReadFailed);
         QCOMPARE(list.listFilePath(), folderAsFile);
         QCOMPARE(itemsOf(list), (QStringList{"1|a", "2|b"}));
         QVERIFY(list.isChecked(1));
-        QCOMPARE(list.generation(), generation);
+        QCOMPARE(replaced.size(), 0);
         QCOMPARE(QDir(home.filePath(QStringLiteral("temp"))).entryList(QDir::Files), QStringList());
     }
 };

@@ -78,7 +78,9 @@ struct Fixture {
     }
     void load(const QByteArray& bytes) {
         dialogs.fileAnswers.enqueue(listFile(bytes));
+        QSignalSpy loaded(&panel, &ListPanel::workEnded);
         panel.Load_FromFile();
+        QVERIFY(loaded.wait());
         dialogs.asked.clear();
     }
     QString caption() const {
@@ -99,7 +101,13 @@ private Q_SLOTS:
         Fixture f;
         f.panel.txtListServer->setText(QStringLiteral("old"));
         f.dialogs.fileAnswers.enqueue(f.listFile("!MailBot send 1\r\n1 One\r\n2 Two<br>\r\n"));
+        QSignalSpy loaded(&f.panel, &ListPanel::workEnded);
         f.panel.Load_FromFile();
+        // The file is read as a later step, once the event loop has painted the label.
+        QCOMPARE(f.panel.serverList().size(), 0);
+        QVERIFY(f.panel.lstServerList->isHidden());
+        QVERIFY(!f.panel.cmdLoadList->isEnabled());
+        QVERIFY(loaded.wait());
         QCOMPARE(f.dialogs.asked.size(), 1);
         QCOMPARE(f.dialogs.asked[0].kind, QStringLiteral("open"));
         QCOMPARE(f.dialogs.asked[0].extra.toString(),
@@ -304,7 +312,17 @@ private Q_SLOTS:
         if (removeFile)
             QFile::remove(f.panel.serverList().listFilePath());
         f.dialogs.promptAnswers.enqueue(answer);
+        QSignalSpy filtered(&f.panel, &ListPanel::workEnded);
         f.panel.cmdFilter->click();
+        // Filtering is a later step, once the event loop has painted the label; a refusal is
+        // told at once.
+        const bool filtering = !f.panel.cmdFilter->isEnabled();
+        QCOMPARE(filtering, !answer.toString().trimmed().isEmpty() && loaded && !removeFile);
+        if (filtering) {
+            QVERIFY(f.panel.lstServerList->isHidden());
+            QCOMPARE(f.panel.serverList().size(), 2);
+            QVERIFY(filtered.wait());
+        }
         QStringList messages;
         for (const auto& asked : f.dialogs.asked) {
             if (asked.kind == QLatin1String("prompt")) {

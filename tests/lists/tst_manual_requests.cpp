@@ -265,14 +265,14 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(requests.list()), left);
     }
 
-    // The connection stops being registered while the run waits: nothing more is logged,
-    // echoed or sent, and the run ends.
-    void endsWhenTheConnectionGoes() {
+    // stop() while the run waits (the program calls it once it is in no room; tst_waits_end
+    // sees that wiring): nothing more is logged, echoed or sent, and the run ends.
+    void endsWhenStopped() {
         Fake fake;
         ScriptedDialogs dialogs;
         ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
         fill(requests, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
-        fake.onWait = [&fake] { fake.registered = false; };
+        fake.onWait = [&requests] { requests.stop(); };
         requests.Request_Manual();
         QTRY_VERIFY(!requests.isRunning());
         QCOMPARE(fake.sent, QStringList{"PRIVMSG #room :!a send my sn 1\r\n"});

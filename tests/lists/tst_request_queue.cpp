@@ -225,18 +225,20 @@ private Q_SLOTS:
         QCOMPARE(marksOf(list), QStringLiteral("xxxxx"));
     }
 
-    void lostConnectionEndsThePass() {
+    // What the program does once it is in no room (tst_waits_end sees that wiring): stop()
+    // ends the pass, also from inside a request or in the middle of its wait.
+    void stopEndsThePass() {
         ServerListModel list;
         fill(list, numbered(5), "x.x.x");
         ScriptedDialogs dialogs;
         Fake fake;
         RequestQueue queue(list, dialogs, fake.hooks());
-        fake.onPause = [&] { fake.registered = false; };
+        fake.onPause = [&] { queue.stop(); };
         queue.Request_Selected();
         QCOMPARE(fake.sent, QStringList{"1"});
         QCOMPARE(fake.events.count(), 4); // one log, echo, send and pause, then nothing
+        QVERIFY(!queue.isRunning());
 
-        fake.registered = true;
         fake.events.clear();
         fake.sent.clear();
         fake.delay = 60 * 60 * 1000;

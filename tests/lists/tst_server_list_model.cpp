@@ -58,10 +58,10 @@ private Q_SLOTS:
         list.setData(list.index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
         QCOMPARE(list.checkedCount(), 0);
 
-        const quint64 before = list.generation();
+        QSignalSpy replaced(&list, &QAbstractItemModel::modelReset);
         list.setChecked(0, true);
         list.replaceAll(listOf({"X", "Y", "Z"}));
-        QVERIFY(list.generation() != before);
+        QCOMPARE(replaced.size(), 1);
         QCOMPARE(list.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Mail Title [0/3]"));
     }

@@ -1,4 +1,5 @@
 #include "platform/step_run.h"
+#include "platform/ticks.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -129,6 +130,28 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!ran);
         QVERIFY(run->isWaiting());
+    }
+
+    // A timer may fire a little before its time; the step waits for the monotonic clock. Here
+    // the run's timer fires at once, long before the wait is over.
+    void anEarlyTimerRunsNoStepEarly() {
+        QObject owner;
+        const qint64 wait = 300;
+        qint64 armedAt = -1;
+        qint64 ranAt = -1;
+        auto* run = new StepRun(&owner);
+        run->start([&] {
+            armedAt = Tick_Count();
+            run->after(wait, [&] { ranAt = Tick_Count(); });
+        });
+        auto* timer = run->findChild<QTimer*>();
+        QVERIFY(timer);
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(ranAt, qint64(-1));
+        QVERIFY(run->isWaiting());
+        QVERIFY(timer->isActive()); // armed again for the rest
+        QTRY_VERIFY(ranAt >= 0);
+        QVERIFY2(ranAt - armedAt >= wait, qPrintable(QString::number(ranAt - armedAt)));
     }
 
     void aStepMayDestroyTheOwner() {

@@ -129,11 +129,8 @@ private Q_SLOTS:
             QCOMPARE(Get_AOLScreenName(bare), QString());
             return;
         }
-        int events = 0;
-        const QString sn = normalizedScreenName(Get_AOLScreenName(tree, [&] { ++events; }));
+        const QString sn = normalizedScreenName(Get_AOLScreenName(tree));
         QCOMPARE(sn, expected);
-        if (layout == 1)
-            QCOMPARE(events, 1); // events ran once, between the two windows looked at
     }
 
     void noClientOnThisSystem() {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,7 +98,9 @@ struct WholeProgram {
             f.write(QByteArray::number(100 + i) + " Item " + QByteArray::number(i) + "\n");
         f.close();
         dialogs.fileAnswers.enqueue(path);
+        QSignalSpy loaded(&app->lists(), &ListPanel::workEnded);
         app->lists().Load_FromFile();
+        QVERIFY(loaded.wait());
     }
     // A pass ready to start: items 1, 3 and 5 of the list checked, 1000 ms between requests,
     // and our own echoed requests not taken for servers found in the chat.

@@ -274,7 +274,9 @@ void Find(ServerListModel& list, Dialogs& dialogs, ResultsSetup setup, bool& sen
     }
     auto* window = new frmResults(list, dialogs, std::move(setup), sentToList, mainWindow);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->exec();
+    // Modal to the main window without a loop of its own: Find returns at once, and the window
+    // deletes itself when it closes.
+    window->open();
 }
 
 void frmResults::reject() {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace parvel {
 
@@ -218,14 +219,18 @@ void ListPanel::Load_FromFile() {
     model_->clear();
     model_->setListFilePath(path);
     lstServerList->hide();
-    QCoreApplication::processEvents(); // paint the label behind the list
-    QString handle = txtListServer->text();
-    Load_ListFile(path, *model_, &handle);
-    if (handle != txtListServer->text())
-        txtListServer->setText(handle);
-    // Shown again also after a read error, with what was read.
-    lstServerList->show();
-    setListButtonsEnabled(true);
+    // The read is the next step on the event loop, so the label behind the list is painted
+    // first.
+    QTimer::singleShot(0, this, [this, path] {
+        QString handle = txtListServer->text();
+        Load_ListFile(path, *model_, &handle);
+        if (handle != txtListServer->text())
+            txtListServer->setText(handle);
+        // Shown again also after a read error, with what was read.
+        lstServerList->show();
+        setListButtonsEnabled(true);
+        Q_EMIT workEnded();
+    });
 }
 
 void ListPanel::Clear_List() {
@@ -270,25 +275,30 @@ void ListPanel::Filter() {
     setListButtonsEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lstServerList->hide();
-    QCoreApplication::processEvents();
-    const FilterResult result =
-        Filter_ListFile(*model_, answer, hooks_.programFolder ? hooks_.programFolder() : QString());
-    lstServerList->show();
-    QApplication::restoreOverrideCursor();
-    setListButtonsEnabled(true);
-    switch (result.outcome) {
-    case FilterResult::Outcome::Done:
-        dialogs_.message(filterReport(result), kTitle, Dialogs::Icon::Critical);
-        break;
-    case FilterResult::Outcome::ReadFailed:
-        dialogs_.message(QStringLiteral("The list file you were working with could not be read."),
-                         kTitle, Dialogs::Icon::Exclamation);
-        break;
-    case FilterResult::Outcome::WriteFailed:
-        dialogs_.message(QStringLiteral("The filtered list could not be written."), kTitle,
-                         Dialogs::Icon::Exclamation);
-        break;
-    }
+    // Filtered as the next step on the event loop, so the label behind the list is painted
+    // first.
+    QTimer::singleShot(0, this, [this, answer] {
+        const FilterResult result = Filter_ListFile(
+            *model_, answer, hooks_.programFolder ? hooks_.programFolder() : QString());
+        lstServerList->show();
+        QApplication::restoreOverrideCursor();
+        setListButtonsEnabled(true);
+        switch (result.outcome) {
+        case FilterResult::Outcome::Done:
+            dialogs_.message(filterReport(result), kTitle, Dialogs::Icon::Critical);
+            break;
+        case FilterResult::Outcome::ReadFailed:
+            dialogs_.message(
+                QStringLiteral("The list file you were working with could not be read."), kTitle,
+                Dialogs::Icon::Exclamation);
+            break;
+        case FilterResult::Outcome::WriteFailed:
+            dialogs_.message(QStringLiteral("The filtered list could not be written."), kTitle,
+                             Dialogs::Icon::Exclamation);
+            break;
+        }
+        Q_EMIT workEnded();
+    });
 }
 
 } // namespace parvel

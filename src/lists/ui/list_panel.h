@@ -79,6 +79,10 @@ public:
     // Opens the select menu below anchor, with "All" shown or hidden.
     void popupSelectMenu(QWidget* anchor, bool showAll);
 
+Q_SIGNALS:
+    // Loading or filtering, begun as a step after the label is shown, has ended.
+    void workEnded();
+
 private:
     void buildControls(QWidget* listPage, QWidget* toolPage);
     void buildMenus();

@@ -21,11 +21,6 @@ bool blankOnly(const QString& s) {
     return QString(s).remove(QLatin1Char(' ')).isEmpty();
 }
 
-void runEvents(const std::function<void()>& processEvents) {
-    if (processEvents)
-        processEvents();
-}
-
 // The n-th child of a class (1 for the first), each search starting after the previous one.
 WindowId nthChild(const WindowReader& reader, WindowId parent, const QString& cls, int n) {
     WindowId w = 0;
@@ -47,8 +42,7 @@ bool isWelcomeWindow(const WindowReader& reader, WindowId c) {
 
 } // namespace
 
-WindowId Find_WelcomeWindow(const WindowReader& reader,
-                            const std::function<void()>& processEvents) {
+WindowId Find_WelcomeWindow(const WindowReader& reader) {
     const WindowId frame = reader.FindWindow(QStringLiteral("AOL Frame25"));
     if (frame == 0)
         return 0;
@@ -60,7 +54,6 @@ WindowId Find_WelcomeWindow(const WindowReader& reader,
          c = reader.FindWindowEx(mdi, c, child)) {
         if (isWelcomeWindow(reader, c))
             return c;
-        runEvents(processEvents);
     }
     return 0;
 }
@@ -72,8 +65,8 @@ QString screenNameFromTitle(const QString& title) {
     return title.mid(cut, title.size() - cut - 1);
 }
 
-QString Get_AOLScreenName(const WindowReader& reader, const std::function<void()>& processEvents) {
-    const WindowId w = Find_WelcomeWindow(reader, processEvents);
+QString Get_AOLScreenName(const WindowReader& reader) {
+    const WindowId w = Find_WelcomeWindow(reader);
     if (w == 0)
         return QString();
     return screenNameFromTitle(reader.Get_WindowText(w));

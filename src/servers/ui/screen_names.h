@@ -16,11 +16,9 @@ namespace parvel {
 class Dialogs;
 
 // The signed-on screen name read from the chat client's Welcome window, or "" when there is
-// none. processEvents runs between the windows looked at, so the program stays responsive.
-QString Get_AOLScreenName(const WindowReader& reader,
-                          const std::function<void()>& processEvents = {});
-WindowId Find_WelcomeWindow(const WindowReader& reader,
-                            const std::function<void()>& processEvents = {});
+// none.
+QString Get_AOLScreenName(const WindowReader& reader);
+WindowId Find_WelcomeWindow(const WindowReader& reader);
 // The screen name inside a Welcome window's title.
 QString screenNameFromTitle(const QString& title);
 
