@@ -34,8 +34,9 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
     parser.options = [this] { return options; };
     parser.timestamp = [this] { return Chat_Timestamp(timestamps); };
     parser.alternateNick = [this] { return w_.txtAlternateNick->text(); };
-    connect(&session, &Session::received, this,
-            [this](const QString& chunk) { parser.Parse_Response(chunk, session.currentNick()); });
+    connect(&session, &Session::received, this, [this](const QStringList& lines) {
+        parser.Parse_Response(lines, session.currentNick());
+    });
     session.holdReading = [this] { return buffer.pending() >= holdReadingAt; };
     connect(w_.tmrProcess, &QTimer::timeout, &session, &Session::resumeReading);
     connect(&session, &Session::waitingChanged, w_.barStatusWaiting,

@@ -98,20 +98,17 @@ void ServerParser::out(const QString& text, LineKind kind) {
     buffer_.Buffer_Line(text, kind);
 }
 
-void ServerParser::Parse_Response(const QString& strData, const QString& strNickName)
-{
+void ServerParser::Parse_Response(const QStringList& lines, const QString& strNickName) {
     parsing_ = true;
     const ParserOptions opt = options();
-    QStringList pieces = strData.split(kCrLf);
-    pieces.removeLast();
     // The welcome names us; lines after it in the same chunk are judged by that nick.
     chunkNick_ = strNickName;
     linkEnded_ = false;
-    for (const QString& piece : pieces) {
+    for (const QString& line : lines) {
         // What a link that was given up meanwhile still said is not for the next one.
         if (linkEnded_)
             break;
-        parseLine(piece, chunkNick_, opt);
+        parseLine(line, chunkNick_, opt);
     }
     parsing_ = false;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,11 +31,11 @@ class ServerParser : public QObject {
 public:
     ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, QObject* parent = nullptr);
 
-    // Every complete CR LF line of strData in order; a trailing piece without CR LF is not a
-    // line (the receive path keeps such pieces until they are complete).
-    void Parse_Response(const QString& strData, const QString& strNickName);
+    // Every line of the batch in order, each without its CR LF (the receive path keeps a
+    // line until its end has arrived).
+    void Parse_Response(const QStringList& lines, const QString& strNickName);
 
-    // Parsing: true while Parse_Response runs; the display tick waits meanwhile.
+    // Parsing: true while Parse_Response runs over a batch; the display tick waits meanwhile.
     bool parsing() const { return parsing_; }
 
     std::function<ParserOptions()> options = [] { return ParserOptions{}; };

@@ -196,7 +196,7 @@ void Session::onReadyRead()
 void Session::resumeReading()
 {
     while (socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
-        const QString lines = assembler_.feed(socket_->read(kReadPiece));
+        const QStringList lines = assembler_.feed(socket_->read(kReadPiece));
         if (!lines.isEmpty())
             Q_EMIT received(lines);
     }

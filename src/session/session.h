@@ -149,8 +149,8 @@ Q_SIGNALS:
     void nickChanged(const QString& nick);
     void roomChanged(const QString& room);
     void connected();
-    // Whole received lines, each decoded, joined with CR LF and ending in CR LF.
-    void received(const QString& chunk);
+    // Whole received lines, in order, each decoded and without its CR LF.
+    void received(const QStringList& lines);
     void socketError(const QString& description);
     void lineSent(const QByteArray& line);
     // The socket was closed or replaced: a run that began on that connection must send

@@ -124,7 +124,7 @@ void TestDemoBot::announcementsAreServerLines() {
             OutputBuffer buffer;
             WhoList who;
             ServerParser parser(session, buffer, who);
-            parser.Parse_Response(line + QStringLiteral("\r\n"), QStringLiteral("tester"));
+            parser.Parse_Response({line}, QStringLiteral("tester"));
             QCOMPARE(buffer.pending(), 1);
             ServerHandleList handles;
             ServerScan scan(

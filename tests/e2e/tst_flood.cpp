@@ -32,10 +32,11 @@ private Q_SLOTS:
         // window takes a backlog a tick at a time (lines trimmed within one tick are never
         // painted), so its newest line is the last one sent once all is shown.
         QList<int> shown;
-        const QRegularExpression numbered(QStringLiteral("PRIVMSG #room :n(\\d+)\r\n"));
-        connect(&p.session(), &Session::received, this, [&](const QString& chunk) {
-            for (auto it = numbered.globalMatch(chunk); it.hasNext();)
-                shown << it.next().captured(1).toInt();
+        const QRegularExpression numbered(QStringLiteral("PRIVMSG #room :n(\\d+)$"));
+        connect(&p.session(), &Session::received, this, [&](const QStringList& read) {
+            for (const QString& line : read)
+                if (const auto m = numbered.match(line); m.hasMatch())
+                    shown << m.captured(1).toInt();
         });
         QTextDocument* room = p.window().txtChannel->document();
 

@@ -1,3 +1,4 @@
+#include "session/line_assembler.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
 #include "session/session.h"
@@ -35,6 +36,8 @@ struct Rig {
     QStringList sent;
     ParserOptions opt;
     QString alternate;
+    // As the receive path hands lines over: whole ones only, a cut tail held back.
+    LineAssembler assembler;
 
     Rig()
     {
@@ -46,7 +49,7 @@ struct Rig {
     }
     void feed(const QString& chunk, const QString& nick = QStringLiteral("me"))
     {
-        parser.Parse_Response(wire(chunk), nick);
+        parser.Parse_Response(assembler.feed(wire(chunk).toUtf8()), nick);
     }
     QStringList entries() const
     {

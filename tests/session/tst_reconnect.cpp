@@ -164,9 +164,9 @@ private Q_SLOTS:
         else if (what == QLatin1String("off"))
             f.reconnect.setEnabled(false);
         else if (what == QLatin1String("465"))
-            Q_EMIT f.session.received(":irc.test 465 me :You are banned from this server\r\n");
+            Q_EMIT f.session.received({":irc.test 465 me :You are banned from this server"});
         else if (what == QLatin1String("kline"))
-            Q_EMIT f.session.received(":irc.test NOTICE me :bye\r\nERROR :K-Line by \"op\"\r\n");
+            Q_EMIT f.session.received({":irc.test NOTICE me :bye", "ERROR :K-Line by \"op\""});
         f.session.setState(ConnectionState::Disconnected);
         f.reconnect.linkLost();
         QCOMPARE(f.waits, QList<qint64>{});

@@ -142,7 +142,7 @@ private Q_SLOTS:
         QSignalSpy sent(&session, &Session::lineSent);
         for (int i = 1; i <= 3; ++i)
             session.Send_Automatic(QStringLiteral("auto") + QString::number(i));
-        parser.Parse_Response(QStringLiteral("PING :tok\r\n"), QStringLiteral("me"));
+        parser.Parse_Response({QStringLiteral("PING :tok")}, QStringLiteral("me"));
         QCOMPARE(sentLines(sent), (QStringList{"auto1", "PONG :tok"}));
         QCOMPARE(session.waitingLines(), 2);
     }
