@@ -38,7 +38,6 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
         parser.Parse_Response(lines, session.currentNick());
     });
     session.holdReading = [this] { return buffer.pending() >= holdReadingAt; };
-    connect(w_.tmrProcess, &QTimer::timeout, &session, &Session::resumeReading);
     connect(&session, &Session::waitingChanged, w_.barStatusWaiting,
             [this](int lines, int dropped) {
                 w_.barStatusWaiting->setText(Session::waitingCaption(lines, dropped));
