@@ -33,7 +33,6 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
 
     parser.options = [this] { return options; };
     parser.timestamp = [this] { return Chat_Timestamp(timestamps); };
-    parser.alternateNick = [this] { return w_.txtAlternateNick->text(); };
     connect(&session, &Session::received, this, [this](const QStringList& lines) {
         parser.Parse_Response(lines, session.currentNick());
     });
@@ -44,7 +43,6 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
             });
     connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
     connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
-    connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);
     connect(&parser, &ServerParser::ownJoined, this, [this](const QString& room) {
         w_.Show_RoomTab();
         w_.tabMain->setTabText(1, shownOnOneLine(room));

@@ -179,7 +179,7 @@ void ServerParser::onOwnJoin(const Line& l)
         who_.clear();
     }
     Q_EMIT ownJoined(room);
-    session_.setCurrentRoom(room);
+    session_.ownJoinRead(room);
     if (l.opt.clearHandlesOnJoin)
         Q_EMIT serverHandlesCleared();
     out(banner(room), LineKind::Status);
@@ -189,7 +189,7 @@ void ServerParser::onOwnJoin(const Line& l)
 void ServerParser::onClosing(const Line&)
 {
     out(kCrLf + colour(4) + QStringLiteral("Disconnected..."), LineKind::Disconnected);
-    session_.setState(ConnectionState::Disconnected);
+    session_.closingLineRead();
     Q_EMIT linkClosed();
 }
 
@@ -204,7 +204,7 @@ void ServerParser::onKick(const Line& l)
         who_.Remove_Who(victim);
         return;
     }
-    session_.setCurrentRoom(QString());
+    session_.ownKickRead();
     out(kCrLf + colour(11) + QStringLiteral("* You were banned by ") + l.nick +
             QStringLiteral(": '") + l.t.lastField() + QLatin1Char('\''),
         LineKind::Room);
@@ -241,10 +241,8 @@ void ServerParser::onPart(const Line& l)
     if (l.nick == l.myNick) {
         // Our own /part, confirmed: we are in no room now.
         const QString room = session_.currentRoom();
-        if (!room.isEmpty() && QString::compare(l.t.param(0), room, Qt::CaseInsensitive) == 0) {
-            session_.setCurrentRoom(QString());
+        if (session_.ownPartRead(l.t.param(0)))
             out(kCrLf + colour(4) + QStringLiteral("* Parted ") + room, LineKind::Room);
-        }
         return;
     }
     // The room, then the leaving reason (servers put it in the trailing parameter).

@@ -40,7 +40,6 @@ public:
 
     std::function<ParserOptions()> options = [] { return ParserOptions{}; };
     std::function<QString()> timestamp = [] { return QString(); };
-    std::function<QString()> alternateNick = [] { return QString(); };
 
     // CR LF, colour 15, n dashes, colour 14, text, colour 15, n dashes: centred on 80.
     static QString banner(const QString& text);
@@ -51,7 +50,6 @@ Q_SIGNALS:
     void roomLeft();
     void linkClosed();                   // the server closed the link: reset the Connect page
     void welcomed(const QString& nick);  // numeric 001
-    void banned();                       // numeric 465
     void serverHandlesCleared();
 
 private:
@@ -95,7 +93,6 @@ private:
     void onNoMotd(const Line& l);
     void onNickInUse(const Line& l);
     void onNickUnavailable(const Line& l);
-    QString untriedRandomNick() const;
     void onBanned(const Line& l);
     void onRoomFull(const Line& l);
     void onBannedFromRoom(const Line& l);

@@ -21,8 +21,7 @@ Session::Session(QObject* parent)
                                  int(4 * kReadPiece));
     });
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
-    connect(socket_, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) { Q_EMIT socketError(errorText()); });
+    connect(socket_, &QTcpSocket::errorOccurred, this, &Session::onSocketError);
     connectTls();
     setUpWatch();
 }

@@ -1,10 +1,11 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
-#include "servers/ui/command_menu.h"
 #include "servers/server_handle_list.h"
+#include "servers/ui/command_menu.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "support/session_probe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,9 +36,9 @@ struct Fixture {
     Fixture() {
         servers->setEditable(true);
         servers->setModel(&handles);
-        session.setCurrentNick(QStringLiteral("me"));
-        session.setCurrentRoom(QStringLiteral("#room"));
-        session.setState(ConnectionState::Registered);
+        SessionProbe::setCurrentNick(session, QStringLiteral("me"));
+        SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
+        SessionProbe::setState(session, ConnectionState::Registered);
         QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
             // Each echo is queued before its line goes out.
             events << QString::fromUtf8(line) + QStringLiteral("@%1").arg(buffer.pending());
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QFETCH(QString, codeAfter);
         Fixture f;
         if (!registered)
-            f.session.setState(ConnectionState::Connecting);
+            SessionProbe::setState(f.session, ConnectionState::Connecting);
         f.screenName = sn;
         f.code->setText(code);
         f.handles.add(QStringLiteral("listed"));
@@ -242,9 +243,9 @@ private Q_SLOTS:
             if (ending == QLatin1String("socket"))
                 f.session.closeSocket(); // the state alone still reads registered
             else if (ending == QLatin1String("state"))
-                f.session.setState(ConnectionState::Disconnected);
+                SessionProbe::setState(f.session, ConnectionState::Disconnected);
             else
-                f.session.setCurrentRoom(QString());
+                SessionProbe::setCurrentRoom(f.session, QString());
         };
         f.allLists();
         QCOMPARE(f.events,

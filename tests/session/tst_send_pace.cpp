@@ -2,6 +2,7 @@
 #include "session/parser.h"
 #include "session/session.h"
 #include "session/who_list.h"
+#include "support/session_probe.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -137,7 +138,7 @@ private Q_SLOTS:
         OutputBuffer buffer;
         WhoList who;
         ServerParser parser(session, buffer, who);
-        session.setState(ConnectionState::Registered);
+        SessionProbe::setState(session, ConnectionState::Registered);
         session.setPace({1, 3600000, 0});
         QSignalSpy sent(&session, &Session::lineSent);
         for (int i = 1; i <= 3; ++i)
