@@ -119,6 +119,16 @@ private Q_SLOTS:
             << QStringList{"1", "2", "0"} << QStringList{"NICK me", user, "JOIN #room"}
             << QStringList{"socketError"} << "me"
             << "";
+        QTest::newRow("turned away by the server")
+            << QStringList{"open me",
+                           "until state 2",
+                           "server :irc.test 465 me :You are banned",
+                           "server ERROR :Closing Link",
+                           "hang up",
+                           "until closed"}
+            << QStringList{"1", "2", "0"} << QStringList{"NICK me", user} << QStringList{"banned"}
+            << "me"
+            << "";
         QTest::newRow("quit while connecting sends nothing")
             << QStringList{"open me", "quit"} << QStringList{"1", "0"} << QStringList{}
             << QStringList{} << ""
