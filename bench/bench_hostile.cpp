@@ -179,8 +179,8 @@ int runOne(const QString& kind, int size) {
             f.pongMs = double(clock.nsecsElapsed()) / 1e6;
         }
     });
-    QObject::connect(&irc.session, &Session::received, &probe, [&](const QString& chunk) {
-        f.longestRead = std::max<qint64>(f.longestRead, chunk.count(QLatin1String("\r\n")));
+    QObject::connect(&irc.session, &Session::received, &probe, [&](const QStringList& lines) {
+        f.longestRead = std::max<qint64>(f.longestRead, lines.size());
     });
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();

@@ -74,7 +74,7 @@ int Assembly::exec() {
     // farewell that the close began still owes the server its QUIT.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&window_, &frmMain::closing, qApp, [this] {
-        if (StepRun* farewell = irc_->connectPage().farewell())
+        if (StepRun* farewell = irc_->session.farewell())
             QObject::connect(farewell, &StepRun::ended, qApp, &QCoreApplication::quit);
         else
             QCoreApplication::quit();
@@ -94,10 +94,7 @@ void follow(Options& options, OptionField field, bool& flag, QObject* context) {
 void Assembly::wireSettings() {
     Options& o = runtime_->options();
     IrcWiring& irc = *irc_;
-    runtime_->closeConnection = [&irc] {
-        irc.session.closeSocket();
-        irc.session.setState(ConnectionState::Disconnected);
-    };
+    runtime_->closeConnection = [&irc] { irc.session.close(); };
     runtime_->disconnect = [&irc] {
         if (irc.connectPage().offersDisconnect())
             irc.connectPage().cmdConnect_Click();

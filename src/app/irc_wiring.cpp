@@ -33,18 +33,16 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
 
     parser.options = [this] { return options; };
     parser.timestamp = [this] { return Chat_Timestamp(timestamps); };
-    parser.alternateNick = [this] { return w_.txtAlternateNick->text(); };
-    connect(&session, &Session::received, this,
-            [this](const QString& chunk) { parser.Parse_Response(chunk, session.currentNick()); });
+    connect(&session, &Session::received, this, [this](const QStringList& lines) {
+        parser.Parse_Response(lines, session.currentNick());
+    });
     session.holdReading = [this] { return buffer.pending() >= holdReadingAt; };
-    connect(w_.tmrProcess, &QTimer::timeout, &session, &Session::resumeReading);
     connect(&session, &Session::waitingChanged, w_.barStatusWaiting,
             [this](int lines, int dropped) {
                 w_.barStatusWaiting->setText(Session::waitingCaption(lines, dropped));
             });
     connect(&parser, &ServerParser::welcomed, connectPage_.get(), &ConnectPage::onWelcomed);
     connect(&parser, &ServerParser::linkClosed, connectPage_.get(), &ConnectPage::onLinkClosed);
-    connect(&parser, &ServerParser::banned, connectPage_.get(), &ConnectPage::onBanned);
     connect(&parser, &ServerParser::ownJoined, this, [this](const QString& room) {
         w_.Show_RoomTab();
         w_.tabMain->setTabText(1, shownOnOneLine(room));

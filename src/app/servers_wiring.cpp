@@ -48,8 +48,13 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     p.display = [&irc] { return irc.displayTick().value_or(-1); };
     p.playCue = [this](int cue) { cues_->Play_Cue(cue); };
     tick_ = std::make_unique<ProcessTick>(std::move(p));
-    // The tick scans each line, then has the session's display show it.
-    connect(w.tmrProcess, &QTimer::timeout, this, [this] { tick_->tick(); });
+    // The one receive pump. First what the connection held back while the buffer was full is
+    // read (the tick before has made room); then the processing tick scans the oldest line
+    // and has the session's display show it.
+    connect(w.tmrProcess, &QTimer::timeout, this, [this, &irc] {
+        irc.session.resumeReading();
+        tick_->tick();
+    });
 
     if (c_.cmbServers && c_.txtAccessCode) {
         CommandMenu::Controls mc{c_.cmdCommands, c_.cmbServers, c_.txtAccessCode, w.cmbSend, &w,

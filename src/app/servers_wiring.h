@@ -49,7 +49,8 @@ struct ServersControls {
 };
 
 // Builds the processing tick, the server scan and handles, the command menu, the away mode
-// and the sound cues over the IRC session; each tick of tmrProcess runs the processing tick.
+// and the sound cues over the IRC session; each tick of tmrProcess reads what the connection
+// held back, then runs the processing tick.
 class ServersWiring : public QObject {
     Q_OBJECT
 public:

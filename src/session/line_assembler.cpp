@@ -2,17 +2,16 @@
 
 namespace parvel {
 
-QString LineAssembler::feed(const QByteArray& bytes)
-{
+QStringList LineAssembler::feed(const QByteArray& bytes) {
     held_.append(bytes);
-    QString out;
+    QStringList out;
     qsizetype start = 0;
     while (true) {
         const qsizetype end = held_.indexOf("\r\n", start);
         if (end < 0)
             break;
         if (!dropping_ && end - start <= kMaxHeld)
-            out += QStringLiteral("\r\n").prepend(decodeLine(held_.mid(start, end - start)));
+            out << decodeLine(held_.mid(start, end - start));
         dropping_ = false;
         start = end + 2;
     }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace parvel {
 
@@ -15,9 +16,9 @@ public:
     // arrives: no part of it is ever taken for a line of its own.
     static constexpr qsizetype kMaxHeld = 64 * 1024;
 
-    // Returns the complete lines now available, each decoded, joined with CR LF and ending in
-    // CR LF (empty when no line is complete).
-    QString feed(const QByteArray& bytes);
+    // Returns the complete lines now available, in order, each decoded and without its CR LF
+    // (none when no line is complete).
+    QStringList feed(const QByteArray& bytes);
     qsizetype held() const { return held_.size(); }
     void clear() {
         held_.clear();

@@ -98,20 +98,17 @@ void ServerParser::out(const QString& text, LineKind kind) {
     buffer_.Buffer_Line(text, kind);
 }
 
-void ServerParser::Parse_Response(const QString& strData, const QString& strNickName)
-{
+void ServerParser::Parse_Response(const QStringList& lines, const QString& strNickName) {
     parsing_ = true;
     const ParserOptions opt = options();
-    QStringList pieces = strData.split(kCrLf);
-    pieces.removeLast();
     // The welcome names us; lines after it in the same chunk are judged by that nick.
     chunkNick_ = strNickName;
     linkEnded_ = false;
-    for (const QString& piece : pieces) {
+    for (const QString& line : lines) {
         // What a link that was given up meanwhile still said is not for the next one.
         if (linkEnded_)
             break;
-        parseLine(piece, chunkNick_, opt);
+        parseLine(line, chunkNick_, opt);
     }
     parsing_ = false;
 }
@@ -182,7 +179,7 @@ void ServerParser::onOwnJoin(const Line& l)
         who_.clear();
     }
     Q_EMIT ownJoined(room);
-    session_.setCurrentRoom(room);
+    session_.ownJoinRead(room);
     if (l.opt.clearHandlesOnJoin)
         Q_EMIT serverHandlesCleared();
     out(banner(room), LineKind::Status);
@@ -192,7 +189,7 @@ void ServerParser::onOwnJoin(const Line& l)
 void ServerParser::onClosing(const Line&)
 {
     out(kCrLf + colour(4) + QStringLiteral("Disconnected..."), LineKind::Disconnected);
-    session_.setState(ConnectionState::Disconnected);
+    session_.closingLineRead();
     Q_EMIT linkClosed();
 }
 
@@ -207,7 +204,7 @@ void ServerParser::onKick(const Line& l)
         who_.Remove_Who(victim);
         return;
     }
-    session_.setCurrentRoom(QString());
+    session_.ownKickRead();
     out(kCrLf + colour(11) + QStringLiteral("* You were banned by ") + l.nick +
             QStringLiteral(": '") + l.t.lastField() + QLatin1Char('\''),
         LineKind::Room);
@@ -244,10 +241,8 @@ void ServerParser::onPart(const Line& l)
     if (l.nick == l.myNick) {
         // Our own /part, confirmed: we are in no room now.
         const QString room = session_.currentRoom();
-        if (!room.isEmpty() && QString::compare(l.t.param(0), room, Qt::CaseInsensitive) == 0) {
-            session_.setCurrentRoom(QString());
+        if (session_.ownPartRead(l.t.param(0)))
             out(kCrLf + colour(4) + QStringLiteral("* Parted ") + room, LineKind::Room);
-        }
         return;
     }
     // The room, then the leaving reason (servers put it in the trailing parameter).

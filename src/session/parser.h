@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,16 +31,15 @@ class ServerParser : public QObject {
 public:
     ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, QObject* parent = nullptr);
 
-    // Every complete CR LF line of strData in order; a trailing piece without CR LF is not a
-    // line (the receive path keeps such pieces until they are complete).
-    void Parse_Response(const QString& strData, const QString& strNickName);
+    // Every line of the batch in order, each without its CR LF (the receive path keeps a
+    // line until its end has arrived).
+    void Parse_Response(const QStringList& lines, const QString& strNickName);
 
-    // Parsing: true while Parse_Response runs; the display tick waits meanwhile.
+    // Parsing: true while Parse_Response runs over a batch; the display tick waits meanwhile.
     bool parsing() const { return parsing_; }
 
     std::function<ParserOptions()> options = [] { return ParserOptions{}; };
     std::function<QString()> timestamp = [] { return QString(); };
-    std::function<QString()> alternateNick = [] { return QString(); };
 
     // CR LF, colour 15, n dashes, colour 14, text, colour 15, n dashes: centred on 80.
     static QString banner(const QString& text);
@@ -50,7 +50,6 @@ Q_SIGNALS:
     void roomLeft();
     void linkClosed();                   // the server closed the link: reset the Connect page
     void welcomed(const QString& nick);  // numeric 001
-    void banned();                       // numeric 465
     void serverHandlesCleared();
 
 private:
@@ -94,7 +93,6 @@ private:
     void onNoMotd(const Line& l);
     void onNickInUse(const Line& l);
     void onNickUnavailable(const Line& l);
-    QString untriedRandomNick() const;
     void onBanned(const Line& l);
     void onRoomFull(const Line& l);
     void onBannedFromRoom(const Line& l);

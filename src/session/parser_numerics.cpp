@@ -79,40 +79,7 @@ void ServerParser::onNoMotd(const Line& l)
 void ServerParser::onNickInUse(const Line& l)
 {
     out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
-    // After the welcome we have a nick: a refusal then answers a NICK the user asked for, and
-    // offering another in its place would rename them unasked.
-    if (session_.isWelcomed())
-        return;
-    if (!session_.nickRefusedRead(l.t.param(1))) // the nick the server refused
-        return;
-    const QString alternate = alternateNick();
-    QString nick;
-    if (!isBlank(alternate) && !session_.altNickTried() && !session_.nickTried(alternate)) {
-        session_.setAltNickTried(true);
-        nick = alternate;
-    } else {
-        // Offered for this link only: the user's alternate nick stays theirs.
-        nick = untriedRandomNick();
-    }
-    session_.noteNickTried(nick);
-    session_.offerNick(nick);
-}
-
-QString ServerParser::untriedRandomNick() const
-{
-    QList<int> free;
-    for (int n = 1; n <= 999; ++n) {
-        if (!session_.nickTried(programName() + QString::number(n)))
-            free << n;
-    }
-    if (free.isEmpty()) {
-        // All 999 refused: count on past them rather than repeat one.
-        int n = 1000;
-        while (session_.nickTried(programName() + QString::number(n)))
-            ++n;
-        return programName() + QString::number(n);
-    }
-    return programName() + QString::number(free[Random_Between(0, int(free.size()) - 1)]);
+    session_.nickRefusedRead(l.t.param(1)); // the nick the server refused
 }
 
 void ServerParser::onNickUnavailable(const Line&)
@@ -124,7 +91,7 @@ void ServerParser::onNickUnavailable(const Line&)
 void ServerParser::onBanned(const Line& l)
 {
     out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
-    Q_EMIT banned();
+    session_.bannedRead();
 }
 
 void ServerParser::onRoomFull(const Line& l)

@@ -110,10 +110,9 @@ void Reconnect::onRegistered() {
     session_.Send_Line(QStringLiteral("JOIN ") + room_ + QStringLiteral("\r\n"));
 }
 
-void Reconnect::onReceived(const QString& chunk) {
+void Reconnect::onReceived(const QStringList& lines) {
     if (!armed_)
         return;
-    const QStringList lines = chunk.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     if (std::any_of(lines.begin(), lines.end(), &Reconnect::refusesReturn))
         release();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -57,7 +58,7 @@ Q_SIGNALS:
 
 private:
     void onRegistered();
-    void onReceived(const QString& chunk);
+    void onReceived(const QStringList& lines);
     void stopWaiting();
 
     Session& session_;

@@ -21,8 +21,7 @@ Session::Session(QObject* parent)
                                  int(4 * kReadPiece));
     });
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
-    connect(socket_, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) { Q_EMIT socketError(errorText()); });
+    connect(socket_, &QTcpSocket::errorOccurred, this, &Session::onSocketError);
     connectTls();
     setUpWatch();
 }
@@ -196,7 +195,7 @@ void Session::onReadyRead()
 void Session::resumeReading()
 {
     while (socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
-        const QString lines = assembler_.feed(socket_->read(kReadPiece));
+        const QStringList lines = assembler_.feed(socket_->read(kReadPiece));
         if (!lines.isEmpty())
             Q_EMIT received(lines);
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
 #include <QSet>
 #include <QString>
@@ -20,9 +21,13 @@ class QTimer;
 
 namespace parvel {
 
+class StepRun;
+
 enum class ConnectionState { Disconnected = 0, Connecting = 1, Registered = 2 };
 
 // The one connection to an IRC server and the session state every part of the program reads.
+// Only the session changes that state: the Connect page asks it to open and to quit, the
+// parser tells it what the server said, and everyone else listens.
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -33,27 +38,52 @@ public:
     bool isRegistered() const { return state_ == ConnectionState::Registered; }
     // Registered and in a room: only then can a line be said to the room.
     bool inRoom() const { return isRegistered() && !currentRoom_.isEmpty(); }
-    void setState(ConnectionState s);
 
     // CurrentNick: the nick the server confirmed in its welcome, or gave us since by a NICK
     // line of ours (our own change, or a rename by the server or its services).
     const QString& currentNick() const { return currentNick_; }
-    void setCurrentNick(const QString& nick);
     // CurrentRoom: the channel we are in, empty when none (always so while disconnected).
     const QString& currentRoom() const { return currentRoom_; }
-    void setCurrentRoom(const QString& room);
     // ConnectTicks: the millisecond tick count at the welcome; the connected time counts from it.
     qint64 connectTicks() const { return connectTicks_; }
-    void setConnectTicks(qint64 ticks) { connectTicks_ = ticks; }
     // AltNickTried: the alternate nick has been offered once since the last connect.
     bool altNickTried() const { return altNickTried_; }
-    void setAltNickTried(bool tried) { altNickTried_ = tried; }
     // The nicks offered to the server since the last connect (a 433 must not repeat one).
     bool nickTried(const QString& nick) const { return triedNicks_.contains(nick.toLower()); }
-    void noteNickTried(const QString& nick) { triedNicks_.insert(nick.toLower()); }
-    // Sends NICK and remembers it: a welcome that names no nick leaves us with this one.
-    void offerNick(const QString& nick);
+    // The last nick sent: a welcome that names no nick leaves us with this one.
     const QString& offeredNick() const { return offeredNick_; }
+
+    // Where open() goes: a host and port, plain or over TLS. Over TLS the chain is checked
+    // against the trust store and the host name; a certificate whose fingerprint is
+    // acceptedFingerprint passes without a trusted issuer.
+    struct Server {
+        Server(const QString& host, quint16 port, bool tls = false,
+               const QByteArray& acceptedFingerprint = {})
+            : host(host), port(port), tls(tls), acceptedFingerprint(acceptedFingerprint) {}
+        QString host;
+        quint16 port = 0;
+        bool tls = false;
+        QByteArray acceptedFingerprint;
+    };
+    // Ends the link there was, if any, and opens one to server: the state is connecting from
+    // here, and once the link is up (for TLS, once the handshake is done) NICK nick and USER
+    // go out, then connected() comes. alternateNick (when not blank) is offered once when a
+    // nick is refused before the welcome.
+    void open(const Server& server, const QString& nick, const QString& alternateNick = {});
+    // How a registered link is left: message is said to the room we are in (nothing when
+    // empty or in no room), then after a second QUIT goes out, with reason when not blank.
+    struct Farewell {
+        QString message;
+        QString reason;
+    };
+    // While connecting the link is closed at once and nothing is sent. Once registered the
+    // farewell runs; the server's closing line or its hang-up ends the link. One farewell per
+    // link: a second quit while one runs changes nothing.
+    void quit(const Farewell& farewell = {});
+    // The farewell while it waits to send its QUIT, else null.
+    StepRun* farewell() const;
+    // Ends the link at once, sending nothing (the program's end when no farewell is owed).
+    void close();
 
     // What the parser read that decides the link's nick and life; the session draws the
     // consequences.
@@ -71,8 +101,20 @@ public:
     void ownNickChangeRead(const QString& nick);
     // A nick the server refused (433) before its welcome. True while another may be offered;
     // at the kMaxRefusedNicks-th the session gives the link up, with no return.
+    // The session then offers the next nick: the alternate one once, else a random one of the
+    // program's name and a number that was not offered on this link.
     bool nickRefusedRead(const QString& nick);
     static constexpr int kMaxRefusedNicks = 10;
+    // The server's closing line (ERROR): the link is over.
+    void closingLineRead();
+    // The server turned us away (465); banned() tells it.
+    void bannedRead();
+    // Our own JOIN of room, confirmed: we are in it.
+    void ownJoinRead(const QString& room);
+    // Our own PART of room, confirmed: true when it was the room we are in, which we left.
+    bool ownPartRead(const QString& room);
+    // We were kicked: we are in no room.
+    void ownKickRead();
 
     // How long a link may be silent before we PING it, how long the PING may go unanswered,
     // how long connecting and registering may take, and the TLS handshake: past any of these
@@ -121,12 +163,8 @@ public:
     std::function<bool()> holdReading;
     void resumeReading();
 
-    // Both end the connection there was, if any: connectionEnded() tells whatever acted on it.
-    void openConnection(const QString& host, quint16 port);
-    // The same over TLS: the chain is checked against the trust store and the host name; a
-    // certificate whose fingerprint is acceptedFingerprint passes without a trusted issuer.
-    // connected() comes once the handshake is done.
-    void openEncrypted(const QString& host, quint16 port, const QByteArray& acceptedFingerprint);
+    // Ends the connection there was, if any: connectionEnded() tells whatever acted on it. The
+    // state stays as it is (close() ends the link as a whole).
     void closeSocket();
     bool isEncrypted() const;
     // The protocol of the encrypted link, "TLS 1.3"; empty for a plain one.
@@ -149,9 +187,13 @@ Q_SIGNALS:
     void nickChanged(const QString& nick);
     void roomChanged(const QString& room);
     void connected();
-    // Whole received lines, each decoded, joined with CR LF and ending in CR LF.
-    void received(const QString& chunk);
+    // Whole received lines, in order, each decoded and without its CR LF.
+    void received(const QStringList& lines);
+    // The link failed (refused, dropped, a handshake refused): the session is disconnected and
+    // the socket closed already. Not after the server's closing line, whose hang-up is no news.
     void socketError(const QString& description);
+    // The server turned us away (465).
+    void banned();
     void lineSent(const QByteArray& line);
     // The socket was closed or replaced: a run that began on that connection must send
     // nothing more.
@@ -162,6 +204,24 @@ Q_SIGNALS:
     void linkDropped(const QString& why, bool mayReturn);
 
 private:
+    // Tests put a session in a state without a server.
+    friend struct SessionProbe;
+
+    void setState(ConnectionState s);
+    void setCurrentNick(const QString& nick);
+    void setCurrentRoom(const QString& room);
+    void setConnectTicks(qint64 ticks) { connectTicks_ = ticks; }
+    void setAltNickTried(bool tried) { altNickTried_ = tried; }
+    void noteNickTried(const QString& nick) { triedNicks_.insert(nick.toLower()); }
+    // Sends NICK and remembers it.
+    void offerNick(const QString& nick);
+    QString untriedRandomNick() const;
+    // Registration, once the link is up.
+    void sendRegistration();
+    void onSocketError();
+    // Both end the connection there was, if any.
+    void openConnection(const QString& host, quint16 port);
+    void openEncrypted(const QString& host, quint16 port, const QByteArray& acceptedFingerprint);
     void onReadyRead();
     void write(const QByteArray& line);
     void connectTls();
@@ -192,6 +252,9 @@ private:
     ConnectionState state_ = ConnectionState::Disconnected;
     QString currentNick_;
     QString offeredNick_;
+    QString registerNick_; // the nicks of the last open()
+    QString alternateNick_;
+    QPointer<StepRun> farewell_;
     QString currentRoom_;
     qint64 connectTicks_ = 0;
     bool altNickTried_ = false;

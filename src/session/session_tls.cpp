@@ -13,6 +13,7 @@ void Session::connectTls() {
     // nothing (not even NICK) goes out before the certificate has been checked.
     connect(socket_, &QSslSocket::connected, this, [this] {
         if (!tls_) {
+            sendRegistration();
             Q_EMIT connected();
             return;
         }
@@ -24,6 +25,7 @@ void Session::connectTls() {
     connect(socket_, &QSslSocket::encrypted, this, [this] {
         handshaking_ = false;
         handshakeTimer_->stop();
+        sendRegistration();
         Q_EMIT connected();
     });
     connect(socket_, &QSslSocket::sslErrors, this, &Session::onSslErrors);

@@ -18,9 +18,6 @@ const QString kNoAnswer = QStringLiteral(
 const QString kNoRegistration = QStringLiteral(
     "The server did not finish letting us in within 60 seconds of connecting: the connection "
     "is given up.");
-const QString kNicksRefused = QStringLiteral(
-    "The server refused %1 nicks in a row, so no more are offered. Choose another nick, then "
-    "click Connect.");
 
 } // namespace
 
@@ -91,36 +88,6 @@ void Session::dropLink(const QString& why, bool mayReturn) {
     setState(ConnectionState::Disconnected);
     closeSocket();
     Q_EMIT linkDropped(why, mayReturn);
-}
-
-void Session::welcomeRead(const QString& nick) {
-    connectTicks_ = Tick_Count();
-    if (!nick.isEmpty())
-        setCurrentNick(nick);
-    else if (!welcomed_)
-        setCurrentNick(offeredNick_);
-    welcomed_ = true;
-    if (motdEnded_ && state_ == ConnectionState::Connecting)
-        setState(ConnectionState::Registered);
-}
-
-void Session::motdEndRead() {
-    motdEnded_ = true;
-    if (welcomed_ && state_ != ConnectionState::Disconnected)
-        setState(ConnectionState::Registered);
-}
-
-void Session::ownNickChangeRead(const QString& nick) {
-    if (!nick.isEmpty())
-        setCurrentNick(nick);
-}
-
-bool Session::nickRefusedRead(const QString& nick) {
-    noteNickTried(nick);
-    if (++refusedNicks_ < kMaxRefusedNicks)
-        return true;
-    dropLink(kNicksRefused.arg(kMaxRefusedNicks), false);
-    return false;
 }
 
 } // namespace parvel

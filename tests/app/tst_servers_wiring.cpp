@@ -10,6 +10,7 @@
 #include "servers/ui/command_menu.h"
 #include "servers/ui/server_handles.h"
 #include "support/blocked_writes.h"
+#include "support/session_probe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,10 +61,10 @@ private Q_SLOTS:
         c.idleLogPath = dir.filePath(QStringLiteral("idle.log"));
         ServersWiring servers(w, irc, dialogs, sound, c);
 
-        irc.session.setCurrentNick(QStringLiteral("me"));
-        irc.session.setCurrentRoom(QStringLiteral("#room"));
-        irc.session.setState(ConnectionState::Registered);
-        irc.session.setConnectTicks(Tick_Count() - 3000);
+        SessionProbe::setCurrentNick(irc.session, QStringLiteral("me"));
+        SessionProbe::setCurrentRoom(irc.session, QStringLiteral("#room"));
+        SessionProbe::setState(irc.session, ConnectionState::Registered);
+        SessionProbe::setConnectTicks(irc.session, Tick_Count() - 3000);
         QSignalSpy sent(&irc.session, &Session::lineSent);
         irc.buffer.Buffer_Line(QStringLiteral("\r\n<joe> !Mailer send bob 1"), LineKind::Room);
         w.tmrProcess->start();

@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "session/ui/channel_list.h"
 #include "session/ui/user_commands.h"
+#include "support/session_probe.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -75,7 +76,7 @@ private Q_SLOTS:
     void typedRequestsReachTheLog() {
         Wired app;
         app.start();
-        app.irc().session.setCurrentRoom(QStringLiteral("#mails"));
+        SessionProbe::setCurrentRoom(app.irc().session, QStringLiteral("#mails"));
         QVERIFY(app.irc().userCommands().keepRequestLog());
         app.irc().userCommands().logTypedRequest(QStringLiteral("!Mailer send bob 12"));
         app.runtime().optionPages().chkOptionsLogging[0]->setChecked(false);
@@ -103,7 +104,7 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("room options"),
                       QStringLiteral("Try to enter room upon adding it"), stored, ini);
         app.start();
-        app.irc().session.setState(ConnectionState::Registered);
+        SessionProbe::setState(app.irc().session, ConnectionState::Registered);
         QSignalSpy lines(&app.irc().session, &Session::lineSent);
         app.dialogs.promptAnswers.enqueue(QStringLiteral("newroom"));
         app.irc().channelList().add();

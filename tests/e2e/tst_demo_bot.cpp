@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "session/who_list.h"
 #include "support/irc_fixture.h"
+#include "support/session_probe.h"
 
 #include <QFile>
 #include <QProcess>
@@ -118,13 +119,14 @@ void TestDemoBot::announcementsAreServerLines() {
         seen << text;
         for (const bool restrict : {false, true}) {
             Session session;
-            session.setCurrentNick(QStringLiteral("tester"));
-            session.setCurrentRoom(kRoom);
-            session.setState(ConnectionState::Registered); // the scan asks only in a room
+            SessionProbe::setCurrentNick(session, QStringLiteral("tester"));
+            SessionProbe::setCurrentRoom(session, kRoom);
+            SessionProbe::setState(session,
+                                   ConnectionState::Registered); // the scan asks only in a room
             OutputBuffer buffer;
             WhoList who;
             ServerParser parser(session, buffer, who);
-            parser.Parse_Response(line + QStringLiteral("\r\n"), QStringLiteral("tester"));
+            parser.Parse_Response({line}, QStringLiteral("tester"));
             QCOMPARE(buffer.pending(), 1);
             ServerHandleList handles;
             ServerScan scan(

@@ -1,11 +1,12 @@
 // A flood of lines from a loopback server, faster than the windows can show them: what waits
 // to be shown stays bounded (the rest waits with the server), every line is still shown, in
-// order, and the PINGs in and after the flood are answered.
+// order, and the PINGs in and after the flood are answered; each tick reads, then shows.
 #include "app/chat_view.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -33,10 +34,11 @@ private Q_SLOTS:
         // window takes a backlog a tick at a time (lines trimmed within one tick are never
         // painted), so its newest line is the last one sent once all is shown.
         QList<int> shown;
-        const QRegularExpression numbered(QStringLiteral("PRIVMSG #room :n(\\d+)\r\n"));
-        connect(&p.session(), &Session::received, this, [&](const QString& chunk) {
-            for (auto it = numbered.globalMatch(chunk); it.hasNext();)
-                shown << it.next().captured(1).toInt();
+        const QRegularExpression numbered(QStringLiteral("PRIVMSG #room :n(\\d+)$"));
+        connect(&p.session(), &Session::received, this, [&](const QStringList& read) {
+            for (const QString& line : read)
+                if (const auto m = numbered.match(line); m.hasMatch())
+                    shown << m.captured(1).toInt();
         });
         QTextDocument* room = p.window().txtChannel->document();
 
@@ -66,6 +68,37 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
         QVERIFY2(room->lastBlock().text().endsWith(QStringLiteral("<u> n%1").arg(lines - 1)),
                  qPrintable(room->lastBlock().text()));
+    }
+
+    // One tick of tmrProcess first reads what reading held back, then shows: a line held
+    // while the buffer was full waits for the next tick, and is then read and shown in that
+    // same tick.
+    void aTickReadsFirstThenShows() {
+        FakeIrc irc;
+        parvel::test::WholeProgram p;
+        p.connectTo(irc);
+        QTimer* tmrProcess = p.window().tmrProcess;
+        QTRY_VERIFY(p.app->irc().buffer.isEmpty());
+        tmrProcess->stop();
+        const auto pump = [tmrProcess] {
+            QVERIFY(QMetaObject::invokeMethod(tmrProcess, "timeout"));
+        };
+        OutputBuffer& buffer = p.app->irc().buffer;
+        p.app->irc().holdReadingAt = 1;
+        buffer.Buffer_Line(QStringLiteral("\r\nshown first"), LineKind::Status);
+        irc.send(0, ":u!u@h PRIVMSG #room :held back\r\n");
+        QTcpSocket* socket = p.session().socket();
+        QTRY_VERIFY(socket->bytesAvailable() > 0);
+
+        pump();
+        QVERIFY(buffer.isEmpty());
+        QVERIFY(p.window().txtStatus->toPlainText().contains(QStringLiteral("shown first")));
+        QVERIFY(socket->bytesAvailable() > 0);
+
+        pump();
+        QCOMPARE(socket->bytesAvailable(), 0);
+        QVERIFY(buffer.isEmpty());
+        QVERIFY(p.window().txtChannel->toPlainText().contains(QStringLiteral("held back")));
     }
 };
 

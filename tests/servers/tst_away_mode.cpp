@@ -4,6 +4,7 @@
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "support/blocked_writes.h"
+#include "support/session_probe.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,9 +42,9 @@ struct Fixture {
     int minute = 0;
 
     Fixture() {
-        session.setCurrentNick(QStringLiteral("me"));
-        session.setCurrentRoom(QStringLiteral("#room"));
-        session.setState(ConnectionState::Registered);
+        SessionProbe::setCurrentNick(session, QStringLiteral("me"));
+        SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
+        SessionProbe::setState(session, ConnectionState::Registered);
         away = std::make_unique<AwayMode>(
             AwayMode::Controls{&idle, &sentAd, nullptr}, session, buffer,
             [] { return QStringLiteral("[t] "); }, logPath(), QStringLiteral("http://home.test/"));
@@ -138,9 +139,9 @@ private Q_SLOTS:
         f.idle.click();
         f.ticks(1);
         if (leaveRoom)
-            f.session.setCurrentRoom(QString());
+            SessionProbe::setCurrentRoom(f.session, QString());
         else
-            f.session.setState(ConnectionState::Disconnected);
+            SessionProbe::setState(f.session, ConnectionState::Disconnected);
         f.ticks(29); // minute 30: nothing due yet
         QCOMPARE(f.idle.text(), QStringLiteral("Back"));
         f.ticks(1);
@@ -148,8 +149,8 @@ private Q_SLOTS:
         QVERIFY(!f.away->timer()->isActive());
         QCOMPARE(f.sent.size(), 2);
         // A new away period starts afresh and appends to the same log.
-        f.session.setCurrentRoom(QStringLiteral("#room"));
-        f.session.setState(ConnectionState::Registered);
+        SessionProbe::setCurrentRoom(f.session, QStringLiteral("#room"));
+        SessionProbe::setState(f.session, ConnectionState::Registered);
         f.idle.click();
         QCOMPARE(f.away->minuteCounter(), 0);
         f.ticks(1);

@@ -6,6 +6,7 @@
 #include "session/output_buffer.h"
 #include "session/room_refusals.h"
 #include "session/session.h"
+#include "support/session_probe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,9 +37,9 @@ struct Fixture {
     Fixture() {
         servers->setEditable(true);
         servers->setModel(&handles);
-        session.setCurrentNick(QStringLiteral("me"));
-        session.setCurrentRoom(QStringLiteral("#room"));
-        session.setState(ConnectionState::Registered);
+        SessionProbe::setCurrentNick(session, QStringLiteral("me"));
+        SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
+        SessionProbe::setState(session, ConnectionState::Registered);
         QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
             // Each echo is queued before its line goes out.
             events << QString::fromUtf8(line) + QStringLiteral("@%1").arg(buffer.pending());
@@ -198,9 +199,9 @@ private Q_SLOTS:
         QFETCH(QString, codeAfter);
         Fixture f;
         if (place == Unregistered)
-            f.session.setState(ConnectionState::Connecting);
+            SessionProbe::setState(f.session, ConnectionState::Connecting);
         if (place == NoRoom)
-            f.session.setCurrentRoom(QString());
+            SessionProbe::setCurrentRoom(f.session, QString());
         f.screenName = sn;
         f.code->setText(code);
         f.handles.add(QStringLiteral("listed"));
@@ -254,9 +255,9 @@ private Q_SLOTS:
             if (ending == QLatin1String("socket"))
                 f.session.closeSocket(); // the state alone still reads registered
             else if (ending == QLatin1String("state"))
-                f.session.setState(ConnectionState::Disconnected);
+                SessionProbe::setState(f.session, ConnectionState::Disconnected);
             else
-                f.session.setCurrentRoom(QString());
+                SessionProbe::setCurrentRoom(f.session, QString());
         };
         f.allLists();
         QCOMPARE(f.events,

@@ -3,6 +3,7 @@
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/version.h"
+#include "support/session_probe.h"
 
 #include <QLabel>
 #include <QTextBlock>
@@ -158,7 +159,7 @@ private Q_SLOTS:
 
     void parsingHoldsTheBuffer() {
         Fixture f;
-        f.session.setState(ConnectionState::Registered);
+        SessionProbe::setState(f.session, ConnectionState::Registered);
         f.now = 5000;
         f.setRoomLines(120);
         f.buffer.Buffer_Line(QStringLiteral("\r\na"), LineKind::Room);
@@ -219,9 +220,9 @@ private Q_SLOTS:
         QFETCH(int, writes);
         QFETCH(QString, shown);
         Fixture f;
-        f.session.setState(ConnectionState::Registered);
-        f.session.setCurrentNick(QStringLiteral("bob"));
-        f.session.setConnectTicks(10000);
+        SessionProbe::setState(f.session, ConnectionState::Registered);
+        SessionProbe::setCurrentNick(f.session, QStringLiteral("bob"));
+        SessionProbe::setConnectTicks(f.session, 10000);
         for (qint64 t : times) {
             f.now = 10000 + t;
             f.tick->tick();
@@ -233,7 +234,7 @@ private Q_SLOTS:
 
     void titleLeftAloneUntilRegistered() {
         Fixture f;
-        f.session.setState(ConnectionState::Connecting);
+        SessionProbe::setState(f.session, ConnectionState::Connecting);
         f.now = 4000;
         f.tick->tick();
         QCOMPARE(f.titleWrites, 0);
@@ -257,17 +258,17 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(QStringList, titles);
         Fixture f;
-        f.session.setState(ConnectionState::Registered);
-        f.session.setCurrentNick(QStringLiteral("n"));
+        SessionProbe::setState(f.session, ConnectionState::Registered);
+        SessionProbe::setCurrentNick(f.session, QStringLiteral("n"));
         QStringList written;
         for (const QString& step : steps) {
             const QStringList words = step.split(QLatin1Char(' '));
             f.now = words.last().toLongLong();
             if (words.first() == QLatin1String("down"))
-                f.session.setState(ConnectionState::Disconnected);
+                SessionProbe::setState(f.session, ConnectionState::Disconnected);
             if (words.first() == QLatin1String("again")) {
-                f.session.setState(ConnectionState::Registered);
-                f.session.setConnectTicks(f.now);
+                SessionProbe::setState(f.session, ConnectionState::Registered);
+                SessionProbe::setConnectTicks(f.session, f.now);
                 f.title = baseCaption() + QStringLiteral(" [NICK : n]");
             }
             const QString before = f.title;

@@ -4,12 +4,13 @@
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
-#include "servers/ui/process_tick.h"
 #include "servers/server_handle_list.h"
 #include "servers/server_scan.h"
+#include "servers/ui/process_tick.h"
 #include "session/display_tick.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "support/session_probe.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -24,9 +25,9 @@ private Q_SLOTS:
     void serverFoundThroughTheTick() {
         OutputBuffer buffer;
         Session session;
-        session.setCurrentNick(QStringLiteral("me"));
-        session.setCurrentRoom(QStringLiteral("#room"));
-        session.setState(ConnectionState::Registered);
+        SessionProbe::setCurrentNick(session, QStringLiteral("me"));
+        SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
+        SessionProbe::setState(session, ConnectionState::Registered);
         QSignalSpy sent(&session, &Session::lineSent);
         QTextDocument status, room;
         DocumentLines roomLines(&room);

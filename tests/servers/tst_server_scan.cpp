@@ -6,6 +6,7 @@
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/wire_limit.h"
+#include "support/session_probe.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -34,9 +35,9 @@ struct Fixture {
 
     Fixture() {
         box.connectButtons(&addButton, &removeButton);
-        session.setCurrentNick(QStringLiteral("me"));
-        session.setCurrentRoom(QStringLiteral("#room"));
-        session.setState(ConnectionState::Registered);
+        SessionProbe::setCurrentNick(session, QStringLiteral("me"));
+        SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
+        SessionProbe::setState(session, ConnectionState::Registered);
     }
     QStringList bufferTexts() const {
         QStringList all;
@@ -193,15 +194,15 @@ private Q_SLOTS:
         QFETCH(int, state);
         Fixture f;
         f.options = {false, true, QStringLiteral("sn")};
-        f.session.setCurrentRoom(QString());
-        f.session.setState(ConnectionState(state));
+        SessionProbe::setCurrentRoom(f.session, QString());
+        SessionProbe::setState(f.session, ConnectionState(state));
         const QString line = QStringLiteral("\r\n<bot> !mailer send x");
         QVERIFY(!f.scan.scanLine(line));
         QCOMPARE(f.handles.entries(), QStringList());
         QCOMPARE(f.bufferTexts(), QStringList());
         QCOMPARE(f.sentLines(), QStringList());
-        f.session.setState(ConnectionState::Registered);
-        f.session.setCurrentRoom(QStringLiteral("#room"));
+        SessionProbe::setState(f.session, ConnectionState::Registered);
+        SessionProbe::setCurrentRoom(f.session, QStringLiteral("#room"));
         QVERIFY(f.scan.scanLine(line));
         QCOMPARE(f.sentLines(), QStringList{"PRIVMSG #room :!mailer send sn accesscode\r\n"});
     }

@@ -1,11 +1,12 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
-#include "session/ui/connect_page.h"
 #include "session/irc_server_list.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
+#include "session/ui/connect_page.h"
 #include "session/version.h"
+#include "support/session_probe.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -161,8 +162,8 @@ void TestConnectPage::disconnectWhenRegistered()
     QTRY_COMPARE(p.sent.size(), 2);
     // What the parser does on the welcome and on joining.
     p.page->onWelcomed(QStringLiteral("me"));
-    p.session.setState(ConnectionState::Registered);
-    p.session.setCurrentRoom(room);
+    SessionProbe::setState(p.session, ConnectionState::Registered);
+    SessionProbe::setCurrentRoom(p.session, room);
     p.sent.clear();
     const auto unhook = qScopeGuard([] { StepRun::setWaitHook({}); });
     StepRun::setWaitHook([&p](StepRun&, qint64 ms) {
@@ -225,17 +226,17 @@ void TestConnectPage::switchFollowsTheLink() {
     Page p;
     for (const QString& e : events) {
         if (e == QLatin1String("connecting"))
-            p.session.setState(ConnectionState::Connecting);
+            SessionProbe::setState(p.session, ConnectionState::Connecting);
         else if (e == QLatin1String("registered"))
-            p.session.setState(ConnectionState::Registered);
+            SessionProbe::setState(p.session, ConnectionState::Registered);
         else if (e == QLatin1String("disconnected"))
-            p.session.setState(ConnectionState::Disconnected);
+            SessionProbe::setState(p.session, ConnectionState::Disconnected);
         else if (e == QLatin1String("welcomed"))
             p.page->onWelcomed(QStringLiteral("me"));
         else if (e == QLatin1String("banned"))
             p.page->onBanned();
         else if (e == QLatin1String("closed")) {
-            p.session.setState(ConnectionState::Disconnected);
+            SessionProbe::setState(p.session, ConnectionState::Disconnected);
             p.page->onLinkClosed();
         } else if (e.startsWith(QLatin1String("caption ")))
             p.connect.setText(e.mid(8));
@@ -264,7 +265,7 @@ void TestConnectPage::socketError()
 {
     Page p;
     p.buffer.Buffer_Line(QStringLiteral("\r\nolder line"), LineKind::Status);
-    p.session.setState(ConnectionState::Registered);
+    SessionProbe::setState(p.session, ConnectionState::Registered);
     p.window.setWindowTitle(baseCaption() + QStringLiteral(" [NICK : me]"));
     const quint16 closed = [] {
         QTcpServer s;
@@ -272,7 +273,7 @@ void TestConnectPage::socketError()
         return s.serverPort();
     }();
     QSignalSpy errors(&p.session, &Session::socketError);
-    p.session.openConnection(QStringLiteral("127.0.0.1"), closed);
+    p.session.open({QStringLiteral("127.0.0.1"), closed}, QStringLiteral("me"));
     QVERIFY(errors.wait(5000));
     QCOMPARE(p.session.state(), ConnectionState::Disconnected);
     // The error waits its turn behind what was queued before it, in red.

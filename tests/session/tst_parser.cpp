@@ -1,7 +1,9 @@
+#include "session/line_assembler.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
 #include "session/session.h"
 #include "session/who_list.h"
+#include "support/session_probe.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,7 +36,8 @@ struct Rig {
     ServerParser parser{session, buffer, who};
     QStringList sent;
     ParserOptions opt;
-    QString alternate;
+    // As the receive path hands lines over: whole ones only, a cut tail held back.
+    LineAssembler assembler;
 
     Rig()
     {
@@ -42,11 +45,10 @@ struct Rig {
             sent << shown(QString::fromUtf8(line));
         });
         parser.options = [this] { return opt; };
-        parser.alternateNick = [this] { return alternate; };
     }
     void feed(const QString& chunk, const QString& nick = QStringLiteral("me"))
     {
-        parser.Parse_Response(wire(chunk), nick);
+        parser.Parse_Response(assembler.feed(wire(chunk).toUtf8()), nick);
     }
     QStringList entries() const
     {
@@ -248,7 +250,7 @@ void TestParser::dispatch()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, sent);
     Rig rig;
-    rig.session.setState(ConnectionState(state));
+    SessionProbe::setState(rig.session, ConnectionState(state));
     rig.feed(chunk);
     QCOMPARE(rig.entries(), entries);
     QCOMPARE(rig.sent, sent);
@@ -258,7 +260,7 @@ void TestParser::dispatch()
 void TestParser::ownJoinAndKick()
 {
     Rig rig;
-    rig.session.setState(ConnectionState::Registered);
+    SessionProbe::setState(rig.session, ConnectionState::Registered);
     rig.opt.clearHandlesOnJoin = true;
     QSignalSpy joined(&rig.parser, &ServerParser::ownJoined);
     QSignalSpy cleared(&rig.parser, &ServerParser::serverHandlesCleared);
@@ -295,7 +297,7 @@ void TestParser::ownJoinAndKick()
 // sent leaves the new room alone.
 void TestParser::ownPartLeavesTheRoom() {
     Rig rig;
-    rig.session.setState(ConnectionState::Registered);
+    SessionProbe::setState(rig.session, ConnectionState::Registered);
     QSignalSpy left(&rig.parser, &ServerParser::roomLeft);
     rig.feed(":me!u@h JOIN :#first|:me!u@h JOIN :#second|:srv 353 me = #second :bob me|");
     rig.feed(":me!u@h PART #first|");
@@ -331,8 +333,8 @@ void TestParser::banner()
 void TestParser::nickFallback()
 {
     Rig rig;
-    rig.session.setState(ConnectionState::Connecting);
-    rig.alternate = QStringLiteral("other");
+    SessionProbe::setState(rig.session, ConnectionState::Connecting);
+    SessionProbe::setNicks(rig.session, QStringLiteral("me"), QStringLiteral("other"));
     rig.feed(":srv 433 * me :Nickname already in use|");
     QCOMPARE(rig.sent, QStringList{"NICK other|"});
     QVERIFY(rig.session.altNickTried());
@@ -346,8 +348,8 @@ void TestParser::nickFallback()
 
     // Without an alternate nick the random one comes at once.
     Rig blank;
-    blank.session.setState(ConnectionState::Connecting);
-    blank.alternate = QStringLiteral("  ");
+    SessionProbe::setState(blank.session, ConnectionState::Connecting);
+    SessionProbe::setNicks(blank.session, QStringLiteral("me"), QStringLiteral("  "));
     blank.feed(":srv 433 * me :in use|");
     QVERIFY(random.match(blank.sent.value(0)).hasMatch());
 }
@@ -368,8 +370,8 @@ void TestParser::refusedNicks() {
     QFETCH(int, nicksSent);
     QFETCH(bool, givenUp);
     Rig rig;
-    rig.session.setState(ConnectionState::Connecting);
-    rig.alternate = QStringLiteral("other");
+    SessionProbe::setState(rig.session, ConnectionState::Connecting);
+    SessionProbe::setNicks(rig.session, QStringLiteral("me"), QStringLiteral("other"));
     QSignalSpy dropped(&rig.session, &Session::linkDropped);
     QSignalSpy welcomed(&rig.parser, &ServerParser::welcomed);
     // One refusal per chunk, as a server answers each NICK.
@@ -388,7 +390,7 @@ void TestParser::refusedNicks() {
     // All in one chunk: what follows the tenth, on a link given up, is not read.
     if (givenUp) {
         Rig one;
-        one.session.setState(ConnectionState::Connecting);
+        SessionProbe::setState(one.session, ConnectionState::Connecting);
         QSignalSpy late(&one.parser, &ServerParser::welcomed);
         one.feed(chunk + QStringLiteral(":srv 001 me :Welcome|"));
         QCOMPARE(one.sent.size(), 9);
@@ -400,10 +402,10 @@ void TestParser::refusedNicks() {
 void TestParser::welcomeAndClosing()
 {
     Rig rig;
-    rig.session.setState(ConnectionState::Connecting);
+    SessionProbe::setState(rig.session, ConnectionState::Connecting);
     QSignalSpy welcomed(&rig.parser, &ServerParser::welcomed);
     QSignalSpy closed(&rig.parser, &ServerParser::linkClosed);
-    QSignalSpy banned(&rig.parser, &ServerParser::banned);
+    QSignalSpy banned(&rig.session, &Session::banned);
     rig.feed(":srv 001 Me2 :Welcome to the net|");
     QCOMPARE(rig.session.currentNick(), QStringLiteral("Me2"));
     QVERIFY(rig.session.connectTicks() >= 0);
@@ -465,7 +467,7 @@ void TestParser::whoList()
     QFETCH(QStringList, after);
     QFETCH(QString, caption);
     Rig rig;
-    rig.session.setState(ConnectionState::Registered);
+    SessionProbe::setState(rig.session, ConnectionState::Registered);
     for (const QString& n : start)
         rig.who.Add_Who(n);
     rig.feed(chunk);
@@ -476,7 +478,7 @@ void TestParser::whoList()
 void TestParser::namesStartAfreshAfterEndOfNames()
 {
     Rig rig;
-    rig.session.setState(ConnectionState::Registered);
+    SessionProbe::setState(rig.session, ConnectionState::Registered);
     rig.feed(":s 353 me = #r :a b|:s 353 me = #r :c  d|");
     QCOMPARE(rig.who.entries(), (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (4)"));
@@ -537,8 +539,8 @@ void TestParser::sessionSignals() {
     QFETCH(QString, chunk);
     QFETCH(QStringList, heard);
     Rig rig;
-    rig.session.setState(ConnectionState::Connecting);
-    rig.session.offerNick(QStringLiteral("me"));
+    SessionProbe::setState(rig.session, ConnectionState::Connecting);
+    SessionProbe::offerNick(rig.session, QStringLiteral("me"));
     QStringList got;
     connect(&rig.session, &Session::nickChanged, this,
             [&](const QString& n) { got << QStringLiteral("nick ") + n; });
@@ -562,13 +564,13 @@ void TestParser::anEndedLinkLeavesTheRoom() {
     QFETCH(QString, chunk);
     QFETCH(bool, socketDropped);
     Rig rig;
-    rig.session.setState(ConnectionState::Registered);
+    SessionProbe::setState(rig.session, ConnectionState::Registered);
     rig.feed(":me!u@h JOIN :#a|:srv 353 me = #a :@op me|:srv 366 me #a :End|");
     QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (2)"));
     QSignalSpy left(&rig.parser, &ServerParser::roomLeft);
     rig.feed(chunk);
     if (socketDropped)
-        rig.session.setState(ConnectionState::Disconnected);
+        SessionProbe::setState(rig.session, ConnectionState::Disconnected);
     QVERIFY(rig.session.currentRoom().isEmpty());
     QVERIFY(rig.who.entries().isEmpty());
     QCOMPARE(rig.who.caption(), QStringLiteral("Who's here (0)"));
@@ -576,7 +578,7 @@ void TestParser::anEndedLinkLeavesTheRoom() {
 
     // Back on a new link, joining the same room again is entering it, not leaving it.
     rig.sent.clear();
-    rig.session.setState(ConnectionState::Registered);
+    SessionProbe::setState(rig.session, ConnectionState::Registered);
     rig.feed(":me!u@h JOIN :#a|");
     QCOMPARE(rig.sent, QStringList());
     QCOMPARE(rig.session.currentRoom(), QStringLiteral("#a"));

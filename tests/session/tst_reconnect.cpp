@@ -1,6 +1,7 @@
 #include "platform/step_run.h"
 #include "session/reconnect.h"
 #include "session/session.h"
+#include "support/session_probe.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -36,9 +37,9 @@ struct Fixture {
     }
     // A link registered and in room, then lost.
     bool inRoomThenLost(const QString& room) {
-        session.setState(ConnectionState::Registered);
-        session.setCurrentRoom(room);
-        session.setState(ConnectionState::Disconnected);
+        SessionProbe::setState(session, ConnectionState::Registered);
+        SessionProbe::setCurrentRoom(session, room);
+        SessionProbe::setState(session, ConnectionState::Disconnected);
         return lostAndRetried();
     }
 };
@@ -129,19 +130,19 @@ private Q_SLOTS:
         QFETCH(bool, kicked);
         QFETCH(QStringList, joins);
         Fixture f;
-        f.session.setState(ConnectionState::Registered);
-        f.session.setCurrentRoom(QStringLiteral("#room"));
+        SessionProbe::setState(f.session, ConnectionState::Registered);
+        SessionProbe::setCurrentRoom(f.session, QStringLiteral("#room"));
         if (kicked)
-            f.session.setCurrentRoom(QString());
-        f.session.setState(ConnectionState::Disconnected);
+            SessionProbe::setCurrentRoom(f.session, QString());
+        SessionProbe::setState(f.session, ConnectionState::Disconnected);
         QVERIFY(f.lostAndRetried());
-        f.session.setState(ConnectionState::Connecting);
-        f.session.setState(ConnectionState::Registered);
+        SessionProbe::setState(f.session, ConnectionState::Connecting);
+        SessionProbe::setState(f.session, ConnectionState::Registered);
         QCOMPARE(f.sent, joins);
         // The user's own next link is not a return.
         f.sent.clear();
-        f.session.setState(ConnectionState::Disconnected);
-        f.session.setState(ConnectionState::Registered);
+        SessionProbe::setState(f.session, ConnectionState::Disconnected);
+        SessionProbe::setState(f.session, ConnectionState::Registered);
         QCOMPARE(f.sent, QStringList{});
     }
 
@@ -158,16 +159,16 @@ private Q_SLOTS:
         QFETCH(QString, what);
         Fixture f;
         if (what != QLatin1String("unregistered"))
-            f.session.setState(ConnectionState::Registered);
+            SessionProbe::setState(f.session, ConnectionState::Registered);
         if (what == QLatin1String("release"))
             f.reconnect.release();
         else if (what == QLatin1String("off"))
             f.reconnect.setEnabled(false);
         else if (what == QLatin1String("465"))
-            Q_EMIT f.session.received(":irc.test 465 me :You are banned from this server\r\n");
+            Q_EMIT f.session.received({":irc.test 465 me :You are banned from this server"});
         else if (what == QLatin1String("kline"))
-            Q_EMIT f.session.received(":irc.test NOTICE me :bye\r\nERROR :K-Line by \"op\"\r\n");
-        f.session.setState(ConnectionState::Disconnected);
+            Q_EMIT f.session.received({":irc.test NOTICE me :bye", "ERROR :K-Line by \"op\""});
+        SessionProbe::setState(f.session, ConnectionState::Disconnected);
         f.reconnect.linkLost();
         QCOMPARE(f.waits, QList<qint64>{});
         QCOMPARE(f.retries.size(), 0);
@@ -186,8 +187,8 @@ private Q_SLOTS:
         QSignalSpy retries(&reconnect, &Reconnect::retry);
         QSignalSpy started(&reconnect, &Reconnect::waitStarted);
         QSignalSpy ended(&reconnect, &Reconnect::waitEnded);
-        session.setState(ConnectionState::Registered);
-        session.setState(ConnectionState::Disconnected);
+        SessionProbe::setState(session, ConnectionState::Registered);
+        SessionProbe::setState(session, ConnectionState::Disconnected);
         reconnect.linkLost(); // a real wait of about 5 s
         QCOMPARE(started.size(), 1);
         QVERIFY(reconnect.isWaiting());

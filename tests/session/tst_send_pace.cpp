@@ -2,6 +2,7 @@
 #include "session/parser.h"
 #include "session/session.h"
 #include "session/who_list.h"
+#include "support/session_probe.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -137,12 +138,12 @@ private Q_SLOTS:
         OutputBuffer buffer;
         WhoList who;
         ServerParser parser(session, buffer, who);
-        session.setState(ConnectionState::Registered);
+        SessionProbe::setState(session, ConnectionState::Registered);
         session.setPace({1, 3600000, 0});
         QSignalSpy sent(&session, &Session::lineSent);
         for (int i = 1; i <= 3; ++i)
             session.Send_Automatic(QStringLiteral("auto") + QString::number(i));
-        parser.Parse_Response(QStringLiteral("PING :tok\r\n"), QStringLiteral("me"));
+        parser.Parse_Response({QStringLiteral("PING :tok")}, QStringLiteral("me"));
         QCOMPARE(sentLines(sent), (QStringList{"auto1", "PONG :tok"}));
         QCOMPARE(session.waitingLines(), 2);
     }

@@ -100,9 +100,12 @@ void TestTokens::randomBetweenStaysInBounds()
 void TestTokens::assembler()
 {
     LineAssembler a;
-    QCOMPARE(a.feed("PING :a\r\n:srv 001 me :We"), QStringLiteral("PING :a\r\n"));
-    QCOMPARE(a.feed("lcome\r"), QString());
-    QCOMPARE(a.feed("\n"), QStringLiteral(":srv 001 me :Welcome\r\n"));
+    QCOMPARE(a.feed("PING :a\r\n:srv 001 me :We"), QStringList{"PING :a"});
+    QCOMPARE(a.feed("lcome\r"), QStringList());
+    QCOMPARE(a.feed("\n"), QStringList{":srv 001 me :Welcome"});
+    // Each line is handed out as it was sent: an empty one stays a line, and one holding a
+    // lone CR or LF is not cut there.
+    QCOMPARE(a.feed("\r\nA\rB\nC\r\n"), (QStringList{"", "A\rB\nC"}));
     QCOMPARE(a.held(), 0);
 }
 
@@ -137,9 +140,10 @@ void TestTokens::assemblerBoundsWhatItHolds()
     QFETCH(QByteArrayList, reads);
     QFETCH(QString, lines);
     LineAssembler a;
-    QString got;
+    QString got; // each line handed out, followed by CR LF
     for (const QByteArray& r : reads) {
-        got += a.feed(r);
+        for (const QString& line : a.feed(r))
+            got += line + QStringLiteral("\r\n");
         QVERIFY(a.held() <= LineAssembler::kMaxHeld);
     }
     QCOMPARE(got.size(), lines.size());

@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "session/ui/channel_list.h"
 #include "session/ui/user_commands.h"
+#include "support/session_probe.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,9 +56,9 @@ struct Input {
             sent << QStringLiteral("Disconnect(") + reason + QLatin1Char(')');
         };
         list.joinOnAdd = [this] { return joinOnAdd; };
-        session.setState(ConnectionState::Registered);
-        session.setCurrentRoom(QStringLiteral("#room"));
-        session.setCurrentNick(QStringLiteral("me"));
+        SessionProbe::setState(session, ConnectionState::Registered);
+        SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
+        SessionProbe::setCurrentNick(session, QStringLiteral("me"));
     }
     void type(const QString& line)
     {
@@ -216,14 +217,14 @@ void TestUserCommands::commands()
 void TestUserCommands::refusedWhenNotConnectedOrInNoRoom()
 {
     Input in;
-    in.session.setState(ConnectionState::Connecting);
+    SessionProbe::setState(in.session, ConnectionState::Connecting);
     in.type(QStringLiteral("/j #x"));
     QCOMPARE(in.dialogs.texts(),
              QStringList{"You must first connect to a server before sending text to a room."});
-    in.session.setState(ConnectionState::Registered);
-    in.session.setCurrentRoom(QString());
+    SessionProbe::setState(in.session, ConnectionState::Registered);
+    SessionProbe::setCurrentRoom(in.session, QString());
     in.type(QStringLiteral("/j #x")); // in no room even the slash commands are ignored
-    in.session.setCurrentRoom(QStringLiteral("#room"));
+    SessionProbe::setCurrentRoom(in.session, QStringLiteral("#room"));
     in.type(QStringLiteral("   "));
     QVERIFY(in.sent.isEmpty());
     QCOMPARE(in.box.count(), 0);
@@ -337,7 +338,7 @@ void TestUserCommands::outOfARoom() {
     QFETCH(QString, line);
     QFETCH(QStringList, sent);
     Input in;
-    in.session.setCurrentRoom(QString());
+    SessionProbe::setCurrentRoom(in.session, QString());
     in.type(line);
     QCOMPARE(in.sent, sent);
     QCOMPARE(in.box.count(), sent.isEmpty() ? 0 : 1);
@@ -417,7 +418,7 @@ void TestUserCommands::resetRemoveAndJoin()
     QTest::mouseDClick(in.channels.viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(in.sent.last(), QStringLiteral("JOIN #amxmails|"));
 
-    in.session.setState(ConnectionState::Connecting);
+    SessionProbe::setState(in.session, ConnectionState::Connecting);
     in.list.join();
     QCOMPARE(in.dialogs.lastText(),
              QStringLiteral("You must first connect to a server before entering a room."));

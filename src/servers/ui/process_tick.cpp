@@ -114,7 +114,7 @@ void ProcessTick::showOldest() {
     const int cue = p_.display ? p_.display() : routeForKind(p_.buffer->oldest().kind).cue;
     if (cue >= 0 && p_.playCue)
         p_.playCue(cue);
-    if (!p_.displayRemovesLine || !p_.display)
+    if (!p_.display)
         p_.buffer->removeOldest();
 }
 

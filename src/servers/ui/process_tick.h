@@ -67,10 +67,9 @@ public:
         std::function<bool()> parsing;
         std::function<bool()> scanEnabled; // "Scan chat for servers"
         std::function<void(const QString&)> scan;
-        // Renders the oldest line into its windows and returns its cue (-1 for none).
+        // Renders the oldest line into its windows, takes it out of the buffer and returns its
+        // cue (-1 for none). Without it the line is only taken out.
         std::function<int()> display;
-        // Whether display also takes the line out of the buffer.
-        bool displayRemovesLine = true;
         std::function<void(int)> playCue;
         std::function<qint64()> now; // millisecond tick count; Tick_Count when empty
     };

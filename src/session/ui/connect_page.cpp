@@ -27,8 +27,6 @@ const QString kTitle = programName();
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
 const QString kCancel = QStringLiteral("Cancel");
-// Between the farewell line and the QUIT, so the room sees the line before the user leaves.
-constexpr qint64 kFarewellMs = 1000;
 
 } // namespace
 
@@ -51,14 +49,18 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
     connect(&session_, &Session::connected, this, &ConnectPage::onConnected);
     connect(&session_, &Session::socketError, this, &ConnectPage::onSocketError);
     connect(&session_, &Session::linkDropped, this, &ConnectPage::onLinkDropped);
+    connect(&session_, &Session::banned, this, &ConnectPage::onBanned);
     connect(&session_, &Session::nickChanged, this, &ConnectPage::showNick);
     connect(&session_, &Session::stateChanged, this, &ConnectPage::showSwitch);
     connect(&session_, &Session::stateChanged, this, &ConnectPage::showHeader);
     showSwitch();
 }
 
-QString ConnectPage::farewellLine(const QString& room, const QString& address)
-{
+QString ConnectPage::farewellLine(const QString& room, const QString& address) {
+    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :") + farewellText(address) + kCrLf;
+}
+
+QString ConnectPage::farewellText(const QString& address) {
     // The address is cut into nine pieces, each in its own colour.
     static const int colours[9] = {10, 9, 11, 14, 15, 14, 11, 9, 10};
     QString coloured;
@@ -68,10 +70,9 @@ QString ConnectPage::farewellLine(const QString& room, const QString& address)
         const qsizetype to = n * (i + 1) / 9;
         coloured += colour(colours[i]) + address.mid(from, to - from);
     }
-    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :") + colour(6) + QChar(2) +
-           QLatin1Char('[') + colour(10) + baseCaption() + QStringLiteral(" server helper") + colour(6) +
-           QStringLiteral("] ") + colour(9) + QStringLiteral("The best help you can get. ") + coloured +
-           kCrLf;
+    return colour(6) + QChar(2) + QLatin1Char('[') + colour(10) + baseCaption() +
+           QStringLiteral(" server helper") + colour(6) + QStringLiteral("] ") + colour(9) +
+           QStringLiteral("The best help you can get. ") + coloured;
 }
 
 bool ConnectPage::offersDisconnect() const
@@ -126,12 +127,11 @@ void ConnectPage::connectToServer()
         return;
     }
     setReleased(false);
-    session_.setAltNickTried(false);
     setControlsEnabled(false);
     const QString host = chosenHost();
-    const bool tls = openChosen(host);
+    // Shown before the session moves on, as the page has always said it.
     c_.statusPanel->setText(QStringLiteral("Status - Connecting..."));
-    session_.setState(ConnectionState::Connecting);
+    const bool tls = openChosen(host);
     buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Connecting to ") + host +
                             (tls ? QStringLiteral(" (TLS)") : QString()),
                         LineKind::Status);
@@ -148,64 +148,35 @@ void ConnectPage::disconnectFromServer(const QString& quitReason) {
     if (reconnect_)
         reconnect_->release();
     if (session_.state() == ConnectionState::Connecting) {
-        session_.setState(ConnectionState::Disconnected);
-        session_.closeSocket();
+        session_.quit();
         c_.statusPanel->setText(QStringLiteral("Status - Disconnected..."));
         c_.cmdConnect->setEnabled(true);
         setControlsEnabled(true);
         buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Disconnected..."),
                             LineKind::Status);
     } else {
-        startFarewell(quitReason);
+        session_.quit({farewellText(websiteAddress), quitReason});
     }
     focusInput();
 }
 
 StepRun* ConnectPage::farewell() const
 {
-    return farewell_ && farewell_->isRunning() ? farewell_.data() : nullptr;
-}
-
-void ConnectPage::startFarewell(const QString& quitReason) {
-    if (farewell()) // one goodbye per connection
-        return;
-    // The QUIT belongs to this connection: a new one, or a drop, ends the run before it.
-    farewell_ = new StepRun(this);
-    farewell_->endOn(&session_, &Session::connectionEnded);
-    const QString quit =
-        isBlank(quitReason) ? QStringLiteral("QUIT") : QStringLiteral("QUIT :") + quitReason;
-    farewell_->start([this, quit] {
-        if (!session_.currentRoom().isEmpty())
-            session_.Send_Line(farewellLine(session_.currentRoom(), websiteAddress));
-        farewell_->after(kFarewellMs, [this, quit] {
-            session_.Send_Line(quit + kCrLf);
-            // Handed to the system now: the program may end right after this step.
-            session_.socket()->flush();
-            // The server's closing line or a socket error puts the page back.
-        });
-    });
+    return session_.farewell();
 }
 
 void ConnectPage::onConnected()
 {
-    session_.offerNick(c_.txtConnectNick->text());
-    session_.Send_Line(QStringLiteral("USER plenty of excellent pvl_") + versionText() + kCrLf);
+    // The session has sent NICK and USER.
     c_.lblStatus->setText(QStringLiteral("Status - Connected : Logging in"));
     showEncryption();
 }
 
 void ConnectPage::onSocketError(const QString& description)
 {
-    // After the server's closing line the link is already down; its hang-up is no news.
-    if (session_.state() == ConnectionState::Disconnected &&
-        session_.socket()->error() == QAbstractSocket::RemoteHostClosedError) {
-        session_.closeSocket();
-        return;
-    }
+    // The session is down already.
     showError(description);
-    session_.setState(ConnectionState::Disconnected);
     showDisconnected();
-    session_.closeSocket();
     resetToDisconnected();
     if (!session_.certificateProblem().why.isEmpty()) {
         // A refused certificate is refused again on every try: ask the user, never retry.

@@ -59,15 +59,16 @@ public:
     void cmdConnectAdd_Click();
     void cmdConnectRemove_Click();
 
-    // The farewell line said to the room on disconnecting.
+    // The farewell said to the room on disconnecting, and the line that carries it.
+    static QString farewellText(const QString& address);
     static QString farewellLine(const QString& room, const QString& address);
 
-    // What the parser reports about the link.
+    // What the parser and the session report about the link.
     void onWelcomed(const QString& nick);
     void onLinkClosed();
     void onBanned();
 
-    // The farewell of a Disconnect while it waits to send its QUIT, else null.
+    // The session's farewell of a Disconnect while it waits to send its QUIT, else null.
     StepRun* farewell() const;
 
     // Brings a lost link back; while it waits, cmdConnect offers to cancel the wait.
@@ -80,7 +81,6 @@ protected:
 private:
     void connectToServer();
     void disconnectFromServer(const QString& quitReason = QString());
-    void startFarewell(const QString& quitReason);
     void onConnected();
     void onSocketError(const QString& description);
     // The session gave the link up by itself.
@@ -120,7 +120,6 @@ private:
     bool released_ = false;
     QString rememberedPort_;
     bool portRemembered_ = false;
-    QPointer<StepRun> farewell_;
     QByteArray offeredFingerprint_; // asked about once per refusal
     Reconnect* reconnect_ = nullptr;
 };

@@ -22,13 +22,14 @@ bool ConnectPage::openChosen(const QString& host) {
     bool tls = false;
     readPortText(text, &port, &tls);
     offeredFingerprint_.clear();
-    if (!tls) {
-        session_.openConnection(host, quint16(text.trimmed().toUInt()));
-        return false;
-    }
-    const ServerEntry entry = c_.ircServers->at(c_.cmbConnectServer->currentIndex());
-    session_.openEncrypted(host, quint16(port), entry.fingerprint);
-    return true;
+    Session::Server server{host, quint16(port), tls, {}};
+    if (!tls)
+        server.port = quint16(text.trimmed().toUInt());
+    else
+        server.acceptedFingerprint =
+            c_.ircServers->at(c_.cmbConnectServer->currentIndex()).fingerprint;
+    session_.open(server, c_.txtConnectNick->text(), c_.txtAlternateNick->text());
+    return tls;
 }
 
 QString ConnectPage::encryptedNote() const {
