@@ -5,6 +5,7 @@
 #include "app/main_layout.h"
 #include "app/options.h"
 #include "app/options_pages.h"
+#include "app/request_target_binding.h"
 #include "app/servers_wiring.h"
 #include "lists/finds.h"
 #include "lists/manual_requests.h"
@@ -153,7 +154,6 @@ void Assembly::wireLists(Dialogs& dialogs) {
     requests.registered = [&session] { return session.isRegistered(); };
     requests.inRoom = [&session] { return session.inRoom(); };
     requests.room = [&session] { return session.currentRoom(); };
-    requests.infoScreenName = [this] { return window_.cmbInfoAOLSN->currentText(); };
     requests.delayMs = [&o] { return qint64(o->requestDelayMs); };
     requests.deselect = [&o] { return o->deselectAfterRequest; };
     requests.logging = [this] { return runtime_->requestLog().keep(); };
@@ -194,10 +194,17 @@ void Assembly::wireLists(Dialogs& dialogs) {
     };
     QObject::connect(runtime_->optionPages().cmdOptionsFinds, &QPushButton::clicked, &window_,
                      [&dialogs, findsPath] { Clear_Finds(dialogs, findsPath()); });
-    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs,
+    RequestTarget& target = runtime_->requestTarget();
+    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs, target,
                                          std::move(requests), std::move(hooks));
     window_.lstServerList = lists_->lstServerList;
-    window_.cmbListAOLSN = lists_->cmbListAOLSN;
+    RequestTargetBinding& binding = runtime_->requestTargetBinding();
+    binding.bind(lists_->txtListServer, RequestTarget::Field::ListHandle);
+    binding.bind(lists_->cmbListAOLSN, RequestTarget::Field::ListScreenName);
+    // The List tab's screen name takes the one in use on every visit.
+    QObject::connect(&window_, &frmMain::listTabShown, lists_.get(), [&target] {
+        target.setText(RequestTarget::Field::ListScreenName, target.infoScreenName());
+    });
 
     // A pass ends as soon as the connection is no longer registered, or is replaced.
     QObject::connect(&session, &Session::stateChanged, lists_.get(), [this](ConnectionState s) {
@@ -243,10 +250,10 @@ void Assembly::wireLists(Dialogs& dialogs) {
 void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     const OptionValues& o = runtime_->options().values();
     ManualRequestOpening opening;
-    for (int i = 0; i < window_.cmbServers->count(); ++i)
-        opening.handles << window_.cmbServers->itemText(i);
-    opening.handle = window_.cmbServers->currentText();
-    opening.screenName = window_.cmbInfoAOLSN->currentText();
+    const RequestTarget& target = runtime_->requestTarget();
+    opening.handles = servers_->handles().entries();
+    opening.handle = target.serverHandle();
+    opening.screenName = target.infoScreenName();
     opening.back = o.listBackColor;
     opening.fore = o.listForeColor;
     opening.fontFace = o.listFontFace;
@@ -274,7 +281,6 @@ void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {
     OptionsPages& o = runtime_->optionPages();
     ServersControls c;
     c.cmbServers = window_.cmbServers;
-    c.txtAccessCode = window_.txtAccessCode;
     c.cmdInfoAdd = window_.cmdInfoAdd;
     c.cmdInfoRemove = window_.cmdInfoRemove;
     c.cmdCommands = window_.cmdCommands;
@@ -284,7 +290,7 @@ void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {
     c.lblRTBSizePeak = window_.lblRTBSizePeak;
     for (size_t i = 0; i < c.soundRows.size(); ++i)
         c.soundRows[i] = {o.cmdSoundPlay[i], o.cmdSoundOpen[i]};
-    c.screenName = [this] { return window_.cmbInfoAOLSN->currentText(); };
+    c.target = &runtime_->requestTarget();
     c.options = &runtime_->options();
     c.idleLogPath = runtime_->filePath(QStringLiteral("idle.log"));
     c.homePage = links_.website;

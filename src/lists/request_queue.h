@@ -11,6 +11,7 @@
 namespace parvel {
 
 class Dialogs;
+class RequestTarget;
 class ServerListModel;
 class StepRun;
 
@@ -19,9 +20,6 @@ struct RequestHooks {
     std::function<bool()> registered; // with the IRC server
     std::function<bool()> inRoom;     // registered and in a room: requests can be said there
     std::function<QString()> room;
-    std::function<QString()> handle;         // "Requests Sent To :"
-    std::function<QString()> listScreenName; // the List tab's screen name box
-    std::function<QString()> infoScreenName; // the Info tab's screen name box (double click)
     std::function<qint64()> delayMs;
     std::function<bool()> deselect;
     std::function<bool()> logging;
@@ -47,8 +45,9 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
 class RequestQueue : public QObject {
     Q_OBJECT
 public:
-    RequestQueue(ServerListModel& list, Dialogs& dialogs, RequestHooks hooks,
-                 QObject* parent = nullptr);
+    // The handle and the screen names are read from target for every request.
+    RequestQueue(ServerListModel& list, Dialogs& dialogs, const RequestTarget& target,
+                 RequestHooks hooks, QObject* parent = nullptr);
 
     void Request_Selected();
     // The double click: one request for row, no log and no wait.
@@ -83,6 +82,7 @@ private:
 
     ServerListModel& list_;
     Dialogs& dialogs_;
+    const RequestTarget& target_;
     RequestHooks hooks_;
     QPointer<StepRun> run_;
     Pass pass_;

@@ -17,7 +17,7 @@ class Session;
 struct ScanOptions {
     bool restrict = false;   // "Restrict scanning to servers only"
     bool requestCode = true; // "Request accesscode if found"
-    QString screenName;      // cmbInfoAOLSN, exactly as typed
+    QString screenName;      // the screen name in use, exactly as typed
 };
 
 // Watches one buffered line for a server announcing itself; a new handle is added to the

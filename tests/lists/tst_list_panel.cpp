@@ -1,5 +1,6 @@
-#include "lists/ui/list_panel.h"
+#include "app/request_target_binding.h"
 #include "lists/server_list_model.h"
+#include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 
@@ -29,9 +30,14 @@ struct Fixture {
     QString hover;
     QString storedFilter = QStringLiteral("old, terms");
     QStringList sent;
+    RequestTarget target;
     ListPanel panel;
+    RequestTargetBinding binding{target}; // the panel's boxes, bound as the program binds them
 
-    Fixture() : panel(listPage, toolPage, dialogs, requestHooks(), panelHooks()) {
+    Fixture() : panel(listPage, toolPage, dialogs, target, requestHooks(), panelHooks()) {
+        target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
+        binding.bind(panel.txtListServer, RequestTarget::Field::ListHandle);
+        binding.bind(panel.cmbListAOLSN, RequestTarget::Field::ListScreenName);
         page.resize(800, 400);
         toolPage->setGeometry(0, 0, 250, 400);
         listPage->setGeometry(250, 0, 550, 400);
@@ -45,7 +51,6 @@ struct Fixture {
         h.registered = [] { return true; };
         h.inRoom = [] { return true; };
         h.room = [] { return QStringLiteral("#room"); };
-        h.infoScreenName = [] { return QStringLiteral("sn"); };
         h.delayMs = [] { return qint64(0); };
         h.deselect = [] { return true; };
         h.logging = [] { return false; };

@@ -109,7 +109,8 @@ private Q_SLOTS:
             Fake fake;
             fake.logging = logging;
             ScriptedDialogs dialogs;
-            ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+            ManualRequests requests(dialogs, fake.hooks());
+            requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
             fill(requests, rows);
             QSignalSpy running(&requests, &ManualRequests::runningChanged);
             requests.Request_Manual();
@@ -151,7 +152,8 @@ private Q_SLOTS:
         Fake fake;
         fake.delay = delay;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+        ManualRequests requests(dialogs, fake.hooks());
+        requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         for (int i = 0; i < rows; ++i)
             requests.Add(QStringLiteral("bot"), QString::number(i + 1));
         QStringList statuses;
@@ -189,7 +191,8 @@ private Q_SLOTS:
         fake.inRoom = inRoom;
         fake.screenName = screenName;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+        ManualRequests requests(dialogs, fake.hooks());
+        requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         requests.Add(QStringLiteral("bot"), QStringLiteral("1"));
         requests.Request_Manual();
         QVERIFY(!requests.isRunning());
@@ -226,7 +229,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [] { return QStringLiteral("sn"); });
+        ManualRequests requests(dialogs, fake.hooks());
+        requests.setTyped(ManualRequests::Typed::ScreenName, QStringLiteral("sn"));
         QCOMPARE(requests.Add(server, mail), message.isEmpty());
         if (message.isEmpty()) {
             QCOMPARE(rowsOf(requests.list()), QStringList{server + QLatin1Char('/') + mail});
@@ -253,7 +257,8 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [] { return QStringLiteral("sn"); });
+        ManualRequests requests(dialogs, fake.hooks());
+        requests.setTyped(ManualRequests::Typed::ScreenName, QStringLiteral("sn"));
         fill(requests, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
         for (int i = 0; i < marks.size(); ++i)
             requests.list().setData(requests.list().index(i, 0),
@@ -270,7 +275,8 @@ private Q_SLOTS:
     void endsWhenTheConnectionGoes() {
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+        ManualRequests requests(dialogs, fake.hooks());
+        requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         fill(requests, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
         fake.onWait = [&fake] { fake.registered = false; };
         requests.Request_Manual();

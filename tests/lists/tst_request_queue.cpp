@@ -2,6 +2,7 @@
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "session/request_target.h"
 #include "session/room_refusals.h"
 
 #include <QSignalSpy>
@@ -44,21 +45,22 @@ struct Fake {
     bool deselect = true;
     bool logging = true;
     qint64 delay = 0;
-    QString handle = QStringLiteral("bot");
-    QString listSn = QStringLiteral("listsn");
-    QString infoSn = QStringLiteral("infosn");
+    RequestTarget target; // what the boxes hold
     QStringList events;
     QStringList sent; // the mails of each request line
     std::function<void()> onPause;
+
+    Fake() {
+        target.setText(RequestTarget::Field::ListHandle, QStringLiteral("bot"));
+        target.setText(RequestTarget::Field::ListScreenName, QStringLiteral("listsn"));
+        target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("infosn"));
+    }
 
     RequestHooks hooks() {
         RequestHooks h;
         h.registered = [this] { return registered; };
         h.inRoom = [this] { return registered && inRoom; };
         h.room = [] { return QStringLiteral("#room"); };
-        h.handle = [this] { return handle; };
-        h.listScreenName = [this] { return listSn; };
-        h.infoScreenName = [this] { return infoSn; };
         h.delayMs = [this] {
             events << QStringLiteral("pause");
             if (onPause)
@@ -130,7 +132,7 @@ private Q_SLOTS:
             ScriptedDialogs dialogs;
             Fake fake;
             fake.deselect = deselect;
-            RequestQueue queue(list, dialogs, fake.hooks());
+            RequestQueue queue(list, dialogs, fake.target, fake.hooks());
             queue.Request_Selected();
             QCOMPARE(fake.sent, requests);
             QCOMPARE(fake.events.count(QStringLiteral("pause")), requests.size());
@@ -155,7 +157,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.logging = logging;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
         queue.Request_Selected();
         QStringList expected{"log|bot|listsn|list_window|12-13|T13",
                              "echo 2|\r\n\x03"
@@ -191,9 +193,9 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.registered = registered;
-        fake.listSn = screenName;
-        fake.handle = handle;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        fake.target.setText(RequestTarget::Field::ListScreenName, screenName);
+        fake.target.setText(RequestTarget::Field::ListHandle, handle);
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
         queue.Request_Selected();
         QVERIFY(fake.events.isEmpty());
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -206,7 +208,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.delay = 60 * 60 * 1000;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
         bool armed = true;
         fake.onPause = [&] {
             if (!std::exchange(armed, false))
@@ -230,7 +232,7 @@ private Q_SLOTS:
         fill(list, numbered(5), "x.x.x");
         ScriptedDialogs dialogs;
         Fake fake;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
         fake.onPause = [&] { fake.registered = false; };
         queue.Request_Selected();
         QCOMPARE(fake.sent, QStringList{"1"});
@@ -303,9 +305,9 @@ private Q_SLOTS:
         Fake fake;
         fake.registered = registered;
         fake.inRoom = inRoom;
-        fake.infoSn = infoSn;
-        fake.handle = handle;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        fake.target.setText(RequestTarget::Field::InfoScreenName, infoSn);
+        fake.target.setText(RequestTarget::Field::ListHandle, handle);
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
         queue.requestRow(1, left, highlighted);
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         const QStringList expected{"echo 2|\r\n\x03"

@@ -1,3 +1,4 @@
+#include "app/request_target_binding.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "servers/server_handle_list.h"
@@ -24,7 +25,9 @@ struct Fixture {
     QComboBox combo;
     ScriptedDialogs dialogs;
     ServerHandleList handles;
-    ServerHandles box{&combo, handles, dialogs};
+    RequestTarget target;
+    ServerHandles box{&combo, handles, target, dialogs};
+    RequestTargetBinding binding{target}; // the box, bound as the program binds it
     ScanOptions options;
     ServerScan scan{buffer, session, handles, [this] { return options; }, [] { return kStamp; }};
     QSignalSpy sent{&session, &Session::lineSent};
@@ -33,6 +36,7 @@ struct Fixture {
     QPushButton removeButton;
 
     Fixture() {
+        binding.bind(&combo, RequestTarget::Field::ServerHandle, true);
         box.connectButtons(&addButton, &removeButton);
         session.setCurrentNick(QStringLiteral("me"));
         session.setCurrentRoom(QStringLiteral("#room"));
