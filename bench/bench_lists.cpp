@@ -135,14 +135,8 @@ struct Tab {
     static RequestHooks nullHooks() {
         RequestHooks h;
         h.inRoom = [] { return true; };
-        h.room = [] { return QStringLiteral("#room"); };
         h.delayMs = [] { return qint64(0); };
         h.deselect = [] { return true; };
-        h.logging = [] { return false; };
-        h.logRequest = [](auto&&...) {};
-        h.echoPrefix = [] { return QStringLiteral("\r\n"); };
-        h.bufferLine = [](const QString&, LineKind) {};
-        h.sendLine = [](const QString&) {};
         return h;
     }
     void load(const QString& path) {

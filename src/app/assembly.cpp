@@ -153,21 +153,8 @@ void Assembly::wireLists(Dialogs& dialogs) {
     RequestHooks requests;
     requests.registered = [&session] { return session.isRegistered(); };
     requests.inRoom = [&session] { return session.inRoom(); };
-    requests.room = [&session] { return session.currentRoom(); };
     requests.delayMs = [&o] { return qint64(o->requestDelayMs); };
     requests.deselect = [&o] { return o->deselectAfterRequest; };
-    requests.logging = [this] { return runtime_->requestLog().keep(); };
-    requests.logRequest = [this](const QString& handle, const QString& sn, const QString& window,
-                                 const QString& mails, const QString& name) {
-        runtime_->requestLog().Log_Request(handle, sn, window, mails, name);
-    };
-    requests.echoPrefix = [&o, &session] {
-        return ownRoomLine(Chat_Timestamp(o->roomTimestamps), session.currentNick(), QString());
-    };
-    requests.bufferLine = [this](const QString& text, LineKind kind) {
-        irc_->buffer.Buffer_Line(text, kind);
-    };
-    requests.sendLine = [&session](const QString& line) { session.Send_Line(line); };
     requestHooks_ = requests;
 
     ListPanelHooks hooks;
@@ -198,6 +185,8 @@ void Assembly::wireLists(Dialogs& dialogs) {
     lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs, target,
                                          std::move(requests), std::move(hooks));
     window_.lstServerList = lists_->lstServerList;
+    QObject::connect(&lists_->requestQueue(), &RequestQueue::requested, lists_.get(),
+                     [this](const ServerRequest& r) { sendRequest(r); });
     RequestTargetBinding& binding = runtime_->requestTargetBinding();
     binding.bind(lists_->txtListServer, RequestTarget::Field::ListHandle);
     binding.bind(lists_->cmbListAOLSN, RequestTarget::Field::ListScreenName);
@@ -245,6 +234,19 @@ void Assembly::wireLists(Dialogs& dialogs) {
     };
 }
 
+// A request of the List tab or of the manual request window goes out: its record, when it has
+// one and the log is kept, then its echo in the room, then the line itself.
+void Assembly::sendRequest(const ServerRequest& r) {
+    RequestLog& log = runtime_->requestLog();
+    if (!r.window.isEmpty() && log.keep())
+        log.Log_Request(r.handle, r.screenName, r.window, r.mails, r.name);
+    Session& session = irc_->session;
+    const QString prefix = ownRoomLine(Chat_Timestamp(runtime_->options()->roomTimestamps),
+                                       session.currentNick(), QString());
+    irc_->buffer.Buffer_Line(requestEcho(prefix, r.handle, r.screenName, r.mails), LineKind::Room);
+    session.Send_Line(requestLine(session.currentRoom(), r.handle, r.screenName, r.mails));
+}
+
 // The manual request window, opened modally without a loop of its own; its run ends with the
 // window, with the main window's close, and as soon as the connection is no longer registered.
 void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
@@ -261,6 +263,8 @@ void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     auto* form = new frmManualRequest(opening, dialogs, requestHooks_, &window_);
     form->setAttribute(Qt::WA_DeleteOnClose);
     ManualRequests* requests = &form->requests();
+    QObject::connect(requests, &ManualRequests::requested, requests,
+                     [this](const ServerRequest& r) { sendRequest(r); });
     Session& session = irc_->session;
     QObject::connect(&session, &Session::stateChanged, requests, [requests](ConnectionState s) {
         if (s != ConnectionState::Registered)

@@ -110,12 +110,7 @@ void ManualRequests::sendFirst() {
     const QString mail = list_.mailNumber(0);
     setStatus(QStringLiteral("Status : Requesting item ") + mail + QStringLiteral(" from ") +
               server);
-    const QString handle = server.toLower();
-    const QString screenName = typed(Typed::ScreenName);
-    if (hooks_.logging())
-        hooks_.logRequest(handle, screenName, kWindowName, mail, kUnknown);
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mail), LineKind::Room);
-    hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mail));
+    Q_EMIT requested({server.toLower(), typed(Typed::ScreenName), mail, kWindowName, kUnknown});
     list_.removeFirst();
     run_->after(kFirstPauseMs, [this] {
         if (runValid())

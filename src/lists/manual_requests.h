@@ -21,7 +21,7 @@ class StepRun;
 class ManualRequests : public QObject {
     Q_OBJECT
 public:
-    // Of hooks, the registration, room, delay, logging, log, echo and send hooks are used.
+    // Of hooks, the registration and the delay are used.
     ManualRequests(Dialogs& dialogs, RequestHooks hooks, QObject* parent = nullptr);
 
     ManualRequestList& list() { return list_; }
@@ -50,6 +50,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void statusChanged(const QString& text);
     void typedChanged(parvel::ManualRequests::Typed field);
+    // Each request of a run, with its record for the request log.
+    void requested(const parvel::ServerRequest& request);
     void runningChanged(bool running);
 
 private:

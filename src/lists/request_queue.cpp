@@ -4,7 +4,6 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
-#include "session/output_buffer.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/text_rules.h"
@@ -99,13 +98,9 @@ void RequestQueue::announceUnchecked() {
 }
 
 void RequestQueue::sendOne(const QString& mails, int row) {
-    const QString handle = target_.listHandle();
-    const QString screenName = target_.listScreenName();
     // The record names the screen name the request went to.
-    if (hooks_.logging())
-        hooks_.logRequest(handle, screenName, kWindowName, mails, list_.title(row));
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
-    hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
+    Q_EMIT requested(
+        {target_.listHandle(), target_.listScreenName(), mails, kWindowName, list_.title(row)});
 }
 
 void RequestQueue::Request_Selected() {
@@ -188,9 +183,7 @@ void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
         dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
-    const QString mails = list_.mailNumber(row);
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
-    hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
+    Q_EMIT requested({handle, screenName, list_.mailNumber(row), QString(), QString()});
 }
 
 } // namespace parvel

@@ -43,7 +43,6 @@ struct Fake {
     bool registered = true;
     bool inRoom = true; // while registered
     bool deselect = true;
-    bool logging = true;
     qint64 delay = 0;
     RequestTarget target; // what the boxes hold
     QStringList events;
@@ -60,7 +59,6 @@ struct Fake {
         RequestHooks h;
         h.registered = [this] { return registered; };
         h.inRoom = [this] { return registered && inRoom; };
-        h.room = [] { return QStringLiteral("#room"); };
         h.delayMs = [this] {
             events << QStringLiteral("pause");
             if (onPause)
@@ -68,23 +66,15 @@ struct Fake {
             return delay;
         };
         h.deselect = [this] { return deselect; };
-        h.logging = [this] { return logging; };
-        h.logRequest = [this](const QString& hd, const QString& sn, const QString& window,
-                              const QString& mails, const QString& name) {
-            events << QStringList{"log", hd, sn, window, mails, name}.join(QLatin1Char('|'));
-        };
-        h.echoPrefix = [] {
-            return QStringLiteral("\r\n\x03"
-                                  "1<me> ");
-        };
-        h.bufferLine = [this](const QString& text, LineKind kind) {
-            events << QStringLiteral("echo %1|").arg(int(kind)) + text;
-        };
-        h.sendLine = [this](const QString& line) {
-            events << QStringLiteral("send|") + line;
-            sent << line.section(QLatin1Char(' '), -1).chopped(2);
-        };
         return h;
+    }
+    // Notes every request the queue makes.
+    void watch(RequestQueue& queue) {
+        QObject::connect(&queue, &RequestQueue::requested, [this](const ServerRequest& r) {
+            events << QStringList{"request", r.handle, r.screenName, r.window, r.mails, r.name}
+                          .join(QLatin1Char('|'));
+            sent << r.mails;
+        });
     }
 };
 
@@ -133,6 +123,7 @@ private Q_SLOTS:
             Fake fake;
             fake.deselect = deselect;
             RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+            fake.watch(queue);
             queue.Request_Selected();
             QCOMPARE(fake.sent, requests);
             QCOMPARE(fake.events.count(QStringLiteral("pause")), requests.size());
@@ -145,27 +136,15 @@ private Q_SLOTS:
         }
     }
 
-    void oneRequestInOrder_data() {
-        QTest::addColumn<bool>("logging");
-        QTest::newRow("logging on") << true;
-        QTest::newRow("logging off") << false;
-    }
     void oneRequestInOrder() {
-        QFETCH(bool, logging);
         ServerListModel list;
         fill(list, {"12", "13", "20"}, "xx.");
         ScriptedDialogs dialogs;
         Fake fake;
-        fake.logging = logging;
         RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         queue.Request_Selected();
-        QStringList expected{"log|bot|listsn|list_window|12-13|T13",
-                             "echo 2|\r\n\x03"
-                             "1<me> !bot send listsn 12-13",
-                             "send|PRIVMSG #room :!bot send listsn 12-13\r\n", "pause"};
-        if (!logging)
-            expected.removeFirst();
-        QCOMPARE(fake.events, expected);
+        QCOMPARE(fake.events, (QStringList{"request|bot|listsn|list_window|12-13|T13", "pause"}));
     }
 
     void refusals_data() {
@@ -196,6 +175,7 @@ private Q_SLOTS:
         fake.target.setText(RequestTarget::Field::ListScreenName, screenName);
         fake.target.setText(RequestTarget::Field::ListHandle, handle);
         RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         queue.Request_Selected();
         QVERIFY(fake.events.isEmpty());
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -209,6 +189,7 @@ private Q_SLOTS:
         Fake fake;
         fake.delay = 60 * 60 * 1000;
         RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         bool armed = true;
         fake.onPause = [&] {
             if (!std::exchange(armed, false))
@@ -233,10 +214,11 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         fake.onPause = [&] { fake.registered = false; };
         queue.Request_Selected();
         QCOMPARE(fake.sent, QStringList{"1"});
-        QCOMPARE(fake.events.count(), 4); // one log, echo, send and pause, then nothing
+        QCOMPARE(fake.events.count(), 2); // one request and its pause, then nothing
 
         fake.registered = true;
         fake.events.clear();
@@ -308,12 +290,11 @@ private Q_SLOTS:
         fake.target.setText(RequestTarget::Field::InfoScreenName, infoSn);
         fake.target.setText(RequestTarget::Field::ListHandle, handle);
         RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         queue.requestRow(1, left, highlighted);
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        const QStringList expected{"echo 2|\r\n\x03"
-                                   "1<me> !bot send isn 2",
-                                   "send|PRIVMSG #room :!bot send isn 2\r\n"};
-        QCOMPARE(fake.events, sends ? expected : QStringList());
+        // No record, no wait.
+        QCOMPARE(fake.events, sends ? QStringList{"request|bot|isn||2|"} : QStringList());
         QCOMPARE(marksOf(list), QStringLiteral("..x"));
     }
 };
