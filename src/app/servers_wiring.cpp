@@ -28,8 +28,12 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     }
     connect(&irc.parser, &ServerParser::serverHandlesCleared, &handleList_,
             &ServerHandleList::clear);
-    scan_ = std::make_unique<ServerScan>(
-        irc.buffer, irc.session, handleList_, [this] { return scanOptions(); }, stamp);
+    scan_ = std::make_unique<ServerScan>(irc.buffer, irc.session, handleList_,
+                                         [this] { return scanOptions(); });
+    connect(scan_.get(), &ServerScan::accessCodeRequested, this,
+            [&irc, stamp](const QString& handle, const QString& screenName) {
+                askForAccessCode(irc.buffer, irc.session, stamp(), handle, screenName);
+            });
     connect(&irc.session, &Session::connectionEnded, this, [this] { scan_->forgetAsked(); });
     cues_ = std::make_unique<SoundCues>(*c_.options, c_.soundRows, sound, dialogs);
     roomLines_ = std::make_unique<DocumentLines>(w.txtChannel->document());

@@ -74,6 +74,11 @@ private Q_SLOTS:
 
         QCOMPARE(servers.handles().entries(), QStringList{"mailer"});
         QCOMPARE(sent.size(), 1);
+        // The scan's request is said in the room and echoed there.
+        QCOMPARE(sent.at(0).at(0).toByteArray(),
+                 QByteArray("PRIVMSG #room :!mailer send sn accesscode\r\n"));
+        QVERIFY(
+            w.txtChannel->toPlainText().contains(QLatin1String("<me> !mailer send sn accesscode")));
         QCOMPARE(w.txtChannel->toPlainText().count(QLatin1String("<joe> !Mailer send bob 1")), 1);
         QCOMPARE(sound.played.first().path, SoundCues::builtInPath(4));
         QVERIFY(w.windowTitle().contains(QLatin1String("[NICK : me] [CONNECTED : 0:00:00:0")));
