@@ -103,7 +103,7 @@ AppRuntime::AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffe
     targetBinding_->bind(main_.cmbServers, RequestTarget::Field::ServerHandle, true);
     targetBinding_->bind(main_.txtAccessCode, RequestTarget::Field::AccessCode);
     screenNames_ = std::make_unique<ScreenNames>(pages_->cmbScreenNamesNames, main_.cmbInfoAOLSN,
-                                                 nullptr, dialogs_);
+                                                 nullptr, requestTarget_, dialogs_);
     screenNames_->setFilePath(filePath(QStringLiteral("sns.ini")));
     requestLog_ = std::make_unique<RequestLog>(filePath(QStringLiteral("requests.log")), [this] {
         return currentRoom ? currentRoom() : QString();
