@@ -11,6 +11,7 @@
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
+#include "session/request_target.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,8 +122,9 @@ struct Tab {
     QWidget* listPage = new QWidget(&page);
     QWidget* toolPage = new QWidget(&page);
     ScriptedDialogs dialogs;
+    RequestTarget target;
     ListPanel panel;
-    Tab() : panel(listPage, toolPage, dialogs, nullHooks(), {}) {
+    Tab() : panel(listPage, toolPage, dialogs, target, nullHooks(), {}) {
         page.resize(1000, 600);
         toolPage->setGeometry(0, 0, 200, 600);
         listPage->setGeometry(200, 0, 800, 600);
@@ -133,15 +135,8 @@ struct Tab {
     static RequestHooks nullHooks() {
         RequestHooks h;
         h.inRoom = [] { return true; };
-        h.room = [] { return QStringLiteral("#room"); };
-        h.infoScreenName = [] { return QStringLiteral("sn"); };
         h.delayMs = [] { return qint64(0); };
         h.deselect = [] { return true; };
-        h.logging = [] { return false; };
-        h.logRequest = [](auto&&...) {};
-        h.echoPrefix = [] { return QStringLiteral("\r\n"); };
-        h.bufferLine = [](const QString&, LineKind) {};
-        h.sendLine = [](const QString&) {};
         return h;
     }
     void load(const QString& path) {

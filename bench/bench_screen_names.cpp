@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "servers/ui/screen_names.h"
+#include "session/request_target.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +26,8 @@ const QString kSection = QStringLiteral("screen names");
 struct Boxes {
     QComboBox names, info;
     ScriptedDialogs dialogs;
-    ScreenNames screenNames{&names, &info, nullptr, dialogs};
+    RequestTarget target;
+    ScreenNames screenNames{&names, &info, nullptr, target, dialogs};
 
     explicit Boxes(int count) {
         names.setEditable(true);

@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/options_binding.h"
 #include "app/options_pages.h"
+#include "app/request_target_binding.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/program_name.h"
@@ -97,8 +98,12 @@ AppRuntime::AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffe
     pages_ = std::make_unique<OptionsPages>(main_.picOptions, main_.lstWho);
     binding_ = std::make_unique<OptionsBinding>(*pages_, *options_, dialogs_);
     main_.fitOptionPages = [this] { pages_->fitPages(); };
+    targetBinding_ = std::make_unique<RequestTargetBinding>(requestTarget_);
+    targetBinding_->bind(main_.cmbInfoAOLSN, RequestTarget::Field::InfoScreenName);
+    targetBinding_->bind(main_.cmbServers, RequestTarget::Field::ServerHandle, true);
+    targetBinding_->bind(main_.txtAccessCode, RequestTarget::Field::AccessCode);
     screenNames_ = std::make_unique<ScreenNames>(pages_->cmbScreenNamesNames, main_.cmbInfoAOLSN,
-                                                 nullptr, dialogs_);
+                                                 nullptr, requestTarget_, dialogs_);
     screenNames_->setFilePath(filePath(QStringLiteral("sns.ini")));
     requestLog_ = std::make_unique<RequestLog>(filePath(QStringLiteral("requests.log")), [this] {
         return currentRoom ? currentRoom() : QString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/output_buffer.h"
+#include "session/request_target.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,7 @@ class Options;
 class OptionsBinding;
 class OptionsPages;
 class RequestLog;
+class RequestTargetBinding;
 class ScreenNames;
 class WindowReader;
 
@@ -50,6 +52,10 @@ public:
     OptionsPages& optionPages() const { return *pages_; }
     ScreenNames& screenNames() const { return *screenNames_; }
     RequestLog& requestLog() const { return *requestLog_; }
+    // What requests are made of; the Info / Commands page's boxes are bound to it here, the
+    // List tab's where that tab is built.
+    RequestTarget& requestTarget() { return requestTarget_; }
+    RequestTargetBinding& requestTargetBinding() const { return *targetBinding_; }
     OutputBuffer& outputBuffer() { return *buffer_; }
     const QString& folder() const { return folder_; }
     QString filePath(const QString& name) const;
@@ -94,6 +100,8 @@ private:
     std::unique_ptr<Options> options_;
     std::unique_ptr<OptionsPages> pages_;
     std::unique_ptr<OptionsBinding> binding_;
+    RequestTarget requestTarget_;
+    std::unique_ptr<RequestTargetBinding> targetBinding_;
     std::unique_ptr<ScreenNames> screenNames_;
     std::unique_ptr<RequestLog> requestLog_;
     QPointer<frmRequestLog> logWindow_;

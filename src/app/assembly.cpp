@@ -5,6 +5,7 @@
 #include "app/main_layout.h"
 #include "app/options.h"
 #include "app/options_pages.h"
+#include "app/request_target_binding.h"
 #include "app/servers_wiring.h"
 #include "lists/finds.h"
 #include "lists/manual_requests.h"
@@ -149,22 +150,8 @@ void Assembly::wireLists(Dialogs& dialogs) {
     RequestHooks requests;
     requests.registered = [&session] { return session.isRegistered(); };
     requests.inRoom = [&session] { return session.inRoom(); };
-    requests.room = [&session] { return session.currentRoom(); };
-    requests.infoScreenName = [this] { return window_.cmbInfoAOLSN->currentText(); };
     requests.delayMs = [&o] { return qint64(o->requestDelayMs); };
     requests.deselect = [&o] { return o->deselectAfterRequest; };
-    requests.logging = [this] { return runtime_->requestLog().keep(); };
-    requests.logRequest = [this](const QString& handle, const QString& sn, const QString& window,
-                                 const QString& mails, const QString& name) {
-        runtime_->requestLog().Log_Request(handle, sn, window, mails, name);
-    };
-    requests.echoPrefix = [&o, &session] {
-        return ownRoomLine(Chat_Timestamp(o->roomTimestamps), session.currentNick(), QString());
-    };
-    requests.bufferLine = [this](const QString& text, LineKind kind) {
-        irc_->buffer.Buffer_Line(text, kind);
-    };
-    requests.sendLine = [&session](const QString& line) { session.Send_Line(line); };
     requestHooks_ = requests;
 
     ListPanelHooks hooks;
@@ -191,10 +178,19 @@ void Assembly::wireLists(Dialogs& dialogs) {
     };
     QObject::connect(runtime_->optionPages().cmdOptionsFinds, &QPushButton::clicked, &window_,
                      [&dialogs, findsPath] { Clear_Finds(dialogs, findsPath()); });
-    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs,
+    RequestTarget& target = runtime_->requestTarget();
+    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs, target,
                                          std::move(requests), std::move(hooks));
     window_.lstServerList = lists_->lstServerList;
-    window_.cmbListAOLSN = lists_->cmbListAOLSN;
+    QObject::connect(&lists_->requestQueue(), &RequestQueue::requested, lists_.get(),
+                     [this](const ServerRequest& r) { sendRequest(r); });
+    RequestTargetBinding& binding = runtime_->requestTargetBinding();
+    binding.bind(lists_->txtListServer, RequestTarget::Field::ListHandle);
+    binding.bind(lists_->cmbListAOLSN, RequestTarget::Field::ListScreenName);
+    // The List tab's screen name takes the one in use on every visit.
+    QObject::connect(&window_, &frmMain::listTabShown, lists_.get(), [&target] {
+        target.setText(RequestTarget::Field::ListScreenName, target.infoScreenName());
+    });
 
     // A pass ends as soon as we are in no room: a part, a kick, or a link that ends or is no
     // longer registered (which leaves the room).
@@ -234,15 +230,28 @@ void Assembly::wireLists(Dialogs& dialogs) {
     };
 }
 
+// A request of the List tab or of the manual request window goes out: its record, when it has
+// one and the log is kept, then its echo in the room, then the line itself.
+void Assembly::sendRequest(const ServerRequest& r) {
+    RequestLog& log = runtime_->requestLog();
+    if (!r.window.isEmpty() && log.keep())
+        log.Log_Request(r.handle, r.screenName, r.window, r.mails, r.name);
+    Session& session = irc_->session;
+    const QString prefix = ownRoomLine(Chat_Timestamp(runtime_->options()->roomTimestamps),
+                                       session.currentNick(), QString());
+    irc_->buffer.Buffer_Line(requestEcho(prefix, r.handle, r.screenName, r.mails), LineKind::Room);
+    session.Send_Line(requestLine(session.currentRoom(), r.handle, r.screenName, r.mails));
+}
+
 // The manual request window, opened modally without a loop of its own; its run ends with the
 // window, with the main window's close, and as soon as we are in no room.
 void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     const OptionValues& o = runtime_->options().values();
     ManualRequestOpening opening;
-    for (int i = 0; i < window_.cmbServers->count(); ++i)
-        opening.handles << window_.cmbServers->itemText(i);
-    opening.handle = window_.cmbServers->currentText();
-    opening.screenName = window_.cmbInfoAOLSN->currentText();
+    const RequestTarget& target = runtime_->requestTarget();
+    opening.handles = servers_->handles().entries();
+    opening.handle = target.serverHandle();
+    opening.screenName = target.infoScreenName();
     opening.back = o.listBackColor;
     opening.fore = o.listForeColor;
     opening.fontFace = o.listFontFace;
@@ -250,6 +259,8 @@ void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     auto* form = new frmManualRequest(opening, dialogs, requestHooks_, &window_);
     form->setAttribute(Qt::WA_DeleteOnClose);
     ManualRequests* requests = &form->requests();
+    QObject::connect(requests, &ManualRequests::requested, requests,
+                     [this](const ServerRequest& r) { sendRequest(r); });
     Session& session = irc_->session;
     QObject::connect(&session, &Session::roomChanged, requests, [requests](const QString& room) {
         if (room.isEmpty())
@@ -269,7 +280,6 @@ void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {
     OptionsPages& o = runtime_->optionPages();
     ServersControls c;
     c.cmbServers = window_.cmbServers;
-    c.txtAccessCode = window_.txtAccessCode;
     c.cmdInfoAdd = window_.cmdInfoAdd;
     c.cmdInfoRemove = window_.cmdInfoRemove;
     c.cmdCommands = window_.cmdCommands;
@@ -279,7 +289,7 @@ void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {
     c.lblRTBSizePeak = window_.lblRTBSizePeak;
     for (size_t i = 0; i < c.soundRows.size(); ++i)
         c.soundRows[i] = {o.cmdSoundPlay[i], o.cmdSoundOpen[i]};
-    c.screenName = [this] { return window_.cmbInfoAOLSN->currentText(); };
+    c.target = &runtime_->requestTarget();
     c.options = &runtime_->options();
     c.idleLogPath = runtime_->filePath(QStringLiteral("idle.log"));
     c.homePage = links_.website;

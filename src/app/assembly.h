@@ -69,6 +69,7 @@ private:
     void wireLists(Dialogs& dialogs);
     void wireServers(Dialogs& dialogs, SoundOutput& sound);
     void wireRuns();
+    void sendRequest(const ServerRequest& request);
     void wireUpdater(Dialogs& dialogs);
 
     frmMain window_;

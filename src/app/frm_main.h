@@ -107,8 +107,6 @@ public:
     std::function<bool()> stayOnTop = [] { return false; };
     // Fits the option pages to picOptions; part of every layout pass.
     std::function<void()> fitOptionPages;
-    // The List tab's screen-name box, which takes the Info box's text on every visit.
-    QComboBox* cmbListAOLSN = nullptr;
 
     // Shows the room page: the room tool panel, the room view in its box, caret at the end,
     // focus on the input box.
@@ -121,6 +119,8 @@ Q_SIGNALS:
     void closing();
     void activated();
     void helpTabShown();
+    // Each visit of the List tab, before the room view moves there.
+    void listTabShown();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

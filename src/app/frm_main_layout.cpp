@@ -90,8 +90,7 @@ void frmMain::onTabChanged(int tab)
         putRoomViewIn(picChannel);
         txtChannel->moveCursor(QTextCursor::End);
     } else if (tab == 2) {
-        if (cmbListAOLSN)
-            cmbListAOLSN->setEditText(cmbInfoAOLSN->currentText());
+        Q_EMIT listTabShown();
         putRoomViewIn(viewChannelOnList() ? picList : picChannel);
         if (viewChannelOnList())
             txtChannel->moveCursor(QTextCursor::End);

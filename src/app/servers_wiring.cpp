@@ -10,6 +10,7 @@
 #include "servers/ui/process_tick.h"
 #include "servers/ui/server_handles.h"
 #include "session/chat_timestamp.h"
+#include "session/request_target.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -22,13 +23,17 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     : c_(std::move(controls)) {
     const TimestampHook stamp = [&irc] { return Chat_Timestamp(irc.timestamps); };
     if (c_.cmbServers) {
-        handles_ = std::make_unique<ServerHandles>(c_.cmbServers, handleList_, dialogs);
+        handles_ = std::make_unique<ServerHandles>(c_.cmbServers, handleList_, *c_.target, dialogs);
         handles_->connectButtons(c_.cmdInfoAdd, c_.cmdInfoRemove);
     }
     connect(&irc.parser, &ServerParser::serverHandlesCleared, &handleList_,
             &ServerHandleList::clear);
-    scan_ = std::make_unique<ServerScan>(
-        irc.buffer, irc.session, handleList_, [this] { return scanOptions(); }, stamp);
+    scan_ = std::make_unique<ServerScan>(irc.buffer, irc.session, handleList_,
+                                         [this] { return scanOptions(); });
+    connect(scan_.get(), &ServerScan::accessCodeRequested, this,
+            [&irc, stamp](const QString& handle, const QString& screenName) {
+                askForAccessCode(irc.buffer, irc.session, stamp(), handle, screenName);
+            });
     connect(&irc.session, &Session::connectionEnded, this, [this] { scan_->forgetAsked(); });
     cues_ = std::make_unique<SoundCues>(*c_.options, c_.soundRows, sound, dialogs);
     roomLines_ = std::make_unique<DocumentLines>(w.txtChannel->document());
@@ -56,9 +61,8 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
         tick_->tick();
     });
 
-    if (c_.cmbServers && c_.txtAccessCode) {
-        CommandMenu::Controls mc{c_.cmdCommands, c_.cmbServers, c_.txtAccessCode, w.cmbSend, &w,
-                                 c_.screenName,  &handleList_};
+    if (c_.cmbServers) {
+        CommandMenu::Controls mc{c_.cmdCommands, w.cmbSend, &w, c_.target, &handleList_};
         menu_ = std::make_unique<CommandMenu>(mc, irc.session, irc.buffer, dialogs, stamp);
     }
     if (c_.cmdIdle) {
@@ -76,7 +80,7 @@ ScanOptions ServersWiring::scanOptions() const {
     ScanOptions o;
     o.restrict = (*c_.options)->restrictScanning;
     o.requestCode = (*c_.options)->requestAccessCode;
-    o.screenName = c_.screenName ? c_.screenName() : QString();
+    o.screenName = c_.target->infoScreenName();
     return o;
 }
 

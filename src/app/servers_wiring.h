@@ -13,7 +13,6 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace parvel {
@@ -25,6 +24,7 @@ class DocumentLines;
 class IrcWiring;
 class Options;
 class ProcessTick;
+class RequestTarget;
 class ServerHandles;
 class SoundOutput;
 class frmMain;
@@ -33,7 +33,6 @@ class frmMain;
 // read. Any control may be left out (nullptr) until its page exists.
 struct ServersControls {
     QComboBox* cmbServers = nullptr;
-    QLineEdit* txtAccessCode = nullptr;
     QPushButton* cmdInfoAdd = nullptr;
     QPushButton* cmdInfoRemove = nullptr;
     QPushButton* cmdCommands = nullptr;
@@ -42,7 +41,7 @@ struct ServersControls {
     QLabel* lblBufferSizePeak = nullptr;
     QLabel* lblRTBSizePeak = nullptr;
     std::array<SoundRow, SoundCues::kCount> soundRows{};
-    std::function<QString()> screenName; // cmbInfoAOLSN
+    RequestTarget* target = nullptr;     // handle, access code, screen name; required
     Options* options = nullptr;          // scanning and the sound cues; required
     QString idleLogPath;                 // idle.log in the program folder
     QString homePage;                    // the web address in the advert

@@ -32,7 +32,7 @@ void AppRuntime::Shutdown_MainWindow() {
     Write_Setting(QStringLiteral("server"), QStringLiteral("last used"),
                   QString::number(main_.cmbConnectServer->currentIndex()));
     Write_Setting(QStringLiteral("screen name"), QStringLiteral("last used"),
-                  main_.cmbInfoAOLSN->currentText());
+                  requestTarget_.infoScreenName());
     Save_IrcServers(main_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_);
     Save_Channels(main_.channels, filePath(QStringLiteral("channels.txt")), dialogs_);
     options_->store();

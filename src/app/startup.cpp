@@ -47,7 +47,7 @@ void AppRuntime::Build_MainWindow() {
     if (sn.isEmpty())
         sn = normalizedScreenName(
             Read_Setting(QStringLiteral("screen name"), QStringLiteral("last used"), QString()));
-    main_.cmbInfoAOLSN->setEditText(sn);
+    requestTarget_.setText(RequestTarget::Field::InfoScreenName, sn);
     APP_LOAD();
     if ((*options_)->keepRequestLog)
         requestLog_->open();

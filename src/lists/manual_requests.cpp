@@ -18,10 +18,23 @@ constexpr qint64 kFirstPauseMs = 200;
 
 } // namespace
 
-ManualRequests::ManualRequests(Dialogs& dialogs, RequestHooks hooks,
-                               std::function<QString()> screenName, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)),
-      screenName_(std::move(screenName)), status_(kIdle) {}
+ManualRequests::ManualRequests(Dialogs& dialogs, RequestHooks hooks, QObject* parent)
+    : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)), status_(kIdle) {}
+
+void ManualRequests::setTyped(Typed field, const QString& text) {
+    QString& held = typed_[size_t(field)];
+    if (held == text)
+        return;
+    held = text;
+    Q_EMIT typedChanged(field);
+}
+
+bool ManualRequests::Add() {
+    if (!Add(typed(Typed::Server), typed(Typed::Mail)))
+        return false;
+    setTyped(Typed::Mail, QString());
+    return true;
+}
 
 bool ManualRequests::isRunning() const {
     return run_ && run_->isRunning();
@@ -74,7 +87,7 @@ void ManualRequests::Request_Manual() {
         warn(refusal);
         return;
     }
-    if (isBlank(screenName_())) {
+    if (isBlank(typed(Typed::ScreenName))) {
         warn(QStringLiteral("Please enter your AOL screenname."));
         return;
     }
@@ -93,12 +106,7 @@ void ManualRequests::sendFirst() {
     const QString mail = list_.mailNumber(0);
     setStatus(QStringLiteral("Status : Requesting item ") + mail + QStringLiteral(" from ") +
               server);
-    const QString handle = server.toLower();
-    const QString screenName = screenName_();
-    if (hooks_.logging())
-        hooks_.logRequest(handle, screenName, kWindowName, mail, kUnknown);
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mail), LineKind::Room);
-    hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mail));
+    Q_EMIT requested({server.toLower(), typed(Typed::ScreenName), mail, kWindowName, kUnknown});
     list_.removeFirst();
     run_->after(kFirstPauseMs, [this] { afterFirstPause(); });
 }

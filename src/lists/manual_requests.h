@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
+#include <array>
 
 namespace parvel {
 
@@ -22,14 +22,20 @@ class StepRun;
 class ManualRequests : public QObject {
     Q_OBJECT
 public:
-    // Of hooks, the registration, room, delay, logging, log, echo and send hooks are used; the
-    // screen name is the window's own box, read for every request.
-    ManualRequests(Dialogs& dialogs, RequestHooks hooks, std::function<QString()> screenName,
-                   QObject* parent = nullptr);
+    // Of hooks, the registration and the delay are used.
+    ManualRequests(Dialogs& dialogs, RequestHooks hooks, QObject* parent = nullptr);
 
     ManualRequestList& list() { return list_; }
 
-    // True when a row was added (the window then empties its mail number box).
+    // What the window's boxes hold, as typed or picked; the window's boxes are bound to these.
+    enum class Typed { Server, Mail, ScreenName };
+    const QString& typed(Typed field) const { return typed_[size_t(field)]; }
+    // Tells typedChanged() only when the text is another one.
+    void setTyped(Typed field, const QString& text);
+
+    // Adds the server and mail number typed; true when a row was added, and the mail number
+    // is then emptied.
+    bool Add();
     bool Add(const QString& server, const QString& mail);
     void Remove();
     void Clear();
@@ -44,6 +50,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void statusChanged(const QString& text);
+    void typedChanged(parvel::ManualRequests::Typed field);
+    // Each request of a run, with its record for the request log.
+    void requested(const parvel::ServerRequest& request);
     void runningChanged(bool running);
 
 private:
@@ -55,7 +64,7 @@ private:
 
     Dialogs& dialogs_;
     RequestHooks hooks_;
-    std::function<QString()> screenName_;
+    std::array<QString, 3> typed_;
     ManualRequestList list_;
     QPointer<StepRun> run_;
     int remaining_ = 0;

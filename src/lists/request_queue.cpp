@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
-#include "session/output_buffer.h"
+#include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/text_rules.h"
 
@@ -54,9 +54,9 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
            QLatin1Char(' ') + mails;
 }
 
-RequestQueue::RequestQueue(ServerListModel& list, Dialogs& dialogs, RequestHooks hooks,
-                           QObject* parent)
-    : QObject(parent), list_(list), dialogs_(dialogs), hooks_(std::move(hooks)) {
+RequestQueue::RequestQueue(ServerListModel& list, Dialogs& dialogs, const RequestTarget& target,
+                           RequestHooks hooks, QObject* parent)
+    : QObject(parent), list_(list), dialogs_(dialogs), target_(target), hooks_(std::move(hooks)) {
     // Rows a pass addresses are gone once the items are replaced (loading, clearing and
     // filtering all replace them whole; the list removes no single rows).
     connect(&list_, &QAbstractItemModel::modelAboutToBeReset, this, &RequestQueue::abandon);
@@ -94,24 +94,20 @@ void RequestQueue::announceUnchecked() {
 }
 
 void RequestQueue::sendOne(const QString& mails, int row) {
-    const QString handle = hooks_.handle();
-    const QString screenName = hooks_.listScreenName();
     // The record names the screen name the request went to.
-    if (hooks_.logging())
-        hooks_.logRequest(handle, screenName, kWindowName, mails, list_.title(row));
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
-    hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
+    Q_EMIT requested(
+        {target_.listHandle(), target_.listScreenName(), mails, kWindowName, list_.title(row)});
 }
 
 void RequestQueue::Request_Selected() {
     // One pass at a time: a press while one runs is not a second pass inside it.
     if (isRunning() || !hooks_.inRoom())
         return;
-    if (isBlank(hooks_.listScreenName())) {
+    if (isBlank(target_.listScreenName())) {
         dialogs_.message(kNoScreenName, kTitle, Dialogs::Icon::Information);
         return;
     }
-    if (isBlank(hooks_.handle())) {
+    if (isBlank(target_.listHandle())) {
         dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
@@ -169,19 +165,17 @@ void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
         dialogs_.message(refusal, kTitle, Dialogs::Icon::Information);
         return;
     }
-    const QString screenName = hooks_.infoScreenName();
+    const QString screenName = target_.infoScreenName();
     if (isBlank(screenName)) {
         dialogs_.message(kNoScreenName, kTitle, Dialogs::Icon::Information);
         return;
     }
-    const QString handle = hooks_.handle();
+    const QString handle = target_.listHandle();
     if (isBlank(handle)) {
         dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
-    const QString mails = list_.mailNumber(row);
-    hooks_.bufferLine(requestEcho(hooks_.echoPrefix(), handle, screenName, mails), LineKind::Room);
-    hooks_.sendLine(requestLine(hooks_.room(), handle, screenName, mails));
+    Q_EMIT requested({handle, screenName, list_.mailNumber(row), QString(), QString()});
 }
 
 } // namespace parvel

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "session/line_kind.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,28 +9,26 @@
 namespace parvel {
 
 class Dialogs;
+class RequestTarget;
 class ServerListModel;
 class StepRun;
 
-// What a request needs from the rest of the program, read afresh for every request.
+// What a request needs to know from the rest of the program, read afresh for every request.
 struct RequestHooks {
     std::function<bool()> registered; // with the IRC server
     std::function<bool()> inRoom;     // registered and in a room: requests can be said there
-    std::function<QString()> room;
-    std::function<QString()> handle;         // "Requests Sent To :"
-    std::function<QString()> listScreenName; // the List tab's screen name box
-    std::function<QString()> infoScreenName; // the Info tab's screen name box (double click)
     std::function<qint64()> delayMs;
     std::function<bool()> deselect;
-    std::function<bool()> logging;
-    // handle, screen name, window name, mails, name
-    std::function<void(const QString&, const QString&, const QString&, const QString&,
-                       const QString&)>
-        logRequest;
-    // The start of the program's own chat line: CR LF, the timestamp, colour 1, "<" nick "> ".
-    std::function<QString()> echoPrefix;
-    std::function<void(const QString&, LineKind)> bufferLine;
-    std::function<void(const QString&)> sendLine;
+};
+
+// One request as it goes out: said in the room, echoed there first and, when it names a
+// window, written to the request log (while the log is kept) before that.
+struct ServerRequest {
+    QString handle;
+    QString screenName;
+    QString mails;
+    QString window; // "list_window", "request_window"; empty for no record
+    QString name;   // the record's name
 };
 
 // The chat command that asks a server to mail items, and its echo in the room window.
@@ -49,8 +45,9 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
 class RequestQueue : public QObject {
     Q_OBJECT
 public:
-    RequestQueue(ServerListModel& list, Dialogs& dialogs, RequestHooks hooks,
-                 QObject* parent = nullptr);
+    // The handle and the screen names are read from target for every request.
+    RequestQueue(ServerListModel& list, Dialogs& dialogs, const RequestTarget& target,
+                 RequestHooks hooks, QObject* parent = nullptr);
 
     void Request_Selected();
     // The double click: one request for row, no log and no wait.
@@ -65,6 +62,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // A pass has ended: it went through the list, or it was stopped.
     void passEnded();
+    // Each request of a pass, and the double click's.
+    void requested(const parvel::ServerRequest& request);
 
 private:
     // Where a pass is: the next row to look at and the run it is in.
@@ -84,6 +83,7 @@ private:
 
     ServerListModel& list_;
     Dialogs& dialogs_;
+    const RequestTarget& target_;
     RequestHooks hooks_;
     QPointer<StepRun> run_;
     Pass pass_;

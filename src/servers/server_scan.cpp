@@ -25,10 +25,32 @@ const QString ServerScan::kCannotRequest =
     QStringLiteral(" Can't request code(either no screen name is entered or this option is off).");
 const QString ServerScan::kAskedBefore = QStringLiteral(" ACCESSCODE ALREADY REQUESTED.");
 
+namespace {
+
+QString accessCodeTail(const QString& handle, const QString& screenName) {
+    return QStringLiteral("!") + handle + QStringLiteral(" send ") + screenName +
+           QStringLiteral(" accesscode");
+}
+
+} // namespace
+
+QString accessCodeRequest(const QString& room, const QString& handle, const QString& screenName) {
+    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :") +
+           accessCodeTail(handle, screenName) + QStringLiteral("\r\n");
+}
+
+void askForAccessCode(OutputBuffer& buffer, Session& session, const QString& timestamp,
+                      const QString& handle, const QString& screenName) {
+    buffer.Buffer_Line(
+        ownRoomLine(timestamp, session.currentNick(), accessCodeTail(handle, screenName)),
+        LineKind::Room);
+    session.Send_Automatic(accessCodeRequest(session.currentRoom(), handle, screenName));
+}
+
 ServerScan::ServerScan(OutputBuffer& buffer, Session& session, ServerHandleList& handles,
-                       OptionsHook options, TimestampHook timestamp)
-    : buffer_(buffer), session_(session), handles_(handles), options_(std::move(options)),
-      timestamp_(std::move(timestamp)) {}
+                       OptionsHook options, QObject* parent)
+    : QObject(parent), buffer_(buffer), session_(session), handles_(handles),
+      options_(std::move(options)) {}
 
 bool ServerScan::scanLine(const QString& line) {
     const ScanOptions opt = options_ ? options_() : ScanOptions{};
@@ -42,12 +64,8 @@ bool ServerScan::scanLine(const QString& line) {
     // A line that looks like a server's but names no handle: nothing to add or to ask.
     if (h.isEmpty() || handles_.contains(h))
         return false;
-    const QString tail = QStringLiteral("!") + h + QStringLiteral(" send ") + opt.screenName +
-                         QStringLiteral(" accesscode");
-    const QString request = QStringLiteral("PRIVMSG ") + session_.currentRoom() +
-                            QStringLiteral(" :") + tail + QStringLiteral("\r\n");
     // Anyone in the room can name a handle: one too long to ask for on one line is no handle.
-    if (!fitsOnWire(request))
+    if (!fitsOnWire(accessCodeRequest(session_.currentRoom(), h, opt.screenName)))
         return false;
     handles_.add(h);
 
@@ -58,9 +76,7 @@ bool ServerScan::scanLine(const QString& line) {
                         LineKind::ServerFound);
     if (asking) {
         asked_.insert(h);
-        const QString stamp = timestamp_ ? timestamp_() : QString();
-        buffer_.Buffer_Line(ownRoomLine(stamp, session_.currentNick(), tail), LineKind::Room);
-        session_.Send_Automatic(request);
+        Q_EMIT accessCodeRequested(h, opt.screenName);
     }
     return true;
 }

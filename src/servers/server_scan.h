@@ -2,6 +2,7 @@
 
 #include "servers/room_echo.h"
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -17,17 +18,24 @@ class Session;
 struct ScanOptions {
     bool restrict = false;   // "Restrict scanning to servers only"
     bool requestCode = true; // "Request accesscode if found"
-    QString screenName;      // cmbInfoAOLSN, exactly as typed
+    QString screenName;      // the screen name in use, exactly as typed
 };
 
+// The line that asks a server in room for its access code, to be mailed to screenName.
+QString accessCodeRequest(const QString& room, const QString& handle, const QString& screenName);
+// Asks: the program's own line in the room (stamped with timestamp), then the request itself.
+void askForAccessCode(OutputBuffer& buffer, Session& session, const QString& timestamp,
+                      const QString& handle, const QString& screenName);
+
 // Watches one buffered line for a server announcing itself; a new handle is added to the
-// list, announced in the room and, when allowed, asked for its access code at once.
-class ServerScan {
+// list, announced in the room and, when allowed, asked for at once with accessCodeRequested.
+class ServerScan : public QObject {
+    Q_OBJECT
 public:
     using OptionsHook = std::function<ScanOptions()>;
 
     ServerScan(OutputBuffer& buffer, Session& session, ServerHandleList& handles,
-               OptionsHook options, TimestampHook timestamp);
+               OptionsHook options, QObject* parent = nullptr);
 
     static const QString kPrefix;
     static const QString kMiddle;
@@ -40,12 +48,16 @@ public:
     // A new connection: every handle may be asked once more.
     void forgetAsked() { asked_.clear(); }
 
+Q_SIGNALS:
+    // A new server is to be asked for its access code in the current room, right after its
+    // announcement was queued.
+    void accessCodeRequested(const QString& handle, const QString& screenName);
+
 private:
     OutputBuffer& buffer_;
     Session& session_;
     ServerHandleList& handles_;
     OptionsHook options_;
-    TimestampHook timestamp_;
     // Handles asked for their code on this connection: a list emptied on part, or a handle
     // removed by hand, must not let one announcement after another ask the same server again.
     QSet<QString> asked_;

@@ -58,19 +58,16 @@ void TestMainWindow::roomViewMovesBetweenTabs()
     w.viewChannelOnList = [&] { return onList; };
     auto* listView = new QListWidget(w.picList);
     w.lstServerList = listView;
-    auto* listBox = new QComboBox(w.picTab[2]);
-    listBox->setEditable(true);
-    w.cmbListAOLSN = listBox;
+    QSignalSpy listVisits(&w, &frmMain::listTabShown);
     w.show();
     w.txtChannel->directWrite(QStringLiteral("first line\nsecond line"), Qt::black);
     QTextDocument* doc = w.txtChannel->document();
 
-    w.cmbInfoAOLSN->setEditText(QStringLiteral("My SN"));
     w.tabMain->setCurrentIndex(2);
     QCOMPARE(w.txtChannel->parentWidget(), w.picList);
     QCOMPARE(w.txtChannel->document(), doc);
     QVERIFY(w.txtChannel->toPlainText().contains(QStringLiteral("second line")));
-    QCOMPARE(listBox->currentText(), QStringLiteral("My SN"));
+    QCOMPARE(listVisits.size(), 1);
     // Split: the list above, the room below, both inside the List tab.
     QVERIFY(w.txtChannel->y() > listView->y());
     QVERIFY(w.txtChannel->isVisible());

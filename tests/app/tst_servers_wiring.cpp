@@ -9,6 +9,7 @@
 #include "platform/write_failure.h"
 #include "servers/ui/command_menu.h"
 #include "servers/ui/server_handles.h"
+#include "session/request_target.h"
 #include "support/blocked_writes.h"
 #include "support/session_probe.h"
 
@@ -37,6 +38,7 @@ struct Rig {
     RecordingSoundOutput sound;
     QTemporaryDir dir;
     QWidget page;
+    RequestTarget target;
 };
 
 } // namespace
@@ -46,10 +48,9 @@ class TestServersWiring : public QObject {
 private Q_SLOTS:
     void tickScansShowsAndPlays() {
         Rig r;
-        auto& [w, dialogs, irc, sound, dir, page] = r;
+        auto& [w, dialogs, irc, sound, dir, page, target] = r;
         ServersControls c;
         c.cmbServers = new QComboBox(&page);
-        c.txtAccessCode = new QLineEdit(&page);
         c.cmdCommands = new QPushButton(&page);
         c.cmdIdle = new QPushButton(&page);
         c.lblSentAd = new QLabel(&page);
@@ -57,7 +58,8 @@ private Q_SLOTS:
         c.lblRTBSizePeak = new QLabel(QStringLiteral("0/0"), &page);
         Options options; // as built
         c.options = &options;
-        c.screenName = [] { return QStringLiteral("sn"); };
+        target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
+        c.target = &target;
         c.idleLogPath = dir.filePath(QStringLiteral("idle.log"));
         ServersWiring servers(w, irc, dialogs, sound, c);
 
@@ -73,13 +75,18 @@ private Q_SLOTS:
 
         QCOMPARE(servers.handles().entries(), QStringList{"mailer"});
         QCOMPARE(sent.size(), 1);
+        // The scan's request is said in the room and echoed there.
+        QCOMPARE(sent.at(0).at(0).toByteArray(),
+                 QByteArray("PRIVMSG #room :!mailer send sn accesscode\r\n"));
+        QVERIFY(
+            w.txtChannel->toPlainText().contains(QLatin1String("<me> !mailer send sn accesscode")));
         QCOMPARE(w.txtChannel->toPlainText().count(QLatin1String("<joe> !Mailer send bob 1")), 1);
         QCOMPARE(sound.played.first().path, SoundCues::builtInPath(4));
         QVERIFY(w.windowTitle().contains(QLatin1String("[NICK : me] [CONNECTED : 0:00:00:0")));
         QCOMPARE(c.lblBufferSizePeak->text().section(QLatin1Char('/'), 1), QStringLiteral("2"));
 
-        // The menu addresses the handle in the list's edit field.
-        c.cmbServers->setEditText(QStringLiteral("mailer"));
+        // The menu addresses the handle the scan found, the first one.
+        QCOMPARE(target.serverHandle(), QStringLiteral("mailer"));
         servers.commandMenu()->mnuCommandsStatus->trigger();
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.last().at(0).toByteArray(),
@@ -93,6 +100,7 @@ private Q_SLOTS:
         Options options; // required by the wiring
         c.options = &options;
         c.cmdIdle = new QPushButton(&r.page);
+        c.target = &r.target;
         c.idleLogPath = r.dir.filePath(QStringLiteral("idle.log"));
         QVERIFY(testing::blockPath(c.idleLogPath));
         ServersWiring servers(r.w, r.irc, r.dialogs, r.sound, c);

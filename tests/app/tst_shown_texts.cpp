@@ -114,14 +114,11 @@ private Q_SLOTS:
             RequestHooks hooks;
             hooks.registered = [] { return true; };
             hooks.inRoom = [] { return true; };
-            hooks.room = [] { return QStringLiteral("#room"); };
             hooks.delayMs = [] { return qint64(200); };
-            hooks.logging = [] { return false; };
-            hooks.echoPrefix = [] { return QString(); };
-            hooks.bufferLine = [](const QString&, LineKind) {};
-            QString sentLine;
-            hooks.sendLine = [&sentLine](const QString& line) { sentLine = line; };
+            QString sentLine; // the handle requested
             frmManualRequest window(opening, dialogs, hooks, nullptr);
+            connect(&window.requests(), &ManualRequests::requested, this,
+                    [&sentLine](const ServerRequest& r) { sentLine = r.handle; });
             window.cmbRequestFrom->setCurrentIndex(0);
             QCOMPARE(window.cmbRequestFrom->currentText(), text);
             window.txtRequest->setText(QStringLiteral("12"));

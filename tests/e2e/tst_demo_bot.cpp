@@ -129,18 +129,15 @@ void TestDemoBot::announcementsAreServerLines() {
             parser.Parse_Response({line}, QStringLiteral("tester"));
             QCOMPARE(buffer.pending(), 1);
             ServerHandleList handles;
-            ServerScan scan(
-                buffer, session, handles,
-                [restrict] {
-                    return ScanOptions{restrict, true, QStringLiteral("sn")};
-                },
-                [] { return QString(); });
-            QSignalSpy sent(&session, &Session::lineSent);
+            ServerScan scan(buffer, session, handles, [restrict] {
+                return ScanOptions{restrict, true, QStringLiteral("sn")};
+            });
+            QSignalSpy asked(&scan, &ServerScan::accessCodeRequested);
             QVERIFY2(scan.scanLine(buffer.oldest().text), qPrintable(buffer.oldest().text));
             QCOMPARE(handles.entries(), QStringList{QStringLiteral("mailbot")});
-            QCOMPARE(sent.size(), 1);
-            QCOMPARE(sent.first().first().toByteArray(),
-                     QByteArray("PRIVMSG #demo :!mailbot send sn accesscode\r\n"));
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked.first(),
+                     (QVariantList{QStringLiteral("mailbot"), QStringLiteral("sn")}));
         }
     }
 }

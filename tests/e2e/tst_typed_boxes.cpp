@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QSet>
 #include <QTabWidget>
@@ -73,6 +74,8 @@ class TestTypedBoxes : public QObject {
 private Q_SLOTS:
     void everyEditableBoxKeepsTheTypedPrefix();
     void removingTheChosenHandleChoosesNoOther();
+    void aBoxChangedBehindItsValueChangesNothingSent_data();
+    void aBoxChangedBehindItsValueChangesNothingSent();
 };
 
 void TestTypedBoxes::everyEditableBoxKeepsTheTypedPrefix() {
@@ -122,7 +125,7 @@ void TestTypedBoxes::everyEditableBoxKeepsTheTypedPrefix() {
     w.tabMain->setCurrentIndex(2);
     p.loadList();
     p.app->lists().serverList().setChecked(0, true);
-    p.typeInto(w.cmbListAOLSN, QStringLiteral("mysn"));
+    p.typeInto(p.app->lists().cmbListAOLSN, QStringLiteral("mysn"));
     p.app->lists().cmdRequest->click();
     p.waitForRoomLines(4);
 
@@ -205,6 +208,79 @@ void TestTypedBoxes::removingTheChosenHandleChoosesNoOther() {
     QCOMPARE(w.cmbServers->itemText(0), QStringLiteral("lantern"));
     QCOMPARE(w.cmbServers->currentText(), QString());
     QCOMPARE(w.cmbServers->currentIndex(), -1);
+}
+
+namespace {
+
+// What a box shows changed without the box telling anyone, as no user can do it.
+void changeBehindItsBack(QWidget* box) {
+    const QSignalBlocker quiet(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->setEditText(QStringLiteral("hidden"));
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->setText(QStringLiteral("hidden"));
+}
+
+} // namespace
+
+// Requests are made of what the user typed, held apart from the boxes: a box whose text
+// changed behind that value changes nothing sent.
+void TestTypedBoxes::aBoxChangedBehindItsValueChangesNothingSent_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("none") << QString();
+    for (const char* name : {"cmbServers", "txtAccessCode", "cmbInfoAOLSN", "txtListServer",
+                             "cmbListAOLSN", "cmbRequestFrom", "txtRequest", "cmbManualAOLSN"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestTypedBoxes::aBoxChangedBehindItsValueChangesNothingSent() {
+    QFETCH(QString, box);
+    Program p;
+    frmMain& w = p.window();
+    const auto hideIn = [&box](QWidget* under) {
+        if (QWidget* b = under->findChild<QWidget*>(box); b && !box.isEmpty())
+            changeBehindItsBack(b);
+    };
+    OptionsPages& o = p.app->runtime().optionPages();
+    o.chkOptionsMisc[1]->setChecked(true); // ask a server found for its access code
+    o.chkOptionsMisc[2]->setChecked(true); // our own requests are not servers found
+    p.connectTo(p.irc);
+    w.cmbServers->setEditText(QStringLiteral("bot4"));
+    w.txtAccessCode->setText(QStringLiteral("c0de"));
+    w.cmbInfoAOLSN->setEditText(QStringLiteral("bo"));
+    w.tabMain->setCurrentIndex(2);
+    QCOMPARE(p.app->lists().cmbListAOLSN->currentText(), QStringLiteral("bo"));
+    p.loadList();
+    p.app->lists().cmbListAOLSN->setEditText(QStringLiteral("mysn"));
+    p.app->lists().serverList().setChecked(0, true);
+    hideIn(&w);
+
+    // The scan, the Commands menu and Request Selected.
+    p.irc.send(0, ":lantern!l@h PRIVMSG #room :type !lantern send <screen name> accesscode\r\n");
+    p.waitForRoomLines(1);
+    p.app->servers().commandMenu()->mnuCommandsStatus->trigger();
+    p.app->servers().commandMenu()->mnuCommandsVerify->trigger();
+    p.app->lists().cmdRequest->click();
+    p.waitForRoomLines(4);
+    QTRY_VERIFY(!p.app->lists().requestQueue().isRunning());
+
+    // The manual request window.
+    w.cmdManualRequest->click();
+    frmManualRequest* manual = p.app->manualRequestWindow();
+    QVERIFY(manual);
+    manual->cmbRequestFrom->setEditText(QStringLiteral("Lan"));
+    manual->txtRequest->setText(QStringLiteral("7"));
+    manual->cmbManualAOLSN->setEditText(QStringLiteral("my"));
+    hideIn(manual);
+    manual->cmdAdd->click();
+    manual->cmdRequest->click();
+    p.waitForRoomLines(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!manual->requests().isRunning(), 5000);
+    manual->cmdReturn->click();
+
+    QCOMPARE(p.sentToRoom(),
+             (QStringList{"!lantern send bo accesscode", "!bot4 send bo status",
+                          "!bot4 verify bo c0de", "!listbot send mysn 101", "!lan send my 7"}));
 }
 
 QTEST_MAIN(TestTypedBoxes)

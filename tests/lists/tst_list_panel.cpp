@@ -1,5 +1,6 @@
-#include "lists/ui/list_panel.h"
+#include "app/request_target_binding.h"
 #include "lists/server_list_model.h"
+#include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 
@@ -28,10 +29,19 @@ struct Fixture {
     int findCalls = 0;
     QString hover;
     QString storedFilter = QStringLiteral("old, terms");
-    QStringList sent;
+    QStringList sent; // each request's handle, screen name and mails
+    RequestTarget target;
     ListPanel panel;
+    RequestTargetBinding binding{target}; // the panel's boxes, bound as the program binds them
 
-    Fixture() : panel(listPage, toolPage, dialogs, requestHooks(), panelHooks()) {
+    Fixture() : panel(listPage, toolPage, dialogs, target, requestHooks(), panelHooks()) {
+        target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
+        binding.bind(panel.txtListServer, RequestTarget::Field::ListHandle);
+        binding.bind(panel.cmbListAOLSN, RequestTarget::Field::ListScreenName);
+        QObject::connect(
+            &panel.requestQueue(), &RequestQueue::requested, [this](const ServerRequest& r) {
+                sent << r.handle + QLatin1Char(' ') + r.screenName + QLatin1Char(' ') + r.mails;
+            });
         page.resize(800, 400);
         toolPage->setGeometry(0, 0, 250, 400);
         listPage->setGeometry(250, 0, 550, 400);
@@ -44,15 +54,8 @@ struct Fixture {
         RequestHooks h;
         h.registered = [] { return true; };
         h.inRoom = [] { return true; };
-        h.room = [] { return QStringLiteral("#room"); };
-        h.infoScreenName = [] { return QStringLiteral("sn"); };
         h.delayMs = [] { return qint64(0); };
         h.deselect = [] { return true; };
-        h.logging = [] { return false; };
-        h.logRequest = [](auto&&...) {};
-        h.echoPrefix = [] { return QStringLiteral("\r\n"); };
-        h.bufferLine = [](const QString&, LineKind) {};
-        h.sendLine = [this](const QString& line) { sent << line; };
         return h;
     }
     ListPanelHooks panelHooks() {
@@ -240,8 +243,7 @@ private Q_SLOTS:
     void doubleClickRequests_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("left") << int(Qt::LeftButton)
-                              << QStringList{"PRIVMSG #room :!bot send sn 2\r\n"};
+        QTest::newRow("left") << int(Qt::LeftButton) << QStringList{"bot sn 2"};
         QTest::newRow("right") << int(Qt::RightButton) << QStringList{};
     }
     void doubleClickRequests() {

@@ -28,7 +28,6 @@ using Rows = QList<QStringList>; // server, mail number
 struct Fake {
     bool registered = true;
     bool inRoom = true; // while registered
-    bool logging = true;
     qint64 delay = 500;
     QString screenName = QStringLiteral("my sn");
     QStringList events;
@@ -50,22 +49,16 @@ struct Fake {
         RequestHooks h;
         h.registered = [this] { return registered; };
         h.inRoom = [this] { return registered && inRoom; };
-        h.room = [] { return QStringLiteral("#room"); };
         h.delayMs = [this] { return delay; };
-        h.logging = [this] { return logging; };
-        h.logRequest = [this](const QString& hd, const QString& sn, const QString& window,
-                              const QString& mails, const QString& name) {
-            events << QStringList{"log", hd, sn, window, mails, name}.join(QLatin1Char('|'));
-        };
-        h.echoPrefix = [] { return QStringLiteral("<me> "); };
-        h.bufferLine = [this](const QString& text, LineKind kind) {
-            events << QStringLiteral("echo %1|").arg(int(kind)) + text;
-        };
-        h.sendLine = [this](const QString& line) {
-            events << QStringLiteral("send|") + line;
-            sent << line;
-        };
         return h;
+    }
+    // Notes every request of the run, and the line it makes in #room.
+    void watch(ManualRequests& requests) {
+        QObject::connect(&requests, &ManualRequests::requested, [this](const ServerRequest& r) {
+            events << QStringList{"request", r.handle, r.screenName, r.window, r.mails, r.name}
+                          .join(QLatin1Char('|'));
+            sent << requestLine(QStringLiteral("#room"), r.handle, r.screenName, r.mails);
+        });
     }
 };
 
@@ -105,11 +98,12 @@ private Q_SLOTS:
     void sendsTheRowsFromTheTop() {
         QFETCH(Rows, rows);
         QFETCH(QStringList, lines);
-        for (const bool logging : {true, false}) {
+        {
             Fake fake;
-            fake.logging = logging;
             ScriptedDialogs dialogs;
-            ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+            ManualRequests requests(dialogs, fake.hooks());
+            fake.watch(requests);
+            requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
             fill(requests, rows);
             QSignalSpy running(&requests, &ManualRequests::runningChanged);
             requests.Request_Manual();
@@ -120,15 +114,11 @@ private Q_SLOTS:
             QCOMPARE(running.size(), 2); // the hourglass, then back to normal
             QVERIFY(dialogs.asked.isEmpty());
 
-            // Per row: the log record (when logging), the echo, then the line.
+            // Per row: the request with its record.
             QStringList expected;
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                const QString handle = rows[i][0].toLower();
-                const QString mail = rows[i][1];
-                if (logging)
-                    expected << "log|" + handle + "|my sn|request_window|" + mail + "|unknown";
-                expected << "echo 2|<me> !" + handle + " send my sn " + mail << "send|" + lines[i];
-            }
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                expected << "request|" + rows[i][0].toLower() + "|my sn|request_window|" +
+                                rows[i][1] + "|unknown";
             QCOMPARE(fake.events, expected);
         }
     }
@@ -151,7 +141,9 @@ private Q_SLOTS:
         Fake fake;
         fake.delay = delay;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+        ManualRequests requests(dialogs, fake.hooks());
+        fake.watch(requests);
+        requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         for (int i = 0; i < rows; ++i)
             requests.Add(QStringLiteral("bot"), QString::number(i + 1));
         QStringList statuses;
@@ -189,7 +181,9 @@ private Q_SLOTS:
         fake.inRoom = inRoom;
         fake.screenName = screenName;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+        ManualRequests requests(dialogs, fake.hooks());
+        fake.watch(requests);
+        requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         requests.Add(QStringLiteral("bot"), QStringLiteral("1"));
         requests.Request_Manual();
         QVERIFY(!requests.isRunning());
@@ -226,7 +220,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [] { return QStringLiteral("sn"); });
+        ManualRequests requests(dialogs, fake.hooks());
+        fake.watch(requests);
+        requests.setTyped(ManualRequests::Typed::ScreenName, QStringLiteral("sn"));
         QCOMPARE(requests.Add(server, mail), message.isEmpty());
         if (message.isEmpty()) {
             QCOMPARE(rowsOf(requests.list()), QStringList{server + QLatin1Char('/') + mail});
@@ -253,7 +249,9 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [] { return QStringLiteral("sn"); });
+        ManualRequests requests(dialogs, fake.hooks());
+        fake.watch(requests);
+        requests.setTyped(ManualRequests::Typed::ScreenName, QStringLiteral("sn"));
         fill(requests, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
         for (int i = 0; i < marks.size(); ++i)
             requests.list().setData(requests.list().index(i, 0),
@@ -270,13 +268,15 @@ private Q_SLOTS:
     void endsWhenStopped() {
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks(), [&fake] { return fake.screenName; });
+        ManualRequests requests(dialogs, fake.hooks());
+        fake.watch(requests);
+        requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         fill(requests, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
         fake.onWait = [&requests] { requests.stop(); };
         requests.Request_Manual();
         QTRY_VERIFY(!requests.isRunning());
         QCOMPARE(fake.sent, QStringList{"PRIVMSG #room :!a send my sn 1\r\n"});
-        QCOMPARE(fake.events.size(), 3);
+        QCOMPARE(fake.events.size(), 1);
         QCOMPARE(requests.status(), QStringLiteral("Status :"));
         QCOMPARE(rowsOf(requests.list()), (QStringList{"b/2", "c/3"}));
     }
@@ -303,6 +303,7 @@ private Q_SLOTS:
         opening.back = QColor(1, 2, 3);
         opening.fore = QColor(4, 5, 6);
         frmManualRequest w(opening, dialogs, fake.hooks(), nullptr);
+        fake.watch(w.requests());
         QCOMPARE(w.windowTitle(), QStringLiteral("Manual Request"));
         QCOMPARE(w.cmbRequestFrom->count(), 2);
         QCOMPARE(w.cmbRequestFrom->itemText(1), QStringLiteral("Beta"));
@@ -331,6 +332,7 @@ private Q_SLOTS:
         ManualRequestOpening opening;
         opening.handle = QStringLiteral("Bot");
         frmManualRequest w(opening, dialogs, fake.hooks(), nullptr);
+        fake.watch(w.requests());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.txtRequest->setFocus();
@@ -360,6 +362,7 @@ private Q_SLOTS:
         opening.handle = QStringLiteral("bot");
         opening.screenName = QStringLiteral("my sn");
         frmManualRequest w(opening, dialogs, fake.hooks(), nullptr);
+        fake.watch(w.requests());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const char* m : {"1", "2", "3"}) {

@@ -2,6 +2,7 @@
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "session/request_target.h"
 #include "session/room_refusals.h"
 
 #include <QSignalSpy>
@@ -42,23 +43,22 @@ struct Fake {
     bool registered = true;
     bool inRoom = true; // while registered
     bool deselect = true;
-    bool logging = true;
     qint64 delay = 0;
-    QString handle = QStringLiteral("bot");
-    QString listSn = QStringLiteral("listsn");
-    QString infoSn = QStringLiteral("infosn");
+    RequestTarget target; // what the boxes hold
     QStringList events;
     QStringList sent; // the mails of each request line
     std::function<void()> onPause;
+
+    Fake() {
+        target.setText(RequestTarget::Field::ListHandle, QStringLiteral("bot"));
+        target.setText(RequestTarget::Field::ListScreenName, QStringLiteral("listsn"));
+        target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("infosn"));
+    }
 
     RequestHooks hooks() {
         RequestHooks h;
         h.registered = [this] { return registered; };
         h.inRoom = [this] { return registered && inRoom; };
-        h.room = [] { return QStringLiteral("#room"); };
-        h.handle = [this] { return handle; };
-        h.listScreenName = [this] { return listSn; };
-        h.infoScreenName = [this] { return infoSn; };
         h.delayMs = [this] {
             events << QStringLiteral("pause");
             if (onPause)
@@ -66,23 +66,15 @@ struct Fake {
             return delay;
         };
         h.deselect = [this] { return deselect; };
-        h.logging = [this] { return logging; };
-        h.logRequest = [this](const QString& hd, const QString& sn, const QString& window,
-                              const QString& mails, const QString& name) {
-            events << QStringList{"log", hd, sn, window, mails, name}.join(QLatin1Char('|'));
-        };
-        h.echoPrefix = [] {
-            return QStringLiteral("\r\n\x03"
-                                  "1<me> ");
-        };
-        h.bufferLine = [this](const QString& text, LineKind kind) {
-            events << QStringLiteral("echo %1|").arg(int(kind)) + text;
-        };
-        h.sendLine = [this](const QString& line) {
-            events << QStringLiteral("send|") + line;
-            sent << line.section(QLatin1Char(' '), -1).chopped(2);
-        };
         return h;
+    }
+    // Notes every request the queue makes.
+    void watch(RequestQueue& queue) {
+        QObject::connect(&queue, &RequestQueue::requested, [this](const ServerRequest& r) {
+            events << QStringList{"request", r.handle, r.screenName, r.window, r.mails, r.name}
+                          .join(QLatin1Char('|'));
+            sent << r.mails;
+        });
     }
 };
 
@@ -130,7 +122,8 @@ private Q_SLOTS:
             ScriptedDialogs dialogs;
             Fake fake;
             fake.deselect = deselect;
-            RequestQueue queue(list, dialogs, fake.hooks());
+            RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+            fake.watch(queue);
             queue.Request_Selected();
             QCOMPARE(fake.sent, requests);
             QCOMPARE(fake.events.count(QStringLiteral("pause")), requests.size());
@@ -143,27 +136,15 @@ private Q_SLOTS:
         }
     }
 
-    void oneRequestInOrder_data() {
-        QTest::addColumn<bool>("logging");
-        QTest::newRow("logging on") << true;
-        QTest::newRow("logging off") << false;
-    }
     void oneRequestInOrder() {
-        QFETCH(bool, logging);
         ServerListModel list;
         fill(list, {"12", "13", "20"}, "xx.");
         ScriptedDialogs dialogs;
         Fake fake;
-        fake.logging = logging;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         queue.Request_Selected();
-        QStringList expected{"log|bot|listsn|list_window|12-13|T13",
-                             "echo 2|\r\n\x03"
-                             "1<me> !bot send listsn 12-13",
-                             "send|PRIVMSG #room :!bot send listsn 12-13\r\n", "pause"};
-        if (!logging)
-            expected.removeFirst();
-        QCOMPARE(fake.events, expected);
+        QCOMPARE(fake.events, (QStringList{"request|bot|listsn|list_window|12-13|T13", "pause"}));
     }
 
     void refusals_data() {
@@ -191,9 +172,10 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.registered = registered;
-        fake.listSn = screenName;
-        fake.handle = handle;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        fake.target.setText(RequestTarget::Field::ListScreenName, screenName);
+        fake.target.setText(RequestTarget::Field::ListHandle, handle);
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         queue.Request_Selected();
         QVERIFY(fake.events.isEmpty());
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -206,7 +188,8 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.delay = 60 * 60 * 1000;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         bool armed = true;
         fake.onPause = [&] {
             if (!std::exchange(armed, false))
@@ -232,11 +215,12 @@ private Q_SLOTS:
         fill(list, numbered(5), "x.x.x");
         ScriptedDialogs dialogs;
         Fake fake;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         fake.onPause = [&] { queue.stop(); };
         queue.Request_Selected();
         QCOMPARE(fake.sent, QStringList{"1"});
-        QCOMPARE(fake.events.count(), 4); // one log, echo, send and pause, then nothing
+        QCOMPARE(fake.events.count(), 2); // one request and its pause, then nothing
         QVERIFY(!queue.isRunning());
 
         fake.events.clear();
@@ -305,15 +289,14 @@ private Q_SLOTS:
         Fake fake;
         fake.registered = registered;
         fake.inRoom = inRoom;
-        fake.infoSn = infoSn;
-        fake.handle = handle;
-        RequestQueue queue(list, dialogs, fake.hooks());
+        fake.target.setText(RequestTarget::Field::InfoScreenName, infoSn);
+        fake.target.setText(RequestTarget::Field::ListHandle, handle);
+        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        fake.watch(queue);
         queue.requestRow(1, left, highlighted);
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        const QStringList expected{"echo 2|\r\n\x03"
-                                   "1<me> !bot send isn 2",
-                                   "send|PRIVMSG #room :!bot send isn 2\r\n"};
-        QCOMPARE(fake.events, sends ? expected : QStringList());
+        // No record, no wait.
+        QCOMPARE(fake.events, sends ? QStringList{"request|bot|isn||2|"} : QStringList());
         QCOMPARE(marksOf(list), QStringLiteral("..x"));
     }
 };

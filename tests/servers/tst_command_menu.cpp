@@ -4,6 +4,7 @@
 #include "servers/server_handle_list.h"
 #include "servers/ui/command_menu.h"
 #include "session/output_buffer.h"
+#include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/session.h"
 #include "support/session_probe.h"
@@ -23,10 +24,9 @@ struct Fixture {
     QWidget window;
     QPushButton* button = new QPushButton(QStringLiteral("Commands"), &window);
     ServerHandleList handles;
-    QComboBox* servers = new QComboBox(&window);
-    QLineEdit* code = new QLineEdit(&window);
+    QLineEdit* code = new QLineEdit(&window); // where the focus is before a command
     QComboBox* send = new QComboBox(&window);
-    QString screenName;
+    RequestTarget target; // what the boxes hold
     Session session;
     OutputBuffer buffer;
     ScriptedDialogs dialogs;
@@ -35,8 +35,6 @@ struct Fixture {
     std::unique_ptr<CommandMenu> menu;
 
     Fixture() {
-        servers->setEditable(true);
-        servers->setModel(&handles);
         SessionProbe::setCurrentNick(session, QStringLiteral("me"));
         SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
         SessionProbe::setState(session, ConnectionState::Registered);
@@ -44,8 +42,7 @@ struct Fixture {
             // Each echo is queued before its line goes out.
             events << QString::fromUtf8(line) + QStringLiteral("@%1").arg(buffer.pending());
         });
-        CommandMenu::Controls c{
-            button, servers, code, send, &window, [this] { return screenName; }, &handles};
+        CommandMenu::Controls c{button, send, &window, &target, &handles};
         menu = std::make_unique<CommandMenu>(c, session, buffer, dialogs,
                                              [] { return QStringLiteral("[t] "); });
         // Every wait is seen here, in order with the lines, and lets the run go on at once.
@@ -202,10 +199,10 @@ private Q_SLOTS:
             SessionProbe::setState(f.session, ConnectionState::Connecting);
         if (place == NoRoom)
             SessionProbe::setCurrentRoom(f.session, QString());
-        f.screenName = sn;
-        f.code->setText(code);
+        f.target.setText(RequestTarget::Field::InfoScreenName, sn);
+        f.target.setText(RequestTarget::Field::AccessCode, code);
         f.handles.add(QStringLiteral("listed"));
-        f.servers->setEditText(handle);
+        f.target.setText(RequestTarget::Field::ServerHandle, handle);
         f.action(item)->trigger();
         QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         if (!message.isEmpty())
@@ -213,15 +210,14 @@ private Q_SLOTS:
         QCOMPARE(f.echoes(), said.isEmpty() ? QStringList{} : QStringList{echo("!" + said)});
         QCOMPARE(f.events, said.isEmpty() ? QStringList{}
                                           : QStringList{"PRIVMSG #room :!" + said + "\r\n@1"});
-        QCOMPARE(f.code->text(), codeAfter);
+        QCOMPARE(f.target.accessCode(), codeAfter);
     }
 
     void allListsInListOrder() {
         Fixture f;
-        f.screenName = QStringLiteral("bob");
+        f.target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("bob"));
         for (const char* h : {"alpha", "Beta", "gamma"})
             f.handles.add(QString::fromLatin1(h));
-        f.servers->setEditText(QString()); // the edit field is not needed here
         f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
         // The first line goes out at once; while the run waits, a second request is no
         // second run inside it.
@@ -248,7 +244,7 @@ private Q_SLOTS:
     void allListsStopsWhenTheConnectionEnds() {
         QFETCH(QString, ending);
         Fixture f;
-        f.screenName = QStringLiteral("bob");
+        f.target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("bob"));
         for (const char* h : {"a", "b", "c"})
             f.handles.add(QString::fromLatin1(h));
         f.duringPause = [&f, ending] {
@@ -273,8 +269,9 @@ private Q_SLOTS:
     void focusReturnsToTheInputLine() {
         QFETCH(QString, item);
         Fixture f;
-        f.screenName = QStringLiteral("bob");
+        f.target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("bob"));
         f.handles.add(QStringLiteral("m"));
+        f.target.setText(RequestTarget::Field::ServerHandle, QStringLiteral("m"));
         f.window.show();
         QApplication::setActiveWindow(&f.window);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -286,7 +283,7 @@ private Q_SLOTS:
 
     void allListsWithNoHandles() {
         Fixture f;
-        f.screenName = QStringLiteral("bob");
+        f.target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("bob"));
         f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
         QVERIFY(f.events.isEmpty());
         QVERIFY(f.dialogs.asked.isEmpty());

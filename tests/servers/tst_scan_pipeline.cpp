@@ -33,12 +33,12 @@ private Q_SLOTS:
         DocumentLines roomLines(&room);
         ScriptedDialogs dialogs;
         ServerHandleList handles;
-        ServerScan scan(
-            buffer, session, handles,
-            [] {
-                return ScanOptions{false, true, "sn"};
-            },
-            [] { return QString(); });
+        ServerScan scan(buffer, session, handles, [] { return ScanOptions{false, true, "sn"}; });
+        // As the program wires it.
+        QObject::connect(&scan, &ServerScan::accessCodeRequested,
+                         [&](const QString& handle, const QString& sn) {
+                             askForAccessCode(buffer, session, QString(), handle, sn);
+                         });
 
         Options options;
         for (int i = 0; i < SoundCues::kCount; ++i)

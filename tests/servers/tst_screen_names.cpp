@@ -1,3 +1,4 @@
+#include "app/request_target_binding.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/window_reader.h"
@@ -146,7 +147,10 @@ private Q_SLOTS:
         names.setEditable(true);
         info.setEditable(true);
         list.setEditable(true);
-        ScreenNames sn(&names, &info, &list, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, &list, target, dialogs_);
         sn.setFilePath(sns_);
         auto add = [&](const QString& t) {
             names.setEditText(t);
@@ -180,7 +184,10 @@ private Q_SLOTS:
     void listHoldsAtMost256Names() {
         QComboBox names, info;
         names.setEditable(true);
-        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, nullptr, target, dialogs_);
         for (int i = 0; i < 257; ++i) {
             names.setEditText(QStringLiteral("n%1").arg(i));
             sn.Add();
@@ -193,7 +200,10 @@ private Q_SLOTS:
         QComboBox names, info;
         names.setEditable(true);
         info.setEditable(true);
-        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, nullptr, target, dialogs_);
         names.show();
         QTest::keyClicks(names.lineEdit(), QStringLiteral("Dee"));
         QTest::keyClick(names.lineEdit(), Qt::Key_Return);
@@ -212,7 +222,10 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("screen names"), QStringLiteral("name3"),
                       QStringLiteral("leftover"), sns_);
         QComboBox names, info, list;
-        ScreenNames sn(&names, &info, &list, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, &list, target, dialogs_);
         sn.setFilePath(sns_);
         sn.Load_ScreenNames();
         QCOMPARE(names.count(), 3);
@@ -225,7 +238,10 @@ private Q_SLOTS:
         sn.Remove();
         QVERIFY(sn.Save_ScreenNames());
         QComboBox names2, info2;
-        ScreenNames again(&names2, &info2, nullptr, dialogs_);
+        RequestTarget target2;
+        RequestTargetBinding binding2(target2);
+        binding2.bind(&info2, RequestTarget::Field::InfoScreenName);
+        ScreenNames again(&names2, &info2, nullptr, target2, dialogs_);
         again.setFilePath(sns_);
         again.Load_ScreenNames();
         QCOMPARE(again.names().entries(), (QStringList{"", "c"}));
@@ -241,7 +257,10 @@ private Q_SLOTS:
         names.setEditable(true);
         info.setEditable(true);
         list.setEditable(true);
-        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, nullptr, target, dialogs_);
         for (const char* n : {"Ann", "Bob"}) {
             names.setEditText(QString::fromLatin1(n));
             sn.Add();
@@ -266,7 +285,10 @@ private Q_SLOTS:
     void savedInOneWrite() {
         QComboBox names, info;
         names.setEditable(true);
-        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, nullptr, target, dialogs_);
         sn.setFilePath(sns_);
         for (int i = 0; i < ScreenNames::kMaxNames; ++i) {
             names.setEditText(QStringLiteral("name %1").arg(i));
@@ -284,7 +306,10 @@ private Q_SLOTS:
         QCOMPARE(written.size(), 2);
 
         QComboBox names2, info2;
-        ScreenNames again(&names2, &info2, nullptr, dialogs_);
+        RequestTarget target2;
+        RequestTargetBinding binding2(target2);
+        binding2.bind(&info2, RequestTarget::Field::InfoScreenName);
+        ScreenNames again(&names2, &info2, nullptr, target2, dialogs_);
         again.setFilePath(sns_);
         again.Load_ScreenNames();
         QCOMPARE(again.names().entries(), sn.names().entries());
@@ -305,7 +330,10 @@ private Q_SLOTS:
             QVERIFY(parvel::test::writeBytes(sns_, old));
         QComboBox names, info;
         names.setEditable(true);
-        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, nullptr, target, dialogs_);
         sn.setFilePath(sns_);
         for (int i = 0; i < 100; ++i) {
             names.setEditText(QStringLiteral("a rather long screen name %1").arg(i));
@@ -343,7 +371,10 @@ private Q_SLOTS:
         Write_Setting(QStringLiteral("screen names"), QStringLiteral("name0"), QStringLiteral("a"),
                       sns_);
         QComboBox names, info;
-        ScreenNames sn(&names, &info, nullptr, dialogs_);
+        RequestTarget target;
+        RequestTargetBinding binding(target);
+        binding.bind(&info, RequestTarget::Field::InfoScreenName);
+        ScreenNames sn(&names, &info, nullptr, target, dialogs_);
         sn.setFilePath(sns_);
         sn.Load_ScreenNames();
         QCOMPARE(names.count(), 0);

@@ -1,3 +1,4 @@
+#include "app/request_target_binding.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "servers/server_handle_list.h"
@@ -25,15 +26,18 @@ struct Fixture {
     QComboBox combo;
     ScriptedDialogs dialogs;
     ServerHandleList handles;
-    ServerHandles box{&combo, handles, dialogs};
+    RequestTarget target;
+    ServerHandles box{&combo, handles, target, dialogs};
+    RequestTargetBinding binding{target}; // the box, bound as the program binds it
     ScanOptions options;
-    ServerScan scan{buffer, session, handles, [this] { return options; }, [] { return kStamp; }};
-    QSignalSpy sent{&session, &Session::lineSent};
+    ServerScan scan{buffer, session, handles, [this] { return options; }};
+    QSignalSpy asked{&scan, &ServerScan::accessCodeRequested};
 
     QPushButton addButton;
     QPushButton removeButton;
 
     Fixture() {
+        binding.bind(&combo, RequestTarget::Field::ServerHandle, true);
         box.connectButtons(&addButton, &removeButton);
         SessionProbe::setCurrentNick(session, QStringLiteral("me"));
         SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
@@ -45,10 +49,11 @@ struct Fixture {
             all << buffer.at(i).text + QLatin1Char('|') + QString::number(int(buffer.at(i).kind));
         return all;
     }
-    QStringList sentLines() const {
+    // Each server asked for its code, as handle|screen name.
+    QStringList askedFor() const {
         QStringList all;
-        for (const QList<QVariant>& args : sent)
-            all << QString::fromUtf8(args.at(0).toByteArray());
+        for (const QList<QVariant>& args : asked)
+            all << args.at(0).toString() + QLatin1Char('|') + args.at(1).toString();
         return all;
     }
 };
@@ -78,7 +83,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QStringList>("queued");
-        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("asked");
 
         const QString req = QStringLiteral("\r\n\x03"
                                            "1<joe> !Mailer send bob 12");
@@ -87,32 +92,29 @@ private Q_SLOTS:
         const QStringList mailer{QStringLiteral("mailer")};
         QTest::newRow("request line, unrestricted")
             << req << false << true << "sn" << none << mailer
-            << QStringList{announce("MAILER", true), echo(ask)}
-            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
+            << QStringList{announce("MAILER", true)} << QStringList{"mailer|sn"};
         QTest::newRow("request line, restricted")
             << req << true << true << "sn" << none << none << none << none;
         QTest::newRow("advert with coloured trigger, restricted")
             << QStringLiteral("\r\n<srv> type !\x03"
                               "4Mailer send <sn> accesscode")
-            << true << true << "sn" << none << mailer
-            << QStringList{announce("MAILER", true), echo(ask)}
-            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
+            << true << true << "sn" << none << mailer << QStringList{announce("MAILER", true)}
+            << QStringList{"mailer|sn"};
         QTest::newRow("option off") << req << false << false << "sn" << none << mailer
                                     << QStringList{announce("MAILER", false)} << none;
         QTest::newRow("blank screen name") << req << false << true << "   " << none << mailer
                                            << QStringList{announce("MAILER", false)} << none;
         QTest::newRow("screen name sent as typed")
             << req << false << true << " s n " << none << mailer
-            << QStringList{announce("MAILER", true), echo("!mailer send  s n  accesscode")}
-            << QStringList{"PRIVMSG #room :!mailer send  s n  accesscode\r\n"};
+            << QStringList{announce("MAILER", true)} << QStringList{"mailer| s n "};
         QTest::newRow("known handle")
             << req << false << true << "sn" << mailer << mailer << none << none;
         QTest::newRow("own echo of the request")
             << echo(ask).chopped(2) << false << true << "sn" << mailer << mailer << none << none;
         QTest::newRow("known in other case is new")
             << req << false << true << "sn" << QStringList{"Mailer"}
-            << QStringList{"Mailer", "mailer"} << QStringList{announce("MAILER", true), echo(ask)}
-            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
+            << QStringList{"Mailer", "mailer"} << QStringList{announce("MAILER", true)}
+            << QStringList{"mailer|sn"};
         QTest::newRow("no handle found") << QStringLiteral("!mailer send bob") << false << true
                                          << "sn" << none << none << none << none;
         // One more letter and the request would pass what a server relays on one line.
@@ -122,9 +124,7 @@ private Q_SLOTS:
         QTest::newRow("longest handle that can be asked")
             << QStringLiteral("\r\n<joe> !") + longest + QStringLiteral(" send x") << false << true
             << "sn" << none << QStringList{longest}
-            << QStringList{announce(longest.toUpper(), true),
-                           echo("!" + longest + " send sn accesscode")}
-            << QStringList{"PRIVMSG #room :!" + longest + " send sn accesscode\r\n"};
+            << QStringList{announce(longest.toUpper(), true)} << QStringList{longest + "|sn"};
         QTest::newRow("handle too long to ask for")
             << QStringLiteral("\r\n<joe> !") + longest + QStringLiteral("h send x") << false << true
             << "sn" << none << none << none << none;
@@ -136,8 +136,7 @@ private Q_SLOTS:
             << false << true << "sn" << mailer << mailer << none << none;
         QTest::newRow("new handle asked without its control characters")
             << QStringLiteral("\r\n<joe> !Mailer\n\x01 send bob 12") << false << true << "sn"
-            << none << mailer << QStringList{announce("MAILER", true), echo(ask)}
-            << QStringList{"PRIVMSG #room :" + ask + "\r\n"};
+            << none << mailer << QStringList{announce("MAILER", true)} << QStringList{"mailer|sn"};
         QTest::newRow("handle ends in bang")
             << QStringLiteral("\r\n<s> type mailer! send x accesscode") << true << true << "sn"
             << none << none << none << none;
@@ -150,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         QFETCH(QStringList, queued);
-        QFETCH(QStringList, sent);
+        QFETCH(QStringList, asked);
         Fixture f;
         f.options = {restrict, request, screenName};
         for (const QString& h : before)
@@ -158,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(f.scan.scanLine(line), after.size() > before.size());
         QCOMPARE(f.handles.entries(), after);
         QCOMPARE(f.bufferTexts(), queued);
-        QCOMPARE(f.sentLines(), sent);
+        QCOMPARE(f.askedFor(), asked);
     }
 
     // A server is asked once per connection, however often the list forgets it; the next
@@ -167,7 +166,7 @@ private Q_SLOTS:
         Fixture f;
         f.options = {false, true, QStringLiteral("sn")};
         const QString line = QStringLiteral("\r\n<bot> !mailer send x");
-        const QString ask = QStringLiteral("PRIVMSG #room :!mailer send sn accesscode\r\n");
+        const QString ask = QStringLiteral("mailer|sn");
         QVERIFY(f.scan.scanLine(line));
         f.handles.clear();
         f.buffer = OutputBuffer();
@@ -176,11 +175,11 @@ private Q_SLOTS:
         QCOMPARE(f.bufferTexts(), QStringList{QStringLiteral("\r\n") + ServerScan::kPrefix +
                                               QStringLiteral("MAILER") + ServerScan::kMiddle +
                                               ServerScan::kAskedBefore + QStringLiteral("|5")});
-        QCOMPARE(f.sentLines(), QStringList{ask});
+        QCOMPARE(f.askedFor(), QStringList{ask});
         f.scan.forgetAsked();
         f.handles.clear();
         QVERIFY(f.scan.scanLine(line));
-        QCOMPARE(f.sentLines(), (QStringList{ask, ask}));
+        QCOMPARE(f.askedFor(), (QStringList{ask, ask}));
     }
 
     // Out of a room nothing is asked, announced or kept; back in one, the same line asks.
@@ -200,11 +199,11 @@ private Q_SLOTS:
         QVERIFY(!f.scan.scanLine(line));
         QCOMPARE(f.handles.entries(), QStringList());
         QCOMPARE(f.bufferTexts(), QStringList());
-        QCOMPARE(f.sentLines(), QStringList());
+        QCOMPARE(f.askedFor(), QStringList());
         SessionProbe::setState(f.session, ConnectionState::Registered);
         SessionProbe::setCurrentRoom(f.session, QStringLiteral("#room"));
         QVERIFY(f.scan.scanLine(line));
-        QCOMPARE(f.sentLines(), QStringList{"PRIVMSG #room :!mailer send sn accesscode\r\n"});
+        QCOMPARE(f.askedFor(), QStringList{"mailer|sn"});
     }
 
     void handlesSortedIgnoringCase() {

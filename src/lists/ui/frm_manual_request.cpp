@@ -36,8 +36,8 @@ frmManualRequest::frmManualRequest(const ManualRequestOpening& opening, Dialogs&
     setWindowTitle(QStringLiteral("Manual Request"));
     setModal(true);
     buildControls();
-    requests_ = new ManualRequests(
-        dialogs, std::move(hooks), [this] { return cmbManualAOLSN->currentText(); }, this);
+    requests_ = new ManualRequests(dialogs, std::move(hooks), this);
+    bindTyped();
     lstRequests->setModel(&requests_->list());
     applyOpening(opening, mainWindow);
 
@@ -105,10 +105,33 @@ void frmManualRequest::buildControls() {
     resize(420, 360);
 }
 
+// The boxes and what the requests read, in step both ways.
+void frmManualRequest::bindTyped() {
+    using T = ManualRequests::Typed;
+    connect(cmbRequestFrom, &QComboBox::editTextChanged, requests_,
+            [this](const QString& text) { requests_->setTyped(T::Server, text); });
+    connect(txtRequest, &QLineEdit::textChanged, requests_,
+            [this](const QString& text) { requests_->setTyped(T::Mail, text); });
+    connect(cmbManualAOLSN, &QComboBox::editTextChanged, requests_,
+            [this](const QString& text) { requests_->setTyped(T::ScreenName, text); });
+    connect(requests_, &ManualRequests::typedChanged, this, [this](T field) {
+        const QString& text = requests_->typed(field);
+        if (field == T::Mail) {
+            if (txtRequest->text() != text)
+                txtRequest->setText(text);
+            return;
+        }
+        QComboBox* box = field == T::Server ? cmbRequestFrom : cmbManualAOLSN;
+        if (box->currentText() != text)
+            box->setEditText(text);
+    });
+}
+
 void frmManualRequest::applyOpening(const ManualRequestOpening& opening, QWidget* mainWindow) {
     cmbRequestFrom->addItems(opening.handles);
-    cmbRequestFrom->setEditText(opening.handle);
-    cmbManualAOLSN->setEditText(opening.screenName);
+    // Adding the entries may have chosen the first; the handle is the opening's.
+    requests_->setTyped(ManualRequests::Typed::Server, opening.handle);
+    requests_->setTyped(ManualRequests::Typed::ScreenName, opening.screenName);
 
     QHeaderView* header = lstRequests->header();
     for (int c = 0; c < 2; ++c) {
@@ -128,10 +151,8 @@ void frmManualRequest::applyOpening(const ManualRequestOpening& opening, QWidget
 }
 
 void frmManualRequest::cmdAdd_Click() {
-    if (!requests_->Add(cmbRequestFrom->currentText(), txtRequest->text()))
-        return;
-    txtRequest->clear();
-    txtRequest->setFocus();
+    if (requests_->Add())
+        txtRequest->setFocus();
 }
 
 void frmManualRequest::cmdReturn_Click() {

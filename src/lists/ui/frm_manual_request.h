@@ -64,6 +64,7 @@ public Q_SLOTS:
 
 private:
     void buildControls();
+    void bindTyped();
     void applyOpening(const ManualRequestOpening& opening, QWidget* mainWindow);
 
     ManualRequests* requests_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/ui/typed_box.h"
+#include "session/request_target.h"
 #include "session/text_rules.h"
 
 #include <QApplication>
@@ -46,15 +47,13 @@ QAction* namedAction(QMenu* menu, const char* name, const char* caption) {
 
 } // namespace
 
-ListPanel::ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs,
+ListPanel::ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs, RequestTarget& target,
                      RequestHooks requestHooks, ListPanelHooks hooks, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)),
+    : QObject(parent), dialogs_(dialogs), requestTarget_(target), hooks_(std::move(hooks)),
       model_(new ServerListModel(this)) {
     buildControls(listPage, toolPage);
     buildMenus();
-    requestHooks.handle = [this] { return txtListServer->text(); };
-    requestHooks.listScreenName = [this] { return cmbListAOLSN->currentText(); };
-    queue_ = new RequestQueue(*model_, dialogs_, std::move(requestHooks), this);
+    queue_ = new RequestQueue(*model_, dialogs_, requestTarget_, std::move(requestHooks), this);
     connectControls();
 }
 
@@ -222,10 +221,9 @@ void ListPanel::Load_FromFile() {
     // The read is the next step on the event loop, so the label behind the list is painted
     // first.
     QTimer::singleShot(0, this, [this, path] {
-        QString handle = txtListServer->text();
+        QString handle = requestTarget_.listHandle();
         Load_ListFile(path, *model_, &handle);
-        if (handle != txtListServer->text())
-            txtListServer->setText(handle);
+        requestTarget_.setText(RequestTarget::Field::ListHandle, handle);
         // Shown again also after a read error, with what was read.
         lstServerList->show();
         setListButtonsEnabled(true);

@@ -18,6 +18,7 @@ class QWidget;
 namespace parvel {
 
 class Dialogs;
+class RequestTarget;
 class ServerListModel;
 class ServerListView;
 
@@ -38,9 +39,10 @@ struct ListPanelHooks {
 class ListPanel : public QObject {
     Q_OBJECT
 public:
-    // requestHooks.handle and .listScreenName are filled from this panel's own boxes.
-    ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs, RequestHooks requestHooks,
-              ListPanelHooks hooks, QObject* parent = nullptr);
+    // The requests read target, which this panel's boxes are bound to by whoever builds it;
+    // a list file's handle line sets its handle.
+    ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs, RequestTarget& target,
+              RequestHooks requestHooks, ListPanelHooks hooks, QObject* parent = nullptr);
     ~ListPanel() override;
 
     QComboBox* cmbListAOLSN = nullptr;
@@ -92,6 +94,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Dialogs& dialogs_;
+    RequestTarget& requestTarget_;
     ListPanelHooks hooks_;
     ServerListModel* model_;
     RequestQueue* queue_ = nullptr;

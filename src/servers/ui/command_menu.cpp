@@ -5,11 +5,10 @@
 #include "platform/step_run.h"
 #include "servers/server_handle_list.h"
 #include "session/output_buffer.h"
+#include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/session.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -77,11 +76,11 @@ QString CommandMenu::firstProblem(int checks) const {
         if (!refusal.isEmpty())
             return refusal;
     }
-    if ((checks & ScreenName) && isBlank(c_.screenName ? c_.screenName() : QString()))
+    if ((checks & ScreenName) && isBlank(c_.target->infoScreenName()))
         return kNoScreenName;
-    if ((checks & Code) && isBlank(c_.txtAccessCode->text()))
+    if ((checks & Code) && isBlank(c_.target->accessCode()))
         return kNoCode;
-    if ((checks & Handle) && isBlank(c_.cmbServers->currentText()))
+    if ((checks & Handle) && isBlank(c_.target->serverHandle()))
         return kNoHandle;
     return QString();
 }
@@ -103,12 +102,9 @@ void CommandMenu::say(const QString& handle, const QString& tail) {
                        text + QStringLiteral("\r\n"));
 }
 
-void CommandMenu::single(const QString& verb, const QString& argument, QLineEdit* emptyAfter) {
-    const QString sn = c_.screenName ? c_.screenName() : QString();
-    say(c_.cmbServers->currentText(),
-        QLatin1Char(' ') + verb + QLatin1Char(' ') + sn + QLatin1Char(' ') + argument);
-    if (emptyAfter)
-        emptyAfter->clear();
+void CommandMenu::single(const QString& verb, const QString& argument) {
+    say(c_.target->serverHandle(), QLatin1Char(' ') + verb + QLatin1Char(' ') +
+                                       c_.target->infoScreenName() + QLatin1Char(' ') + argument);
     if (c_.cmbSend)
         c_.cmbSend->setFocus();
 }
@@ -121,8 +117,9 @@ void CommandMenu::Request_Code() {
 void CommandMenu::Verify_Code() {
     if (!passes(Connected | ScreenName | Code | Handle))
         return;
-    // The box is emptied once the code has gone out.
-    single(QStringLiteral("verify"), c_.txtAccessCode->text(), c_.txtAccessCode);
+    single(QStringLiteral("verify"), c_.target->accessCode());
+    // The code is emptied once it has gone out.
+    c_.target->setText(RequestTarget::Field::AccessCode, QString());
 }
 
 void CommandMenu::Request_List() {
@@ -165,7 +162,7 @@ void CommandMenu::Request_AllLists() {
     setBusy(true);
     // The list as it stood when asked; it may change while we wait between servers.
     const QStringList handles = c_.handles ? c_.handles->entries() : QStringList();
-    const QString sn = c_.screenName ? c_.screenName() : QString();
+    const QString sn = c_.target->infoScreenName();
     allLists_ = new StepRun(this);
     // Every line goes to the connection the command began on.
     allLists_->endOn(&session_, &Session::connectionEnded);

@@ -9,8 +9,6 @@
 #include <functional>
 
 class QAction;
-class QComboBox;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QWidget;
@@ -19,6 +17,7 @@ namespace parvel {
 
 class Dialogs;
 class OutputBuffer;
+class RequestTarget;
 class ServerHandleList;
 class Session;
 class StepRun;
@@ -29,12 +28,10 @@ class CommandMenu : public QObject {
 public:
     struct Controls {
         QPushButton* cmdCommands = nullptr;
-        QComboBox* cmbServers = nullptr;
-        QLineEdit* txtAccessCode = nullptr;
-        QWidget* cmbSend = nullptr;          // takes the focus afterwards
-        QWidget* window = nullptr;           // shows the busy pointer during "Request All Lists"
-        std::function<QString()> screenName; // cmbInfoAOLSN
-        const ServerHandleList* handles = nullptr; // what cmbServers lists
+        QWidget* cmbSend = nullptr;      // takes the focus afterwards
+        QWidget* window = nullptr;       // shows the busy pointer during "Request All Lists"
+        RequestTarget* target = nullptr; // the handle, the access code and the screen name
+        const ServerHandleList* handles = nullptr; // "Request All Lists" asks each of these
     };
     CommandMenu(Controls controls, Session& session, OutputBuffer& buffer, Dialogs& dialogs,
                 TimestampHook timestamp, QObject* parent = nullptr);
@@ -78,7 +75,7 @@ private:
     QString firstProblem(int checks) const;
     bool passes(int checks);
     void say(const QString& handle, const QString& tail);
-    void single(const QString& verb, const QString& argument, QLineEdit* emptyAfter = nullptr);
+    void single(const QString& verb, const QString& argument);
     void buildMenu();
     void setBusy(bool busy);
     void requestNextList(const QStringList& handles, qsizetype next, const QString& sn);

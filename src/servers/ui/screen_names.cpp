@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "platform/ui/typed_box.h"
 #include "platform/write_failure.h"
+#include "session/request_target.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -76,9 +77,10 @@ QString normalizedScreenName(const QString& text) {
     return QString(text).remove(QLatin1Char(' ')).toLower();
 }
 
-ScreenNames::ScreenNames(QComboBox* names, QComboBox* info, QComboBox* list, Dialogs& dialogs,
-                         QObject* parent)
-    : QObject(parent), cmbScreenNamesNames_(names), cmbInfoAOLSN_(info), dialogs_(dialogs) {
+ScreenNames::ScreenNames(QComboBox* names, QComboBox* info, QComboBox* list, RequestTarget& target,
+                         Dialogs& dialogs, QObject* parent)
+    : QObject(parent), cmbScreenNamesNames_(names), cmbInfoAOLSN_(info), target_(target),
+      dialogs_(dialogs) {
     // Only Add puts names into the list, and it adds the name as typed: the box neither
     // inserts typed text by itself nor turns it into a listed name.
     makeTypedBox(cmbScreenNamesNames_);
@@ -100,7 +102,7 @@ void ScreenNames::setListBox(QComboBox* cmbListAOLSN) {
 void ScreenNames::Load_ScreenNames() {
     // Start-up has just put the screen name in use into the box; the names coming in must not
     // throw it away.
-    const QString inUse = cmbInfoAOLSN_->currentText();
+    const QString inUse = target_.infoScreenName();
     const int before = names_.size();
     names_.load(ini::readFileText(snsPath_));
     if (names_.size() == before)
@@ -108,7 +110,7 @@ void ScreenNames::Load_ScreenNames() {
     Fill_ScreenNameBoxes();
     // The box would show the first name as if chosen, and Add would add it a second time.
     clearChoice(cmbScreenNamesNames_);
-    cmbInfoAOLSN_->setEditText(inUse);
+    target_.setText(RequestTarget::Field::InfoScreenName, inUse);
 }
 
 bool ScreenNames::Save_ScreenNames() const {
@@ -147,8 +149,9 @@ void ScreenNames::afterChange() {
     Fill_ScreenNameBoxes();
     clearChoice(cmbScreenNamesNames_);
     cmbScreenNamesNames_->setFocus();
-    cmbInfoAOLSN_->setEditText(normalizedScreenName(
-        Read_Setting(QStringLiteral("screen name"), QStringLiteral("last used"), QString())));
+    target_.setText(RequestTarget::Field::InfoScreenName,
+                    normalizedScreenName(Read_Setting(QStringLiteral("screen name"),
+                                                      QStringLiteral("last used"), QString())));
 }
 
 } // namespace parvel

@@ -14,6 +14,7 @@ class QComboBox;
 namespace parvel {
 
 class Dialogs;
+class RequestTarget;
 
 // The signed-on screen name read from the chat client's Welcome window, or "" when there is
 // none.
@@ -33,9 +34,10 @@ class ScreenNames : public QObject {
 public:
     static constexpr int kMaxNames = ScreenNameList::kMaxNames;
 
-    // listBox may be null until the List page exists.
+    // listBox may be null until the List page exists. cmbInfoAOLSN is bound to target's screen
+    // name in use by whoever builds this.
     ScreenNames(QComboBox* cmbScreenNamesNames, QComboBox* cmbInfoAOLSN, QComboBox* cmbListAOLSN,
-                Dialogs& dialogs, QObject* parent = nullptr);
+                RequestTarget& target, Dialogs& dialogs, QObject* parent = nullptr);
 
     void setFilePath(const QString& snsIni) { snsPath_ = snsIni; }
     void setListBox(QComboBox* cmbListAOLSN);
@@ -61,6 +63,7 @@ private:
     QComboBox* cmbScreenNamesNames_;
     QComboBox* cmbInfoAOLSN_;
     QComboBox* cmbListAOLSN_ = nullptr;
+    RequestTarget& target_;
     Dialogs& dialogs_;
     QString snsPath_;
 };

@@ -9,16 +9,18 @@ class QComboBox;
 namespace parvel {
 
 class Dialogs;
+class RequestTarget;
 class ServerHandleList;
 
-// cmbServers over the handles list: the Add and Remove buttons, and the edit field, which is
-// the handle the command menu addresses. A handle found or added keeps what the field shows,
-// or becomes its text when it shows none; emptying the list empties the field too.
+// cmbServers over the handles list: the Add and Remove buttons, and the edit field, bound to
+// the handle the command menu addresses. A handle found or added keeps the handle addressed,
+// or becomes it when there is none; emptying the list empties the handle too.
 class ServerHandles : public QObject {
     Q_OBJECT
 public:
-    ServerHandles(QComboBox* cmbServers, ServerHandleList& handles, Dialogs& dialogs,
-                  QObject* parent = nullptr);
+    // cmbServers is bound to target's handle by whoever builds this.
+    ServerHandles(QComboBox* cmbServers, ServerHandleList& handles, RequestTarget& target,
+                  Dialogs& dialogs, QObject* parent = nullptr);
 
     static inline const QString kDuplicate =
         QStringLiteral("That server already exists in the list.");
@@ -32,9 +34,11 @@ public:
 private:
     void rememberEditField();
     void restoreEditField();
+    void clearHandle();
 
     QComboBox* cmb_;
     ServerHandleList& handles_;
+    RequestTarget& target_;
     Dialogs& dialogs_;
     QString shown_;
     bool noChoice_ = true;
