@@ -11,8 +11,8 @@
 #include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/write_failure.h"
-#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
 
 #include <QComboBox>
@@ -86,10 +86,10 @@ void removeLeftoverSaves(const QString& folder) {
                          QStringLiteral("channels.txt"), QStringLiteral("irc_servers.txt")});
 }
 
-AppRuntime::AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffer,
-                       Dialogs& dialogs, const WindowReader& windowReader, QObject* parent)
-    : QObject(parent), main_(main), folder_(folder), dialogs_(dialogs),
-      windowReader_(windowReader), buffer_(&buffer) {
+AppRuntime::AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffer, Dialogs& dialogs,
+                       const WindowReader& windowReader, QObject* parent)
+    : QObject(parent), main_(main), folder_(folder), dialogs_(dialogs), windowReader_(windowReader),
+      buffer_(&buffer) {
     screenWidthPixels = [] {
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().width() : 0;

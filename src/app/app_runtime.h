@@ -76,10 +76,10 @@ public:
 
     // Hooks for the parts of the main window that other features build. Unset hooks do
     // nothing.
-    std::function<int()> screenWidthPixels;             // default: the primary screen's width
-    std::function<void()> closeConnection;              // close the socket, state "0"
-    std::function<void()> disconnect; // the Connect page's Disconnect, when it offers one
-    std::function<void()> autoUpdateCheck;              // the automatic update check
+    std::function<int()> screenWidthPixels; // default: the primary screen's width
+    std::function<void()> closeConnection;  // close the socket, state "0"
+    std::function<void()> disconnect;       // the Connect page's Disconnect, when it offers one
+    std::function<void()> autoUpdateCheck;  // the automatic update check
     std::function<void(int, int)> setServerListColumns; // list window column1, column2 (twips)
     std::function<std::pair<int, int>()> serverListColumns;
     std::function<QString()> currentRoom; // for request log records

@@ -28,24 +28,21 @@ namespace parvel {
 
 namespace {
 
-template <typename W> W* named(W* w, const char* name)
-{
+template <typename W> W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
-QLabel* linkLabel(const char* caption, const char* name)
-{
-    auto* l = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QLatin1String(caption))),
-                    name);
+QLabel* linkLabel(const char* caption, const char* name) {
+    auto* l =
+        named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QLatin1String(caption))), name);
     l->setTextFormat(Qt::RichText);
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     return l;
 }
 
 // The port box takes what the longest port number needs in its font, the server box the rest.
-void fitPortBox(QLineEdit* box)
-{
+void fitPortBox(QLineEdit* box) {
     const QStyle* style = box->style();
     const QMargins text = box->textMargins();
     const int lineEditInner = 2 * 2; // QLineEdit keeps 2 pixels either side of its text
@@ -57,8 +54,7 @@ void fitPortBox(QLineEdit* box)
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
-{
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(baseCaption());
     setCentralWidget(new QWidget(this));
@@ -78,8 +74,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain() = default;
 
-void frmMain::buildTabs()
-{
+void frmMain::buildTabs() {
     QWidget* central = centralWidget();
     tabMain = named(new QTabWidget(central), "tabMain");
     for (const char* caption : {"Status", "", "List", "Options", "Help (web)"})
@@ -103,8 +98,7 @@ void frmMain::buildTabs()
     webHelp = named(new HelpView(picHelp), "webHelp");
 }
 
-void frmMain::buildRightColumn()
-{
+void frmMain::buildRightColumn() {
     QWidget* central = centralWidget();
     picWhosHere = named(new QWidget(central), "picWhosHere");
     lblWhoshere = named(new QLabel(QStringLiteral("Who's Here (0)"), picWhosHere), "lblWhoshere");
@@ -156,8 +150,7 @@ void frmMain::buildRightColumn()
     fitPortBox(txtConnectPort);
 }
 
-void frmMain::buildConnectPanel()
-{
+void frmMain::buildConnectPanel() {
     auto* form = new QFormLayout(picTab[0]);
     form->setContentsMargins(1, 2, 1, 2);
     // Twelve rows share a short panel: tight rows leave each box the height of its text.
@@ -193,8 +186,7 @@ void frmMain::buildConnectPanel()
     form->addRow(lblRTBSizePeakID, lblRTBSizePeak);
 }
 
-void frmMain::buildInfoPanel()
-{
+void frmMain::buildInfoPanel() {
     auto* form = new QFormLayout(picTab[1]);
     form->setContentsMargins(1, 2, 1, 2);
     form->setVerticalSpacing(2);
@@ -224,8 +216,7 @@ void frmMain::buildInfoPanel()
     form->addRow(lblSentAd);
 }
 
-void frmMain::buildInputRow()
-{
+void frmMain::buildInputRow() {
     cmbSend = named(new QComboBox(centralWidget()), "cmbSend");
     makeTypedBox(cmbSend);
     cmdSend = named(new QPushButton(QStringLiteral("Send"), centralWidget()), "cmdSend");
@@ -240,8 +231,7 @@ void frmMain::buildInputRow()
     statusBar()->addPermanentWidget(barStatusWaiting);
 }
 
-void frmMain::wireChatViews()
-{
+void frmMain::wireChatViews() {
     txtStatus->setFocusTarget(cmbSend);
     txtChannel->setFocusTarget(cmbSend);
     // No new text arrives while the user selects in the room.
@@ -251,14 +241,12 @@ void frmMain::wireChatViews()
         connect(v, &ChatView::mouseMoved, barStatusPanel2, &QLabel::clear);
 }
 
-void frmMain::closeEvent(QCloseEvent* event)
-{
+void frmMain::closeEvent(QCloseEvent* event) {
     Q_EMIT closing();
     event->accept();
 }
 
-void frmMain::changeEvent(QEvent* event)
-{
+void frmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Q_EMIT activated();
@@ -266,8 +254,7 @@ void frmMain::changeEvent(QEvent* event)
         applyLayout();
 }
 
-void frmMain::resizeEvent(QResizeEvent* event)
-{
+void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     applyLayout();
 }

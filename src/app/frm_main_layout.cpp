@@ -15,8 +15,7 @@
 
 namespace parvel {
 
-void frmMain::applyLayout()
-{
+void frmMain::applyLayout() {
     if (!tabMain)
         return;
     if (stayOnTop())
@@ -65,8 +64,7 @@ void frmMain::applyLayout()
     cmbSend->setFocus();
 }
 
-void frmMain::showContainerFor(int tab)
-{
+void frmMain::showContainerFor(int tab) {
     QWidget* boxes[] = {picStatus, picChannel, picList, picOptions, picHelp};
     for (int i = 0; i < 5; ++i) {
         boxes[i]->setVisible(i == tab);
@@ -74,8 +72,7 @@ void frmMain::showContainerFor(int tab)
     }
 }
 
-void frmMain::putRoomViewIn(QWidget* container)
-{
+void frmMain::putRoomViewIn(QWidget* container) {
     if (txtChannel->parentWidget() == container)
         return;
     // The one room view moves; its document and scroll position go with it.
@@ -83,8 +80,7 @@ void frmMain::putRoomViewIn(QWidget* container)
     txtChannel->show();
 }
 
-void frmMain::onTabChanged(int tab)
-{
+void frmMain::onTabChanged(int tab) {
     showContainerFor(tab);
     if (tab == 1) {
         putRoomViewIn(picChannel);
@@ -101,8 +97,7 @@ void frmMain::onTabChanged(int tab)
     cmbSend->setFocus();
 }
 
-void frmMain::Show_RoomTab()
-{
+void frmMain::Show_RoomTab() {
     if (tabMain->currentIndex() != 1)
         tabMain->setCurrentIndex(1); // runs the room-tab steps
     else

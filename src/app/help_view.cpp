@@ -15,31 +15,28 @@ const QUrl kShippedAddress(QStringLiteral("qrc:/help/help.html"));
 
 } // namespace
 
-HelpView::HelpView(QWidget* parent) : QTextBrowser(parent), network_(new QNetworkAccessManager(this))
-{
+HelpView::HelpView(QWidget* parent)
+    : QTextBrowser(parent), network_(new QNetworkAccessManager(this)) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpView::onLinkClicked);
     connect(network_, &QNetworkAccessManager::finished, this, &HelpView::onFinished);
 }
 
-QString HelpView::failureText(const QUrl& address, const QString& reason)
-{
+QString HelpView::failureText(const QUrl& address, const QString& reason) {
     if (address.isEmpty())
         return QStringLiteral("The help page could not be loaded (%1).").arg(reason);
     return QStringLiteral("The help page %1 could not be loaded (%2).")
         .arg(address.toDisplayString(), reason);
 }
 
-QString HelpView::shippedPage()
-{
+QString HelpView::shippedPage() {
     initShippedResources();
     QFile page(kShippedAddress.path().prepend(QLatin1Char(':')));
     return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
 }
 
-void HelpView::showShipped(const QString& why)
-{
+void HelpView::showShipped(const QString& why) {
     document()->setBaseUrl(kShippedAddress);
     // The line goes in front of the page's own heading, so it is the first thing read.
     QString page = shippedPage();
@@ -49,8 +46,7 @@ void HelpView::showShipped(const QString& why)
     setHtml(page);
 }
 
-void HelpView::showHelp()
-{
+void HelpView::showHelp() {
     if (pending_)
         pending_->abort();
     if (!address.isValid() || address.isRelative()) {
@@ -66,8 +62,7 @@ void HelpView::showHelp()
     pending_ = network_->get(request);
 }
 
-void HelpView::onFinished(QNetworkReply* reply)
-{
+void HelpView::onFinished(QNetworkReply* reply) {
     reply->deleteLater();
     if (reply != pending_)
         return;
@@ -83,8 +78,7 @@ void HelpView::onFinished(QNetworkReply* reply)
     Q_EMIT loaded(true);
 }
 
-void HelpView::onLinkClicked(const QUrl& link)
-{
+void HelpView::onLinkClicked(const QUrl& link) {
     const QUrl target = document()->baseUrl().resolved(link);
     const QString scheme = target.scheme().toLower();
     // A link inside the shipped page moves within it.

@@ -4,8 +4,7 @@
 
 namespace parvel {
 
-std::optional<IrcUrl> parseIrcUrl(const QString& text, QString* why)
-{
+std::optional<IrcUrl> parseIrcUrl(const QString& text, QString* why) {
     const auto fail = [&](const QString& reason) -> std::optional<IrcUrl> {
         *why = QStringLiteral("Cannot read the address \"%1\": %2").arg(text, reason);
         return std::nullopt;

@@ -10,8 +10,8 @@ namespace parvel {
 struct IrcUrl {
     QString host;
     quint16 port = 6667;
-    QString channel; // with its leading "#", empty when none
-    QString nick;    // from irc://nick@host, empty when none
+    QString channel;  // with its leading "#", empty when none
+    QString nick;     // from irc://nick@host, empty when none
     bool tls = false; // ircs://
 };
 

@@ -3,10 +3,10 @@
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "platform/shown_text.h"
-#include "session/ui/channel_list.h"
 #include "session/chat_timestamp.h"
-#include "session/ui/connect_page.h"
 #include "session/display_tick.h"
+#include "session/ui/channel_list.h"
+#include "session/ui/connect_page.h"
 #include "session/ui/user_commands.h"
 
 #include <QComboBox>
@@ -21,8 +21,7 @@
 
 namespace parvel {
 
-IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
-{
+IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window) {
     connectPage_ = std::make_unique<ConnectPage>(
         ConnectControls{w_.txtConnectNick, w_.txtAlternateNick, w_.cmbConnectServer,
                         w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
@@ -64,9 +63,9 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window)
 
 IrcWiring::~IrcWiring() = default;
 
-void IrcWiring::wireInput(Dialogs& dialogs)
-{
-    userCommands_ = std::make_unique<UserCommands>(w_.cmbSend, w_.cmdSend, session, buffer, dialogs);
+void IrcWiring::wireInput(Dialogs& dialogs) {
+    userCommands_ =
+        std::make_unique<UserCommands>(w_.cmbSend, w_.cmdSend, session, buffer, dialogs);
     userCommands_->timestamp = [this] { return Chat_Timestamp(timestamps); };
     userCommands_->currentTab = [this] { return w_.tabMain->currentIndex(); };
     userCommands_->writeStatusDirect = [this](const QString& text, const QColor& color) {
@@ -77,7 +76,8 @@ void IrcWiring::wireInput(Dialogs& dialogs)
     channelList_ = std::make_unique<ChannelList>(w_.lstChannels, w_.channels, session, dialogs);
     channelList_->focusTarget = w_.cmbSend;
     const auto onLink = [](QLabel* label, ChannelList* list, void (ChannelList::*action)()) {
-        QObject::connect(label, &QLabel::linkActivated, list, [list, action] { (list->*action)(); });
+        QObject::connect(label, &QLabel::linkActivated, list,
+                         [list, action] { (list->*action)(); });
     };
     onLink(w_.lblJoin, channelList_.get(), &ChannelList::join);
     onLink(w_.lblChannelsAdd, channelList_.get(), &ChannelList::add);
@@ -85,14 +85,12 @@ void IrcWiring::wireInput(Dialogs& dialogs)
     onLink(w_.lblChannelsReset, channelList_.get(), &ChannelList::reset);
 }
 
-std::optional<int> IrcWiring::displayTick()
-{
+std::optional<int> IrcWiring::displayTick() {
     return displayOldest(buffer, parser.parsing(), w_.txtStatus->document(),
                          w_.txtChannel->document(), roomColors);
 }
 
-void IrcWiring::openUrl(const IrcUrl& url)
-{
+void IrcWiring::openUrl(const IrcUrl& url) {
     IrcServerList& servers = w_.ircServers;
     int index = servers.indexOf(url.host, url.port, url.tls);
     if (index < 0) {

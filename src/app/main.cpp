@@ -4,12 +4,12 @@
 #include "app/irc_url.h"
 #include "app/irc_wiring.h"
 #include "platform/console_dialogs.h"
-#include "platform/ui/qt_dialogs.h"
 #include "platform/instance_lock.h"
 #include "platform/program_folder.h"
 #include "platform/program_name.h"
 #include "platform/signal_bridge.h"
 #include "platform/sound_output.h"
+#include "platform/ui/qt_dialogs.h"
 #include "platform/window_reader.h"
 
 #include <QApplication>

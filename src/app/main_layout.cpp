@@ -13,17 +13,17 @@ constexpr int kTabLeft = 120;
 constexpr int kTabTop = 90;
 constexpr int kHidden = 30; // views sit this far over their container's corner
 
-QRect over(int width, int height) { return {-kHidden, -kHidden, width + kHidden, height + kHidden}; }
+QRect over(int width, int height) {
+    return {-kHidden, -kHidden, width + kHidden, height + kHidden};
+}
 
 } // namespace
 
-QRect toPixels(const QRect& t)
-{
+QRect toPixels(const QRect& t) {
     return {toPixels(t.x()), toPixels(t.y()), toPixels(t.width()), toPixels(t.height())};
 }
 
-MainLayout computeLayout(const LayoutInput& in)
-{
+MainLayout computeLayout(const LayoutInput& in) {
     MainLayout out;
     if (in.minimised)
         return out;

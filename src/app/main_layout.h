@@ -7,7 +7,7 @@ namespace parvel {
 // Where the main window's regions go for a given window size. All values in twips
 // (15 twips per pixel at 96 dots per inch).
 struct LayoutInput {
-    int outerWidth = 0;  // the window with its frame
+    int outerWidth = 0; // the window with its frame
     int outerHeight = 0;
     bool maximised = false;
     bool minimised = false;
@@ -35,8 +35,12 @@ struct MainLayout {
 MainLayout computeLayout(const LayoutInput& in);
 
 // Twips to pixels and back at 15 twips per pixel.
-constexpr int toPixels(int twips) { return twips / 15; }
-constexpr int toTwips(int pixels) { return pixels * 15; }
+constexpr int toPixels(int twips) {
+    return twips / 15;
+}
+constexpr int toTwips(int pixels) {
+    return pixels * 15;
+}
 QRect toPixels(const QRect& twips);
 
 // The fixed frame allowance of the design, used to turn the client area into the outer size.

@@ -113,8 +113,7 @@ void OptionsBinding::showField(OptionField field) {
             if (!selectSavedFace(font.box, options_.text(field))) {
                 // A face this system lacks: the box shows the face the lists are drawn in
                 // instead, and the option keeps the face chosen, so it is stored as it was.
-                font.box->setCurrentIndex(
-                    font.box->findText(drawnListFace(options_.text(field))));
+                font.box->setCurrentIndex(font.box->findText(drawnListFace(options_.text(field))));
                 return;
             }
         } else {

@@ -41,10 +41,10 @@ struct ServersControls {
     QLabel* lblBufferSizePeak = nullptr;
     QLabel* lblRTBSizePeak = nullptr;
     std::array<SoundRow, SoundCues::kCount> soundRows{};
-    RequestTarget* target = nullptr;     // handle, access code, screen name; required
-    Options* options = nullptr;          // scanning and the sound cues; required
-    QString idleLogPath;                 // idle.log in the program folder
-    QString homePage;                    // the web address in the advert
+    RequestTarget* target = nullptr; // handle, access code, screen name; required
+    Options* options = nullptr;      // scanning and the sound cues; required
+    QString idleLogPath;             // idle.log in the program folder
+    QString homePage;                // the web address in the advert
 };
 
 // Builds the processing tick, the server scan and handles, the command menu, the away mode

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-
 class QComboBox;
 
 namespace parvel {
@@ -29,6 +28,5 @@ bool selectSavedFace(QComboBox* faceBox, const QString& face,
 void selectSavedSize(QComboBox* sizeBox, const QString& size);
 // Fills a face box with the installed screen fonts, in the system's order.
 void Fill_FontFaces(QComboBox* faceBox);
-
 
 } // namespace parvel

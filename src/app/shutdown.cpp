@@ -4,8 +4,8 @@
 #include "app/list_files.h"
 #include "app/options.h"
 #include "platform/settings.h"
-#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
 
 #include <QComboBox>

@@ -2,21 +2,17 @@
 
 namespace parvel {
 
-void ScriptedDialogs::message(const QString& text, const QString& title, Icon icon)
-{
+void ScriptedDialogs::message(const QString& text, const QString& title, Icon icon) {
     asked.append({QStringLiteral("message"), text, title, icon, {}});
 }
 
-bool ScriptedDialogs::yesNo(const QString& text, const QString& title, Icon icon,
-                            bool defaultYes)
-{
+bool ScriptedDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) {
     asked.append({QStringLiteral("yesno"), text, title, icon, defaultYes});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::prompt(const QString& text, const QString& title,
-                                const QString& defaultAnswer, bool* cancelled)
-{
+                                const QString& defaultAnswer, bool* cancelled) {
     asked.append({QStringLiteral("prompt"), text, title, Icon::Question, defaultAnswer});
     const QVariant answer = promptAnswers.isEmpty() ? QVariant() : promptAnswers.dequeue();
     if (cancelled)
@@ -25,20 +21,17 @@ QString ScriptedDialogs::prompt(const QString& text, const QString& title,
 }
 
 QString ScriptedDialogs::openFile(const QString& title, const QString& filter,
-                                  const QString& startFolder)
-{
+                                  const QString& startFolder) {
     asked.append({QStringLiteral("open"), startFolder, title, Icon::Question, filter});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QColor ScriptedDialogs::pickColor(const QColor& initial, const QString& title)
-{
+QColor ScriptedDialogs::pickColor(const QColor& initial, const QString& title) {
     asked.append({QStringLiteral("color"), QString(), title, Icon::Question, initial});
     return colorAnswers.isEmpty() ? QColor() : colorAnswers.dequeue();
 }
 
-QStringList ScriptedDialogs::texts() const
-{
+QStringList ScriptedDialogs::texts() const {
     QStringList all;
     for (const Asked& a : asked)
         all << a.text;

@@ -20,8 +20,8 @@ public:
     // True for Yes.
     virtual bool yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) = 0;
     // A cancelled prompt returns an empty text and sets *cancelled when given.
-    virtual QString prompt(const QString& text, const QString& title,
-                           const QString& defaultAnswer, bool* cancelled = nullptr) = 0;
+    virtual QString prompt(const QString& text, const QString& title, const QString& defaultAnswer,
+                           bool* cancelled = nullptr) = 0;
     // Empty when cancelled. The filter may be given as "Name|*.a;*.b|Name|*.c" pairs.
     virtual QString openFile(const QString& title, const QString& filter,
                              const QString& startFolder) = 0;

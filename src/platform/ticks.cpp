@@ -4,8 +4,7 @@
 
 namespace parvel {
 
-qint64 Tick_Count()
-{
+qint64 Tick_Count() {
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();

@@ -8,6 +8,8 @@ namespace parvel {
 inline const QString kCrLf = QStringLiteral("\r\n");
 
 // The colour code for foreground n: character 3 and the number without padding.
-inline QString colour(int n) { return QChar(3) + QString::number(n); }
+inline QString colour(int n) {
+    return QChar(3) + QString::number(n);
+}
 
 } // namespace parvel

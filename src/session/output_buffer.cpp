@@ -2,8 +2,7 @@
 
 namespace parvel {
 
-KindRoute routeForKind(LineKind kind)
-{
+KindRoute routeForKind(LineKind kind) {
     switch (kind) {
     case LineKind::StatusAndRoom:
         return {true, true, -1};

@@ -13,8 +13,7 @@ namespace parvel {
 
 namespace {
 
-bool isNumber(const QString& word)
-{
+bool isNumber(const QString& word) {
     if (word.isEmpty())
         return false;
     for (const QChar ch : word) {
@@ -25,13 +24,11 @@ bool isNumber(const QString& word)
 }
 
 // A message target that names a room rather than a person.
-bool isChannelName(const QString& target)
-{
+bool isChannelName(const QString& target) {
     return !target.isEmpty() && QStringLiteral("#&+!").contains(target.front());
 }
 
-bool isPing(const LineTokens& t)
-{
+bool isPing(const LineTokens& t) {
     const QString w0 = t.word(0).toLower();
     return w0 == QLatin1String(":ping") || w0 == QLatin1String("ping");
 }
@@ -39,8 +36,7 @@ bool isPing(const LineTokens& t)
 } // namespace
 
 ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, QObject* parent)
-    : QObject(parent), session_(session), buffer_(buffer), who_(who)
-{
+    : QObject(parent), session_(session), buffer_(buffer), who_(who) {
     commands_ = {
         {QStringLiteral("auth"), &ServerParser::onAuth},
         {QStringLiteral("join"), &ServerParser::onJoin},
@@ -84,15 +80,16 @@ ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who,
     });
 }
 
-QString ServerParser::banner(const QString& text)
-{
+QString ServerParser::banner(const QString& text) {
     // Halves round to the even neighbour (the default floating-point rounding).
     const int n = int(std::nearbyint(40.0 - double(text.size()) / 2.0));
     const QString dashes = n >= 1 ? QString(n, QLatin1Char('-')) : QString();
     return kCrLf + colour(15) + dashes + colour(14) + text + colour(15) + dashes;
 }
 
-bool ServerParser::registering() const { return session_.state() == ConnectionState::Connecting; }
+bool ServerParser::registering() const {
+    return session_.state() == ConnectionState::Connecting;
+}
 
 void ServerParser::out(const QString& text, LineKind kind) {
     buffer_.Buffer_Line(text, kind);
@@ -113,10 +110,10 @@ void ServerParser::Parse_Response(const QStringList& lines, const QString& strNi
     parsing_ = false;
 }
 
-void ServerParser::parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt)
-{
+void ServerParser::parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt) {
     // While registering, unprefixed lines (AUTH notices, PING) are taken as they come.
-    const QString text = raw.startsWith(QLatin1Char(':')) || registering() ? raw : QLatin1Char(':') + raw;
+    const QString text =
+        raw.startsWith(QLatin1Char(':')) || registering() ? raw : QLatin1Char(':') + raw;
     Line l{text, tokenize(text), {}, myNick, opt};
     l.nick = Get_Nick(l.t.word(0));
     const qsizetype before = buffer_.pending();
@@ -137,8 +134,7 @@ void ServerParser::parseLine(const QString& raw, const QString& myNick, const Pa
         out(QString(), LineKind::StatusAndRoom);
 }
 
-void ServerParser::onPing(const Line& l)
-{
+void ServerParser::onPing(const Line& l) {
     // Answer every PING with its own token, whatever shape it has; a missed answer costs the
     // connection.
     QString token = l.t.wordsFrom(1);
@@ -154,8 +150,7 @@ void ServerParser::onAuth(const Line& l) {
     out(kCrLf + colour(3) + l.t.field(1), LineKind::Status);
 }
 
-void ServerParser::onJoin(const Line& l)
-{
+void ServerParser::onJoin(const Line& l) {
     // A join that names nobody is nobody's, and certainly not ours.
     if (l.nick.isEmpty())
         return;
@@ -169,8 +164,7 @@ void ServerParser::onJoin(const Line& l)
     who_.Add_Who(l.nick);
 }
 
-void ServerParser::onOwnJoin(const Line& l)
-{
+void ServerParser::onOwnJoin(const Line& l) {
     const QString room = l.t.param(0);
     if (!session_.currentRoom().isEmpty()) {
         session_.Send_Line(QStringLiteral("PART ") + session_.currentRoom() + kCrLf);
@@ -186,15 +180,13 @@ void ServerParser::onOwnJoin(const Line& l)
     out(kCrLf + colour(3) + QStringLiteral("* Now talking in ") + room, LineKind::Room);
 }
 
-void ServerParser::onClosing(const Line&)
-{
+void ServerParser::onClosing(const Line&) {
     out(kCrLf + colour(4) + QStringLiteral("Disconnected..."), LineKind::Disconnected);
     session_.closingLineRead();
     Q_EMIT linkClosed();
 }
 
-void ServerParser::onKick(const Line& l)
-{
+void ServerParser::onKick(const Line& l) {
     const QString victim = l.t.param(1);
     if (QString::compare(victim, l.myNick, Qt::CaseInsensitive) != 0) {
         out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" says \"") +
@@ -210,8 +202,7 @@ void ServerParser::onKick(const Line& l)
         LineKind::Room);
 }
 
-void ServerParser::onNick(const Line& l)
-{
+void ServerParser::onNick(const Line& l) {
     const QString newNick = l.t.param(0);
     out(kCrLf + colour(11) + QStringLiteral("* ") + l.nick + QStringLiteral(" is now known as ") +
             newNick + QLatin1Char('.'),
@@ -227,8 +218,7 @@ void ServerParser::onNick(const Line& l)
     }
 }
 
-void ServerParser::onNotice(const Line& l)
-{
+void ServerParser::onNotice(const Line& l) {
     const LineKind kind =
         l.opt.noticesToStatus || registering() ? LineKind::Status : LineKind::RoomNotice;
     out(kCrLf + timestamp() + colour(5) + QLatin1Char('-') + l.nick + QStringLiteral("- ") +
@@ -236,8 +226,7 @@ void ServerParser::onNotice(const Line& l)
         kind);
 }
 
-void ServerParser::onPart(const Line& l)
-{
+void ServerParser::onPart(const Line& l) {
     if (l.nick == l.myNick) {
         // Our own /part, confirmed: we are in no room now.
         const QString room = session_.currentRoom();
@@ -254,8 +243,7 @@ void ServerParser::onPart(const Line& l)
     who_.Remove_Who(l.nick);
 }
 
-bool ServerParser::isPrivate(const Line& l) const
-{
+bool ServerParser::isPrivate(const Line& l) const {
     const QString target = l.t.param(0);
     if (QString::compare(target, l.myNick, Qt::CaseInsensitive) == 0)
         return true;
@@ -264,8 +252,7 @@ bool ServerParser::isPrivate(const Line& l) const
     return registering() && !isChannelName(target);
 }
 
-void ServerParser::onPrivmsg(const Line& l)
-{
+void ServerParser::onPrivmsg(const Line& l) {
     const QString rest = l.t.lastText();
     // CTCP ACTION: '\x01ACTION waves\x01'; the closing \x01 may be missing.
     const bool action =
@@ -280,9 +267,10 @@ void ServerParser::onPrivmsg(const Line& l)
             out(actionLine, kind);
             return;
         }
-        out(kCrLf + timestamp() + colour(11) + l.nick + QStringLiteral(" tells you, ") + colour(15) +
-                QLatin1Char('\'') + colour(11) + rest + colour(15) + QLatin1Char('\'') + kCrLf + colour(11) +
-                QStringLiteral("(To reply type /msg ") + l.nick + QStringLiteral(" text)"),
+        out(kCrLf + timestamp() + colour(11) + l.nick + QStringLiteral(" tells you, ") +
+                colour(15) + QLatin1Char('\'') + colour(11) + rest + colour(15) +
+                QLatin1Char('\'') + kCrLf + colour(11) + QStringLiteral("(To reply type /msg ") +
+                l.nick + QStringLiteral(" text)"),
             kind);
         return;
     }
@@ -294,23 +282,20 @@ void ServerParser::onPrivmsg(const Line& l)
         LineKind::Room);
 }
 
-void ServerParser::onQuit(const Line& l)
-{
+void ServerParser::onQuit(const Line& l) {
     out(kCrLf + colour(12) + QStringLiteral("* ") + l.nick + QStringLiteral(" has quit."),
         LineKind::Room);
     who_.Remove_Who(l.nick);
 }
 
-void ServerParser::onNumeric(const Line& l)
-{
+void ServerParser::onNumeric(const Line& l) {
     if (const Handler h = numerics_.value(l.t.word(1)))
         (this->*h)(l);
     else
         out(kCrLf + QStringLiteral("IS NUMERIC : ") + l.text, LineKind::Status);
 }
 
-void ServerParser::onUnknown(const Line& l)
-{
+void ServerParser::onUnknown(const Line& l) {
     if (registering())
         out(kCrLf + QStringLiteral("-   ") + l.text, LineKind::Status);
     else

@@ -48,8 +48,8 @@ Q_SIGNALS:
     void ownJoined(const QString& room); // show the room tab with this caption
     // We are in no room any more (kicked, or the link ended): the room tab loses its caption.
     void roomLeft();
-    void linkClosed();                   // the server closed the link: reset the Connect page
-    void welcomed(const QString& nick);  // numeric 001
+    void linkClosed();                  // the server closed the link: reset the Connect page
+    void welcomed(const QString& nick); // numeric 001
     void serverHandlesCleared();
 
 private:

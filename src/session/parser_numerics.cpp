@@ -33,15 +33,13 @@ void ServerParser::onField2(const Line& l) {
     out(kCrLf + l.t.lastField(), LineKind::Status);
 }
 
-void ServerParser::onTopic(const Line& l)
-{
+void ServerParser::onTopic(const Line& l) {
     out(kCrLf + colour(3) + QStringLiteral("* Topic is '") + l.t.lastText() + colour(3) +
             QLatin1Char('\''),
         LineKind::Room);
 }
 
-void ServerParser::onNames(const Line& l)
-{
+void ServerParser::onNames(const Line& l) {
     QString line = l.text;
     if (!l.t.hasTrailing && l.t.words.size() > 5) {
         // A single name may come without its colon; the names start after one.
@@ -54,14 +52,12 @@ void ServerParser::onNames(const Line& l)
     out(kCrLf + colour(4) + l.t.lastField(), LineKind::Status);
 }
 
-void ServerParser::onEndOfNames(const Line& l)
-{
+void ServerParser::onEndOfNames(const Line& l) {
     namesDone_ = true;
     out(banner(l.t.lastField()), LineKind::Status);
 }
 
-void ServerParser::onEndOfMotd(const Line& l)
-{
+void ServerParser::onEndOfMotd(const Line& l) {
     session_.motdEndRead();
     out(kCrLf + l.t.lastText(), LineKind::Status);
     out(kCrLf + colour(9) +
@@ -70,38 +66,32 @@ void ServerParser::onEndOfMotd(const Line& l)
         LineKind::Status);
 }
 
-void ServerParser::onNoMotd(const Line& l)
-{
+void ServerParser::onNoMotd(const Line& l) {
     session_.motdEndRead();
     out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
 }
 
-void ServerParser::onNickInUse(const Line& l)
-{
+void ServerParser::onNickInUse(const Line& l) {
     out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
     session_.nickRefusedRead(l.t.param(1)); // the nick the server refused
 }
 
-void ServerParser::onNickUnavailable(const Line&)
-{
+void ServerParser::onNickUnavailable(const Line&) {
     out(kCrLf + colour(4) + QStringLiteral("Nick/channel is temporarily unavailable"),
         LineKind::StatusAndRoom);
 }
 
-void ServerParser::onBanned(const Line& l)
-{
+void ServerParser::onBanned(const Line& l) {
     out(kCrLf + colour(4) + l.t.lastText(), LineKind::Status);
     session_.bannedRead();
 }
 
-void ServerParser::onRoomFull(const Line& l)
-{
+void ServerParser::onRoomFull(const Line& l) {
     out(kCrLf + colour(4) + l.t.word(3) + QStringLiteral(" - Can't join, room is full."),
         LineKind::StatusAndRoom);
 }
 
-void ServerParser::onBannedFromRoom(const Line& l)
-{
+void ServerParser::onBannedFromRoom(const Line& l) {
     out(kCrLf + colour(4) + l.t.word(3) +
             QStringLiteral(" - Can't join, you are banned from this room."),
         LineKind::StatusAndRoom);

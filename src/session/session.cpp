@@ -8,8 +8,7 @@
 namespace parvel {
 
 Session::Session(QObject* parent)
-    : QObject(parent), socket_(new QSslSocket(this)), paceTimer_(new QTimer(this))
-{
+    : QObject(parent), socket_(new QSslSocket(this)), paceTimer_(new QTimer(this)) {
     clock_.start();
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Session::sendWaiting);
@@ -26,8 +25,7 @@ Session::Session(QObject* parent)
     setUpWatch();
 }
 
-void Session::setState(ConnectionState s)
-{
+void Session::setState(ConnectionState s) {
     if (state_ == s)
         return;
     state_ = s;
@@ -39,30 +37,26 @@ void Session::setState(ConnectionState s)
     Q_EMIT stateChanged(s);
 }
 
-void Session::setCurrentNick(const QString& nick)
-{
+void Session::setCurrentNick(const QString& nick) {
     if (currentNick_ == nick)
         return;
     currentNick_ = nick;
     Q_EMIT nickChanged(nick);
 }
 
-void Session::offerNick(const QString& nick)
-{
+void Session::offerNick(const QString& nick) {
     offeredNick_ = nick;
     Send_Line(QStringLiteral("NICK ") + nick + QStringLiteral("\r\n"));
 }
 
-void Session::setCurrentRoom(const QString& room)
-{
+void Session::setCurrentRoom(const QString& room) {
     if (currentRoom_ == room)
         return;
     currentRoom_ = room;
     Q_EMIT roomChanged(room);
 }
 
-QByteArray Session::wireLine(const QString& text)
-{
+QByteArray Session::wireLine(const QString& text) {
     QString clean = text;
     clean.remove(QLatin1Char('\r'));
     clean.remove(QLatin1Char('\n'));
@@ -70,8 +64,7 @@ QByteArray Session::wireLine(const QString& text)
     return clean.toUtf8() + "\r\n";
 }
 
-bool Session::sendable(const QByteArray& line)
-{
+bool Session::sendable(const QByteArray& line) {
     // A server drops a client that sends it an overlong line; callers cut or refuse theirs
     // beforehand, so one reaching here is not sent at all.
     if (line.size() > kMaxSentLine)
@@ -88,15 +81,13 @@ bool Session::sendable(const QByteArray& line)
     return true;
 }
 
-void Session::Send_Line(const QString& text)
-{
+void Session::Send_Line(const QString& text) {
     const QByteArray line = wireLine(text);
     if (sendable(line))
         write(line);
 }
 
-void Session::Send_Automatic(const QString& text)
-{
+void Session::Send_Automatic(const QString& text) {
     const QByteArray line = wireLine(text);
     if (!sendable(line))
         return;
@@ -110,13 +101,11 @@ void Session::Send_Automatic(const QString& text)
     sendWaiting();
 }
 
-qint64 Session::cost(const QByteArray& line) const
-{
+qint64 Session::cost(const QByteArray& line) const {
     return pace_.lineCostMs + qint64(pace_.byteCostMs) * line.size() / 100;
 }
 
-void Session::write(const QByteArray& line)
-{
+void Session::write(const QByteArray& line) {
     // Every line spends credit, so what the user sends also holds back the automatic ones.
     creditUntil_ = qMax(creditUntil_, clock_.elapsed()) + cost(line);
     if (socket_->state() == QAbstractSocket::ConnectedState)
@@ -124,8 +113,7 @@ void Session::write(const QByteArray& line)
     Q_EMIT lineSent(line);
 }
 
-void Session::sendWaiting()
-{
+void Session::sendWaiting() {
     while (!waiting_.isEmpty()) {
         const qint64 window = qint64(pace_.burst) * pace_.lineCostMs;
         const qint64 now = clock_.elapsed();
@@ -139,8 +127,7 @@ void Session::sendWaiting()
     announceWaiting();
 }
 
-void Session::announceWaiting()
-{
+void Session::announceWaiting() {
     const int lines = int(waiting_.size());
     if (lines != announced_ || dropped_ != announcedDropped_) {
         announced_ = lines;
@@ -149,8 +136,7 @@ void Session::announceWaiting()
     }
 }
 
-QString Session::waitingCaption(int lines, int dropped)
-{
+QString Session::waitingCaption(int lines, int dropped) {
     QString waiting;
     if (lines > 0)
         waiting = lines == 1 ? QStringLiteral("1 line waiting to be sent")
@@ -163,8 +149,7 @@ QString Session::waitingCaption(int lines, int dropped)
     return waiting.isEmpty() ? lost : waiting + QStringLiteral("; ") + lost;
 }
 
-void Session::openConnection(const QString& host, quint16 port)
-{
+void Session::openConnection(const QString& host, quint16 port) {
     closeSocket();
     watchNewLink();
     tls_ = false;
@@ -172,8 +157,7 @@ void Session::openConnection(const QString& host, quint16 port)
     socket_->connectToHost(host, port);
 }
 
-void Session::closeSocket()
-{
+void Session::closeSocket() {
     assembler_.clear();
     // What waited was for that connection, and so was the flood allowance spent on it.
     paceTimer_->stop();
@@ -186,14 +170,12 @@ void Session::closeSocket()
     Q_EMIT connectionEnded();
 }
 
-void Session::onReadyRead()
-{
+void Session::onReadyRead() {
     heardFromServer();
     resumeReading();
 }
 
-void Session::resumeReading()
-{
+void Session::resumeReading() {
     while (socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
         const QStringList lines = assembler_.feed(socket_->read(kReadPiece));
         if (!lines.isEmpty())

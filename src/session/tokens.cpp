@@ -11,25 +11,23 @@ constexpr QChar kPrefixColon(0xE000);
 
 } // namespace
 
-QString LineTokens::restFromField(qsizetype k) const { return Join_Fields(fields, k); }
+QString LineTokens::restFromField(qsizetype k) const {
+    return Join_Fields(fields, k);
+}
 
-QString LineTokens::wordsFrom(qsizetype k) const
-{
+QString LineTokens::wordsFrom(qsizetype k) const {
     return k < words.size() ? words.mid(k).join(QLatin1Char(' ')) : QString();
 }
 
-QString LineTokens::lastField() const
-{
+QString LineTokens::lastField() const {
     return hasTrailing || params.isEmpty() ? field(2) : params.last();
 }
 
-QString LineTokens::lastText() const
-{
+QString LineTokens::lastText() const {
     return hasTrailing || params.isEmpty() ? restFromField(2) : params.last();
 }
 
-LineTokens tokenize(const QString& line)
-{
+LineTokens tokenize(const QString& line) {
     LineTokens t;
     t.words = line.split(QLatin1Char(' '));
     for (qsizetype k = 2; k < t.words.size(); ++k) {
@@ -60,21 +58,18 @@ LineTokens tokenize(const QString& line)
     return t;
 }
 
-QString Get_Nick(const QString& word)
-{
+QString Get_Nick(const QString& word) {
     const qsizetype bang = word.indexOf(QLatin1Char('!'));
     if (bang < 0)
         return word;
     return word.mid(1, bang - 1);
 }
 
-QString Join_Fields(const QStringList& fields, qsizetype k)
-{
+QString Join_Fields(const QStringList& fields, qsizetype k) {
     return k < fields.size() ? fields.mid(k).join(QLatin1Char(':')) : QString();
 }
 
-QString Join_Words(const QStringList& words, qsizetype k)
-{
+QString Join_Words(const QStringList& words, qsizetype k) {
     const qsizetype last = words.size() - 1;
     if (last == k)
         return words[k];
@@ -93,8 +88,7 @@ QString Join_Words(const QStringList& words, qsizetype k)
     return out;
 }
 
-int Random_Between(int low, int high)
-{
+int Random_Between(int low, int high) {
     const double fraction = QRandomGenerator::system()->generateDouble();
     return low + int(fraction * double(high - low + 1));
 }

@@ -11,8 +11,7 @@ constexpr int kVersionMinor = PARVEL_VERSION_MINOR;
 constexpr int kVersionRevision = PARVEL_VERSION_REVISION;
 
 // major.minor.revision, each part in decimal without padding.
-inline QString versionText()
-{
+inline QString versionText() {
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
 }
 

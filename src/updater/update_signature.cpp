@@ -20,8 +20,9 @@ bool isHexDigest(const QString& s) {
 }
 
 QByteArray strictBase64(const QString& text) {
-    const auto result = QByteArray::fromBase64Encoding(
-        text.trimmed().toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto result = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
+                                                       QByteArray::Base64Encoding |
+                                                           QByteArray::AbortOnBase64DecodingErrors);
     return result ? *result : QByteArray();
 }
 

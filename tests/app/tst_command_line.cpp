@@ -66,11 +66,17 @@ void TestCommandLine::readsTheLine_data() {
     QTest::newRow("toolkit option with its value")
         << QStringList{"-platform", "xcb", url} << int(A::Run) << "" << url << "";
     QTest::newRow("session manager restart")
-        << QStringList{"-session", "1a2b", "--home", "/h"} << int(A::Run) << "/h" << "" << "";
+        << QStringList{"-session", "1a2b", "--home", "/h"} << int(A::Run) << "/h"
+        << ""
+        << "";
     QTest::newRow("toolkit option with = and a plain one")
-        << QStringList{"-style=fusion", "-reverse"} << int(A::Run) << "" << "" << "";
+        << QStringList{"-style=fusion", "-reverse"} << int(A::Run) << ""
+        << ""
+        << "";
     QTest::newRow("toolkit-like name is still unknown")
-        << QStringList{"-platforms"} << int(A::Refuse) << "" << "" << "unknown option '-platforms'";
+        << QStringList{"-platforms"} << int(A::Refuse) << ""
+        << ""
+        << "unknown option '-platforms'";
     QTest::newRow("home without folder") << QStringList{"--home"} << int(A::Refuse) << ""
                                          << ""
                                          << "--home needs a folder";

@@ -1,6 +1,6 @@
 #include "app/assembly.h"
-#include "app/options.h"
 #include "app/frm_main.h"
+#include "app/options.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"

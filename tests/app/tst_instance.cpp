@@ -76,8 +76,7 @@ bool catchesTerminationSignals(const QProcess& p) {
 }
 
 bool endsNormally(QProcess& p) {
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit &&
-           p.exitCode() == 0;
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 bool waitForFile(const QString& path) {
@@ -270,9 +269,8 @@ private Q_SLOTS:
         QTemporaryDir home;
         Program p(home.path(), Boxes::Console,
                   {QStringLiteral("irc://me@127.0.0.1:%1/#room").arg(irc.port())});
-        QTRY_VERIFY_WITH_TIMEOUT(irc.connections() == 1 &&
-                                     irc.lines[0].contains(QStringLiteral("JOIN #room")),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            irc.connections() == 1 && irc.lines[0].contains(QStringLiteral("JOIN #room")), 20000);
         // Lines are handled in order: once it answers this, it has taken in its join.
         irc.send(0, "PING :joined\r\n");
         QTRY_VERIFY(irc.lines[0].contains(QStringLiteral("PONG :joined")));

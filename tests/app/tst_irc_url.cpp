@@ -7,18 +7,18 @@ using namespace parvel;
 class TestIrcUrl : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void parse_data()
-    {
+    void parse_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("channel");
-        QTest::newRow("full") << "irc://127.0.0.1:6668/#room" << true << "127.0.0.1" << 6668 << "#room";
-        QTest::newRow("default port, no channel") << "irc://irc.example.net" << true
-                                                  << "irc.example.net" << 6667 << "";
-        QTest::newRow("trailing slash") << "irc://irc.example.net/" << true << "irc.example.net"
-                                        << 6667 << "";
+        QTest::newRow("full") << "irc://127.0.0.1:6668/#room" << true << "127.0.0.1" << 6668
+                              << "#room";
+        QTest::newRow("default port, no channel")
+            << "irc://irc.example.net" << true << "irc.example.net" << 6667 << "";
+        QTest::newRow("trailing slash")
+            << "irc://irc.example.net/" << true << "irc.example.net" << 6667 << "";
         QTest::newRow("nick") << "irc://bob@h/#room" << true << "h" << 6667 << "#room";
         QTest::newRow("channel without #") << "irc://h/room" << true << "h" << 6667 << "#room";
         QTest::newRow("encoded #") << "irc://h:7000/%23room" << true << "h" << 7000 << "#room";
@@ -33,8 +33,7 @@ private Q_SLOTS:
         QTest::newRow("not a url") << "just words" << false << "" << 0 << "";
         QTest::newRow("channel with a blank") << "irc://h/#a%20b" << false << "" << 0 << "";
     }
-    void parse()
-    {
+    void parse() {
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QString why;

@@ -13,8 +13,7 @@ private Q_SLOTS:
     void minimisedMovesNothing();
 };
 
-void TestMainLayout::layout_data()
-{
+void TestMainLayout::layout_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("maximised");
@@ -25,9 +24,9 @@ void TestMainLayout::layout_data()
     QTest::addColumn<QRect>("cmbSend");
 
     // Status bar 330, header 300, send button 795.
-    QTest::newRow("design size") << 12585 << 8955 << false << 10230
-                                 << QRect(120, 90, 10005, 7535) << QRect(120, 390, 10005, 7235)
-                                 << QRect(9330, 7640, 795, 345) << QRect(150, 7640, 9210, 330);
+    QTest::newRow("design size") << 12585 << 8955 << false << 10230 << QRect(120, 90, 10005, 7535)
+                                 << QRect(120, 390, 10005, 7235) << QRect(9330, 7640, 795, 345)
+                                 << QRect(150, 7640, 9210, 330);
     QTest::newRow("wider but not maximised keeps the column")
         << 20000 << 8955 << false << 10230 << QRect(120, 90, 10005, 7535)
         << QRect(120, 390, 10005, 7235) << QRect(9330, 7640, 795, 345)
@@ -36,14 +35,12 @@ void TestMainLayout::layout_data()
         << 15360 << 11520 << true << 12975 << QRect(120, 90, 12750, 10100)
         << QRect(120, 390, 12750, 9800) << QRect(12075, 10205, 795, 345)
         << QRect(150, 10205, 11955, 330);
-    QTest::newRow("tiny window clamps heights") << 3000 << 600 << false << 10230
-                                                << QRect(120, 90, 10005, 0) << QRect(120, 390, 10005, 0)
-                                                << QRect(9330, 105, 795, 345)
-                                                << QRect(150, 105, 9210, 330);
+    QTest::newRow("tiny window clamps heights")
+        << 3000 << 600 << false << 10230 << QRect(120, 90, 10005, 0) << QRect(120, 390, 10005, 0)
+        << QRect(9330, 105, 795, 345) << QRect(150, 105, 9210, 330);
 }
 
-void TestMainLayout::layout()
-{
+void TestMainLayout::layout() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, maximised);
@@ -73,8 +70,7 @@ void TestMainLayout::layout()
     QVERIFY(!l.roomInList);
 }
 
-void TestMainLayout::listSplit()
-{
+void TestMainLayout::listSplit() {
     LayoutInput in;
     in.outerWidth = 12585;
     in.outerHeight = 8956; // container height 7236: half 3618
@@ -89,8 +85,7 @@ void TestMainLayout::listSplit()
     QCOMPARE(l.roomView, QRect(-30, 3618, 10035, 3588));
 }
 
-void TestMainLayout::minimisedMovesNothing()
-{
+void TestMainLayout::minimisedMovesNothing() {
     LayoutInput in;
     in.minimised = true;
     QVERIFY(!computeLayout(in).apply);

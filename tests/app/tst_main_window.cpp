@@ -19,15 +19,15 @@ namespace {
 // Answers one HTTP request with the given body.
 class OnePageServer : public QTcpServer {
 public:
-    explicit OnePageServer(QByteArray body) : body_(std::move(body))
-    {
+    explicit OnePageServer(QByteArray body) : body_(std::move(body)) {
         connect(this, &QTcpServer::newConnection, this, [this] {
             QTcpSocket* s = nextPendingConnection();
             connect(s, &QTcpSocket::readyRead, s, [this, s] {
                 if (!s->readAll().contains("\r\n\r\n"))
                     return;
                 s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
-                         "Content-Length: " + QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
+                         "Content-Length: " +
+                         QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
                 s->disconnectFromHost();
             });
         });
@@ -51,8 +51,7 @@ private Q_SLOTS:
     void helpTabWithoutWebPageShowsShippedHelp();
 };
 
-void TestMainWindow::roomViewMovesBetweenTabs()
-{
+void TestMainWindow::roomViewMovesBetweenTabs() {
     frmMain w;
     bool onList = true;
     w.viewChannelOnList = [&] { return onList; };
@@ -84,8 +83,7 @@ void TestMainWindow::roomViewMovesBetweenTabs()
     QCOMPARE(listView->height(), w.picList->height() + 2);
 }
 
-void TestMainWindow::normalWindowKeepsTheRightColumn()
-{
+void TestMainWindow::normalWindowKeepsTheRightColumn() {
     frmMain w;
     w.show();
     w.resize(1000, 700);
@@ -95,8 +93,7 @@ void TestMainWindow::normalWindowKeepsTheRightColumn()
     QCOMPARE(w.cmbSend->y(), w.cmdSend->y());
 }
 
-void TestMainWindow::tinyWindowDoesNotFail()
-{
+void TestMainWindow::tinyWindowDoesNotFail() {
     frmMain w;
     w.show();
     w.resize(60, 40);
@@ -105,8 +102,7 @@ void TestMainWindow::tinyWindowDoesNotFail()
     QVERIFY(w.cmbSend->width() >= 0);
 }
 
-void TestMainWindow::helpPageShownOrSaysWhy()
-{
+void TestMainWindow::helpPageShownOrSaysWhy() {
     OnePageServer server("<html><body><p>Parvel <b>help</b></p></body></html>");
     HelpView view;
     view.address = QUrl(QStringLiteral("http://127.0.0.1:%1/help.html").arg(server.serverPort()));
@@ -125,8 +121,7 @@ void TestMainWindow::helpPageShownOrSaysWhy()
     QVERIFY(view.toPlainText().startsWith(QStringLiteral("The help page http://127.0.0.1")));
 }
 
-void TestMainWindow::helpTabWithoutWebPageShowsShippedHelp_data()
-{
+void TestMainWindow::helpTabWithoutWebPageShowsShippedHelp_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("line");
     QTcpServer closed;
@@ -136,12 +131,13 @@ void TestMainWindow::helpTabWithoutWebPageShowsShippedHelp_data()
     QTest::newRow("not set") << QString()
                              << "The help page could not be loaded (no address is set).";
     QTest::newRow("not a full address")
-        << "help.html" << "The help page help.html could not be loaded (the address is not a full one).";
-    QTest::newRow("nobody answers") << nobody << "The help page " + nobody + " could not be loaded (";
+        << "help.html"
+        << "The help page help.html could not be loaded (the address is not a full one).";
+    QTest::newRow("nobody answers")
+        << nobody << "The help page " + nobody + " could not be loaded (";
 }
 
-void TestMainWindow::helpTabWithoutWebPageShowsShippedHelp()
-{
+void TestMainWindow::helpTabWithoutWebPageShowsShippedHelp() {
     QFETCH(QString, address);
     QFETCH(QString, line);
     frmMain w;

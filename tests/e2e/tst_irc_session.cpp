@@ -3,12 +3,12 @@
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
-#include "lists/ui/list_panel.h"
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
-#include "platform/step_run.h"
+#include "lists/ui/list_panel.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
+#include "platform/step_run.h"
 #include "platform/ticks.h"
 #include "platform/window_reader.h"
 #include "session/ui/channel_list.h"
@@ -17,16 +17,16 @@
 #include "support/irc_fixture.h"
 
 #include <QCheckBox>
-#include <QFile>
-#include <QScrollBar>
 #include <QComboBox>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -38,8 +38,7 @@ using namespace parvel::test;
 namespace {
 
 // The colour of the first character of text in a chat view, or an invalid colour.
-QColor colourOf(QTextEdit* view, const QString& text)
-{
+QColor colourOf(QTextEdit* view, const QString& text) {
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             if (it.fragment().text().contains(text))
@@ -82,14 +81,12 @@ private:
     QStringList sent_;
 };
 
-void TestIrcSession::initTestCase()
-{
+void TestIrcSession::initTestCase() {
     server_ = std::make_unique<NgircdServer>();
     startOrSkip(*server_);
 }
 
-void TestIrcSession::init()
-{
+void TestIrcSession::init() {
     home_ = std::make_unique<QTemporaryDir>();
     dialogs_ = std::make_unique<ScriptedDialogs>();
     app_ = std::make_unique<Assembly>(home_->path(), *dialogs_, windowReader_, sound_);
@@ -102,21 +99,18 @@ void TestIrcSession::init()
     window_->tmrProcess->start();
 }
 
-void TestIrcSession::cleanup()
-{
+void TestIrcSession::cleanup() {
     irc_->session.closeSocket();
     app_.reset();
 }
 
-void TestIrcSession::connectProgram(const QString& nick, const QString& alternate)
-{
+void TestIrcSession::connectProgram(const QString& nick, const QString& alternate) {
     window_->txtConnectNick->setText(nick);
     window_->txtAlternateNick->setText(alternate);
     irc_->openUrl({QStringLiteral("127.0.0.1"), server_->port(), QStringLiteral("#room"), {}});
 }
 
-void TestIrcSession::registersJoinsChatsAndAnswersPing()
-{
+void TestIrcSession::registersJoinsChatsAndAnswersPing() {
     IrcPeer peer;
     QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("peer")));
     peer.send(QStringLiteral("JOIN #room"));
@@ -130,7 +124,8 @@ void TestIrcSession::registersJoinsChatsAndAnswersPing()
     QVERIFY(!peer.waitFor(" 311 peer parvel ~?plenty \\S+ \\* :pvl_" +
                           QRegularExpression::escape(versionText()) + "$")
                  .isEmpty());
-    QTRY_VERIFY(window_->txtStatus->toPlainText().contains(QStringLiteral("You are now connected.")));
+    QTRY_VERIFY(
+        window_->txtStatus->toPlainText().contains(QStringLiteral("You are now connected.")));
     QCOMPARE(window_->cmdConnect->text(), QStringLiteral("Disconnect"));
     // The nick, then the connected time counting up.
     QVERIFY(window_->windowTitle().startsWith(baseCaption() + " [NICK : parvel] [CONNECTED : "));
@@ -142,19 +137,21 @@ void TestIrcSession::registersJoinsChatsAndAnswersPing()
     QVERIFY(peer.waitFor(QStringLiteral(":parvel!\\S+ JOIN :?#room")).size() > 0);
 
     peer.send(QStringLiteral("PRIVMSG #room :\x03") + QStringLiteral("4hello in red"));
-    QTRY_VERIFY_WITH_TIMEOUT(window_->txtChannel->toPlainText().contains(QStringLiteral("<peer> hello in red")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window_->txtChannel->toPlainText().contains(QStringLiteral("<peer> hello in red")), 10000);
     QCOMPARE(colourOf(window_->txtChannel, QStringLiteral("hello in red")), QColor(255, 0, 0));
 
     // ngircd pings an idle client after three seconds; the answer carries the server's token.
-    QTRY_VERIFY_WITH_TIMEOUT(sent_.contains(QStringLiteral("PONG :") + server_->name() + QStringLiteral("\r\n")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        sent_.contains(QStringLiteral("PONG :") + server_->name() + QStringLiteral("\r\n")), 15000);
     QTRY_VERIFY(window_->txtStatus->toPlainText().contains(QStringLiteral("[SERVER PING]")));
     peer.send(QStringLiteral("PRIVMSG #room :still here"));
-    QTRY_VERIFY_WITH_TIMEOUT(window_->txtChannel->toPlainText().contains(QStringLiteral("<peer> still here")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window_->txtChannel->toPlainText().contains(QStringLiteral("<peer> still here")), 10000);
     QCOMPARE(irc_->session.state(), ConnectionState::Registered);
 }
 
-void TestIrcSession::fallsBackToTheAlternateNick()
-{
+void TestIrcSession::fallsBackToTheAlternateNick() {
     IrcPeer peer;
     QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("taken")));
     connectProgram(QStringLiteral("taken"), QStringLiteral("spare"));
@@ -164,8 +161,7 @@ void TestIrcSession::fallsBackToTheAlternateNick()
     QVERIFY(irc_->session.altNickTried());
 }
 
-void TestIrcSession::kickClearsTheRoom()
-{
+void TestIrcSession::kickClearsTheRoom() {
     IrcPeer op;
     QVERIFY(op.connectAndRegister(server_->port(), QStringLiteral("op")));
     op.send(QStringLiteral("JOIN #kicks"));
@@ -181,7 +177,8 @@ void TestIrcSession::kickClearsTheRoom()
     QCOMPARE(window_->lstWho->model()->rowCount(), 0);
     QCOMPARE(window_->lblWhoshere->text(), QStringLiteral("Who's here (0)"));
     QCOMPARE(window_->tabMain->tabText(1), QString());
-    QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("* You were banned by op: 'out you go'")));
+    QTRY_VERIFY(window_->txtChannel->toPlainText().contains(
+        QStringLiteral("* You were banned by op: 'out you go'")));
 
     // Disconnecting after registration says QUIT and the server's closing line resets the page.
     window_->cmdConnect->click();
@@ -217,8 +214,7 @@ void TestIrcSession::aNewNickOfOursIsOurs() {
     QVERIFY(stranger.lines().filter(QStringLiteral(" PART ")).isEmpty());
 }
 
-void TestIrcSession::showsPartsAndActionsAsTheServerSendsThem()
-{
+void TestIrcSession::showsPartsAndActionsAsTheServerSendsThem() {
     IrcPeer peer;
     QVERIFY(peer.connectAndRegister(server_->port(), QStringLiteral("peer")));
     connectProgram(QStringLiteral("parvel"), QString());
@@ -226,12 +222,14 @@ void TestIrcSession::showsPartsAndActionsAsTheServerSendsThem()
     peer.send(QStringLiteral("JOIN #Room"));
     QTRY_COMPARE(window_->lstWho->model()->rowCount(), 2);
 
-    peer.send(QStringLiteral("PRIVMSG parvel :\x01" "ACTION waves\x01"));
-    peer.send(QStringLiteral("PRIVMSG #room :\x01" "ACTION nods\x01"));
+    peer.send(QStringLiteral("PRIVMSG parvel :\x01"
+                             "ACTION waves\x01"));
+    peer.send(QStringLiteral("PRIVMSG #room :\x01"
+                             "ACTION nods\x01"));
     peer.send(QStringLiteral("PART #Room :bye now"));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        window_->txtChannel->toPlainText().contains(QStringLiteral("* peer has left #room (bye now)")),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window_->txtChannel->toPlainText().contains(
+                                 QStringLiteral("* peer has left #room (bye now)")),
+                             10000);
     const QString room = window_->txtChannel->toPlainText();
     QVERIFY(room.contains(QStringLiteral("* peer waves")));
     QVERIFY(room.contains(QStringLiteral("* peer nods")));
@@ -239,17 +237,16 @@ void TestIrcSession::showsPartsAndActionsAsTheServerSendsThem()
     QCOMPARE(colourOf(window_->txtChannel, QStringLiteral("peer waves")), QColor(128, 128, 128));
 }
 
-void TestIrcSession::typedLinesReachTheRoomAsTyped_data()
-{
+void TestIrcSession::typedLinesReachTheRoomAsTyped_data() {
     QTest::addColumn<QString>("earlier"); // a line sent before, so in the history
     QTest::addColumn<QString>("typed");
-    QTest::newRow("a request that starts an earlier one")
-        << "!mailer send mysn 12-15" << "!mailer send mysn 1";
-    QTest::newRow("a word that starts an earlier line") << "same line" << "same";
+    QTest::newRow("a request that starts an earlier one") << "!mailer send mysn 12-15"
+                                                          << "!mailer send mysn 1";
+    QTest::newRow("a word that starts an earlier line") << "same line"
+                                                        << "same";
 }
 
-void TestIrcSession::typedLinesReachTheRoomAsTyped()
-{
+void TestIrcSession::typedLinesReachTheRoomAsTyped() {
     QFETCH(QString, earlier);
     QFETCH(QString, typed);
     IrcPeer peer;
@@ -275,8 +272,7 @@ void TestIrcSession::typedLinesReachTheRoomAsTyped()
     }
 }
 
-void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
-{
+void TestIrcSession::asksAnAnnouncedServerForItsAccessCode() {
     IrcPeer server;
     QVERIFY(server.connectAndRegister(server_->port(), QStringLiteral("mailbot")));
     server.send(QStringLiteral("JOIN #mails"));
@@ -300,7 +296,8 @@ void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
     QCOMPARE(window_->cmbServers->itemText(0), QStringLiteral("mailer"));
     // The box showed nothing, so the handle found is the one the command menu addresses.
     QCOMPARE(window_->cmbServers->currentText(), QStringLiteral("mailer"));
-    QTRY_VERIFY(window_->txtChannel->toPlainText().contains(QStringLiteral("!mailer send My SN accesscode")));
+    QTRY_VERIFY(window_->txtChannel->toPlainText().contains(
+        QStringLiteral("!mailer send My SN accesscode")));
 
     // Entering another room with "Clear server handles on part" leaves no handle of this one.
     o.chkOptionsRoom[2]->setChecked(true);
@@ -310,8 +307,7 @@ void TestIrcSession::asksAnAnnouncedServerForItsAccessCode()
     QCOMPARE(window_->cmbServers->currentText(), QString());
 }
 
-void TestIrcSession::requestsCheckedItemsFromALoadedList()
-{
+void TestIrcSession::requestsCheckedItemsFromALoadedList() {
     IrcPeer bot;
     QVERIFY(bot.connectAndRegister(server_->port(), QStringLiteral("listbot")));
     bot.send(QStringLiteral("JOIN #lists"));
@@ -358,8 +354,10 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
     panel->cmdRequest->click();
     const QString first = bot.waitFor(QStringLiteral("PRIVMSG #lists :!"));
     const QString second = bot.waitFor(QStringLiteral("PRIVMSG #lists :!"));
-    QVERIFY2(first.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 103-105")), qPrintable(first));
-    QVERIFY2(second.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 109")), qPrintable(second));
+    QVERIFY2(first.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 103-105")),
+             qPrintable(first));
+    QVERIFY2(second.endsWith(QStringLiteral("PRIVMSG #lists :!listbot send my sn 109")),
+             qPrintable(second));
     // Nothing more once the pass is over (it ends with the wait after the last request).
     QTRY_VERIFY_WITH_TIMEOUT(!panel->requestQueue().isRunning(), 5000);
     // The configured wait stands after every request, the last one included.
@@ -370,8 +368,7 @@ void TestIrcSession::requestsCheckedItemsFromALoadedList()
 }
 
 // With "Try to enter room upon adding it" checked, a room added while registered is joined.
-void TestIrcSession::entersARoomUponAddingIt()
-{
+void TestIrcSession::entersARoomUponAddingIt() {
     IrcPeer host;
     QVERIFY(host.connectAndRegister(server_->port(), QStringLiteral("host")));
     host.send(QStringLiteral("JOIN #newroom"));

@@ -7,8 +7,7 @@ using namespace parvel;
 class TestTicks : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void tickCountIsMonotonic()
-    {
+    void tickCountIsMonotonic() {
         const qint64 a = Tick_Count();
         const qint64 b = Tick_Count();
         QVERIFY(b >= a);

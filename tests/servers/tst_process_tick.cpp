@@ -30,7 +30,7 @@ struct Fixture {
     bool parsing = false;
     bool scanOn = true;
     qint64 now = 0;
-    qint64 step = 0; // how far the clock moves each time it is read
+    qint64 step = 0;     // how far the clock moves each time it is read
     bool render = false; // display writes the line into the room window, as the program does
     QStringList events;
     std::unique_ptr<ProcessTick> tick;

@@ -1,8 +1,8 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/write_failure.h"
-#include "servers/ui/frm_request_log.h"
 #include "servers/request_log.h"
+#include "servers/ui/frm_request_log.h"
 #include "support/blocked_writes.h"
 #include "support/text_fit.h"
 

@@ -35,8 +35,7 @@ struct Page {
     std::unique_ptr<ConnectPage> page;
     QStringList sent;
 
-    Page()
-    {
+    Page() {
         connect.setText(QStringLiteral("Connect"));
         page = std::make_unique<ConnectPage>(ConnectControls{&nick, &alt, &server, &port, &connect,
                                                              &add, &remove, &panel, &header,
@@ -45,18 +44,18 @@ struct Page {
         QObject::connect(&session, &Session::lineSent,
                          [this](const QByteArray& l) { sent << QString::fromUtf8(l); });
     }
-    QString lastBuffered() const
-    {
+    QString lastBuffered() const {
         return buffer.isEmpty() ? QString() : buffer.at(buffer.pending() - 1).text;
     }
-    bool connectPageEnabled() const
-    {
+    bool connectPageEnabled() const {
         return nick.isEnabled() && alt.isEnabled() && server.isEnabled() && port.isEnabled() &&
                add.isEnabled() && remove.isEnabled();
     }
 };
 
-QString c(int n) { return QChar(3) + QString::number(n); }
+QString c(int n) {
+    return QChar(3) + QString::number(n);
+}
 
 } // namespace
 
@@ -77,17 +76,19 @@ private Q_SLOTS:
     void farewellLine();
 };
 
-void TestConnectPage::connectChecks_data()
-{
+void TestConnectPage::connectChecks_data() {
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no nick") << "   " << "6667" << "Please enter your desired Nick.";
-    QTest::newRow("no port") << "bob" << " " << "Please select a server / port.";
+    QTest::newRow("no nick") << "   "
+                             << "6667"
+                             << "Please enter your desired Nick.";
+    QTest::newRow("no port") << "bob"
+                             << " "
+                             << "Please select a server / port.";
 }
 
-void TestConnectPage::connectChecks()
-{
+void TestConnectPage::connectChecks() {
     QFETCH(QString, nick);
     QFETCH(QString, port);
     QFETCH(QString, message);
@@ -103,8 +104,7 @@ void TestConnectPage::connectChecks()
     QCOMPARE(p.session.state(), ConnectionState::Disconnected);
 }
 
-void TestConnectPage::connectRegisterAndAbort()
-{
+void TestConnectPage::connectRegisterAndAbort() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     Page p;
@@ -139,15 +139,13 @@ void TestConnectPage::connectRegisterAndAbort()
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
 }
 
-void TestConnectPage::disconnectWhenRegistered_data()
-{
+void TestConnectPage::disconnectWhenRegistered_data() {
     QTest::addColumn<QString>("room");
     QTest::newRow("in no room") << QString();
     QTest::newRow("in a room") << QStringLiteral("#room");
 }
 
-void TestConnectPage::disconnectWhenRegistered()
-{
+void TestConnectPage::disconnectWhenRegistered() {
     QFETCH(QString, room);
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
@@ -252,7 +250,8 @@ void TestConnectPage::switchFollowsTheLink() {
     if (offersDisconnect) {
         QVERIFY(p.dialogs.asked.isEmpty());
         if (before == ConnectionState::Registered)
-            QTRY_COMPARE(p.sent.value(p.sent.size() - 1), QStringLiteral("QUIT\r\n")); // after the wait
+            QTRY_COMPARE(p.sent.value(p.sent.size() - 1),
+                         QStringLiteral("QUIT\r\n")); // after the wait
         else
             QCOMPARE(p.session.state(), ConnectionState::Disconnected);
     } else {
@@ -261,8 +260,7 @@ void TestConnectPage::switchFollowsTheLink() {
     }
 }
 
-void TestConnectPage::socketError()
-{
+void TestConnectPage::socketError() {
     Page p;
     p.buffer.Buffer_Line(QStringLiteral("\r\nolder line"), LineKind::Status);
     SessionProbe::setState(p.session, ConnectionState::Registered);
@@ -291,8 +289,7 @@ void TestConnectPage::socketError()
     QVERIFY(p.connectPageEnabled());
 }
 
-void TestConnectPage::addServer_data()
-{
+void TestConnectPage::addServer_data() {
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("host");
@@ -323,8 +320,7 @@ void TestConnectPage::addServer_data()
         << QVariant("irc.x.net:+-6697") << notNumeric << "" << 0 << false;
 }
 
-void TestConnectPage::addServer()
-{
+void TestConnectPage::addServer() {
     QFETCH(QVariant, answer);
     QFETCH(QString, message);
     QFETCH(QString, host);
@@ -348,8 +344,7 @@ void TestConnectPage::addServer()
     QCOMPARE(p.port.text(), (tls ? QStringLiteral("+") : QString()) + QString::number(port));
 }
 
-void TestConnectPage::removeAndPortBox()
-{
+void TestConnectPage::removeAndPortBox() {
     Page p;
     p.servers.append(ServerEntry{QStringLiteral("a.net"), 6667});
     p.server.setCurrentIndex(-1);
@@ -357,7 +352,8 @@ void TestConnectPage::removeAndPortBox()
     p.port.setText(QStringLiteral("1"));
     QTest::keyClick(&p.port, Qt::Key_5);
     QCOMPARE(p.port.text(), QStringLiteral("1"));
-    QCOMPARE(p.dialogs.lastText(), QStringLiteral("Please select a server before altering this field."));
+    QCOMPARE(p.dialogs.lastText(),
+             QStringLiteral("Please select a server before altering this field."));
     QCOMPARE(p.dialogs.asked.last().icon, Dialogs::Icon::Critical);
 
     // A chosen server takes the typed port into its entry.
@@ -383,9 +379,9 @@ void TestConnectPage::removeAndPortBox()
     QCOMPARE(p.dialogs.asked.size(), 1);
 }
 
-void TestConnectPage::farewellLine()
-{
-    const QString line = ConnectPage::farewellLine(QStringLiteral("#r"), QStringLiteral("abcdefghi"));
+void TestConnectPage::farewellLine() {
+    const QString line =
+        ConnectPage::farewellLine(QStringLiteral("#r"), QStringLiteral("abcdefghi"));
     QCOMPARE(line, "PRIVMSG #r :" + c(6) + QChar(2) + "[" + c(10) + baseCaption() +
                        " server helper" + c(6) + "] " + c(9) + "The best help you can get. " +
                        c(10) + "a" + c(9) + "b" + c(11) + "c" + c(14) + "d" + c(15) + "e" + c(14) +

@@ -13,16 +13,14 @@ using namespace parvel;
 namespace {
 
 // Control characters made visible: CR LF as "|", colour as "^", character 1 as "`".
-QString shown(QString s)
-{
+QString shown(QString s) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     s.replace(QChar(3), QLatin1Char('^'));
     s.replace(QChar(1), QLatin1Char('`'));
     return s;
 }
 
-QString wire(QString s)
-{
+QString wire(QString s) {
     s.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
     s.replace(QLatin1Char('^'), QChar(3));
     s.replace(QLatin1Char('`'), QChar(1));
@@ -39,19 +37,16 @@ struct Rig {
     // As the receive path hands lines over: whole ones only, a cut tail held back.
     LineAssembler assembler;
 
-    Rig()
-    {
+    Rig() {
         QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
             sent << shown(QString::fromUtf8(line));
         });
         parser.options = [this] { return opt; };
     }
-    void feed(const QString& chunk, const QString& nick = QStringLiteral("me"))
-    {
+    void feed(const QString& chunk, const QString& nick = QStringLiteral("me")) {
         parser.Parse_Response(assembler.feed(wire(chunk).toUtf8()), nick);
     }
-    QStringList entries() const
-    {
+    QStringList entries() const {
         QStringList all;
         for (qsizetype i = 0; i < buffer.pending(); ++i)
             all << QString::number(int(buffer.at(i).kind)) + QLatin1Char(' ') +
@@ -84,8 +79,7 @@ private Q_SLOTS:
     void anEndedLinkLeavesTheRoom();
 };
 
-void TestParser::dispatch_data()
-{
+void TestParser::dispatch_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("chunk");
     QTest::addColumn<QStringList>("entries");
@@ -98,13 +92,13 @@ void TestParser::dispatch_data()
                                 << QStringList{"9 |^3* bob ^9has left ^3#room"} << none;
     QTest::newRow("part own leaves an empty entry")
         << 2 << ":me!u@h PART :#room|" << QStringList{"0 "} << none;
-    QTest::newRow("part without a reason") << 2 << ":bob!u@h PART #Room|"
-                                           << QStringList{"9 |^3* bob ^9has left ^3#room"} << none;
+    QTest::newRow("part without a reason")
+        << 2 << ":bob!u@h PART #Room|" << QStringList{"9 |^3* bob ^9has left ^3#room"} << none;
     QTest::newRow("part with a reason shows the room, then the reason")
         << 2 << ":bob!u@h PART #Big :bye now|"
         << QStringList{"9 |^3* bob ^9has left ^3#big (bye now)"} << none;
-    QTest::newRow("part with a blank reason") << 2 << ":bob!u@h PART #big : |"
-                                              << QStringList{"9 |^3* bob ^9has left ^3#big"} << none;
+    QTest::newRow("part with a blank reason")
+        << 2 << ":bob!u@h PART #big : |" << QStringList{"9 |^3* bob ^9has left ^3#big"} << none;
     QTest::newRow("quit") << 2 << ":bob!u@h QUIT :bye|" << QStringList{"2 |^12* bob has quit."}
                           << none;
     QTest::newRow("nick") << 2 << ":bob!u@h NICK :rob|"
@@ -113,14 +107,14 @@ void TestParser::dispatch_data()
         << 2 << ":op!u@h KICK #room bob :go away|"
         << QStringList{"2 |^11* op says \"go away\", then kicks bob from the channel."} << none;
     QTest::newRow("mode") << 2 << ":op!u@h MODE #room +o bob|" << QStringList{"0 "} << none;
-    QTest::newRow("chat keeps colons") << 2 << ":bob!u@h PRIVMSG #room :a: b :c|"
-                                       << QStringList{"2 |^1<bob> a: b :c"} << none;
+    QTest::newRow("chat keeps colons")
+        << 2 << ":bob!u@h PRIVMSG #room :a: b :c|" << QStringList{"2 |^1<bob> a: b :c"} << none;
     QTest::newRow("action") << 2 << ":bob!u@h PRIVMSG #room :`ACTION waves hi`|"
                             << QStringList{"2 |^14* bob waves hi"} << none;
-    QTest::newRow("private action") << 2 << ":bob!u@h PRIVMSG me :`ACTION waves`|"
-                                    << QStringList{"3 |^14* bob waves"} << none;
-    QTest::newRow("private action to status") << 1 << ":bob!u@h PRIVMSG me :`ACTION waves`|"
-                                              << QStringList{"1 |^14* bob waves"} << none;
+    QTest::newRow("private action")
+        << 2 << ":bob!u@h PRIVMSG me :`ACTION waves`|" << QStringList{"3 |^14* bob waves"} << none;
+    QTest::newRow("private action to status")
+        << 1 << ":bob!u@h PRIVMSG me :`ACTION waves`|" << QStringList{"1 |^14* bob waves"} << none;
     QTest::newRow("other CTCP is shown, not answered")
         << 2 << ":bob!u@h PRIVMSG me :`VERSION`|"
         << QStringList{"3 |^11bob tells you, ^15'^11`VERSION`^15'|^11(To reply type /msg bob text)"}
@@ -154,23 +148,22 @@ void TestParser::dispatch_data()
                             << QStringList{"4 |^5-bob- hello: there"} << none;
     QTest::newRow("notice while registering") << 1 << ":srv NOTICE * :*** Looking up|"
                                               << QStringList{"1 |^5-:srv- *** Looking up"} << none;
-    QTest::newRow("auth while registering")
-        << 1 << "NOTICE AUTH :*** Checking Ident|" << QStringList{"1 |^3*** Checking Ident"} << none;
+    QTest::newRow("auth while registering") << 1 << "NOTICE AUTH :*** Checking Ident|"
+                                            << QStringList{"1 |^3*** Checking Ident"} << none;
     QTest::newRow("single word") << 2 << "HELLO|" << QStringList{"1 |ERROR : :HELLO"} << none;
-    QTest::newRow("unknown command") << 2 << ":srv WALLOPS :x|"
-                                     << QStringList{"1 |^12NOT PARSED : :srv WALLOPS :x"} << none;
+    QTest::newRow("unknown command")
+        << 2 << ":srv WALLOPS :x|" << QStringList{"1 |^12NOT PARSED : :srv WALLOPS :x"} << none;
     QTest::newRow("unknown while registering")
         << 1 << ":srv WALLOPS :x|" << QStringList{"1 |-   :srv WALLOPS :x"} << none;
-    QTest::newRow("002") << 2 << ":srv 002 me :Your host: srv|"
-                         << QStringList{"1 |Your host: srv"} << none;
-    QTest::newRow("004 words from 3") << 2 << ":srv 004 me srv ngircd-26 abc|"
-                                      << QStringList{"1 |srv ngircd-26 abc"} << none;
-    QTest::newRow("251 only up to the next colon") << 2 << ":srv 251 me :There are 3: users|"
-                                                   << QStringList{"1 |There are 3"} << none;
+    QTest::newRow("002") << 2 << ":srv 002 me :Your host: srv|" << QStringList{"1 |Your host: srv"}
+                         << none;
+    QTest::newRow("004 words from 3")
+        << 2 << ":srv 004 me srv ngircd-26 abc|" << QStringList{"1 |srv ngircd-26 abc"} << none;
+    QTest::newRow("251 only up to the next colon")
+        << 2 << ":srv 251 me :There are 3: users|" << QStringList{"1 |There are 3"} << none;
     QTest::newRow("252 count not shown") << 2 << ":srv 252 me 1 :operator(s) online|"
                                          << QStringList{"1 |operator(s) online"} << none;
-    QTest::newRow("ignored numeric") << 2 << ":srv 333 me #r bob 123|" << QStringList{"0 "}
-                                     << none;
+    QTest::newRow("ignored numeric") << 2 << ":srv 333 me #r bob 123|" << QStringList{"0 "} << none;
     QTest::newRow("topic") << 2 << ":srv 332 me #r :Free: stuff|"
                            << QStringList{"2 |^3* Topic is 'Free: stuff^3'"} << none;
     QTest::newRow("372") << 2 << ":srv 372 me :- hello|" << QStringList{"1 |- hello"} << none;
@@ -189,8 +182,8 @@ void TestParser::dispatch_data()
     QTest::newRow("474") << 2 << ":srv 474 me #r :banned|"
                          << QStringList{"0 |^4#r - Can't join, you are banned from this room."}
                          << none;
-    QTest::newRow("other numeric") << 2 << ":srv 999 me :what|"
-                                   << QStringList{"1 |IS NUMERIC : :srv 999 me :what"} << none;
+    QTest::newRow("other numeric")
+        << 2 << ":srv 999 me :what|" << QStringList{"1 |IS NUMERIC : :srv 999 me :what"} << none;
     QTest::newRow("unprefixed line gets a colon")
         << 2 << "NOTICE me :hi|" << QStringList{"1 |^12NOT PARSED : :NOTICE me :hi"} << none;
 
@@ -198,10 +191,10 @@ void TestParser::dispatch_data()
     const QString ping = "1 |^13[^10SERVER PING^13]";
     QTest::newRow("ping registered") << 2 << "PING :irc.example.net|" << QStringList{ping}
                                      << QStringList{"PONG :irc.example.net|"};
-    QTest::newRow("ping while registering") << 1 << "PING :12345|" << QStringList{ping}
-                                            << QStringList{"PONG :12345|"};
-    QTest::newRow("ping with a bare token") << 2 << "PING 12345|" << QStringList{ping}
-                                            << QStringList{"PONG :12345|"};
+    QTest::newRow("ping while registering")
+        << 1 << "PING :12345|" << QStringList{ping} << QStringList{"PONG :12345|"};
+    QTest::newRow("ping with a bare token")
+        << 2 << "PING 12345|" << QStringList{ping} << QStringList{"PONG :12345|"};
     QTest::newRow("ping bare token while registering")
         << 1 << "PING abc|" << QStringList{ping} << QStringList{"PONG :abc|"};
     QTest::newRow("lines after a ping are processed")
@@ -215,36 +208,35 @@ void TestParser::dispatch_data()
                                << QStringList{"2 |^1<bob> hi: there"} << none;
 
     // The last parameter without a colon.
-    QTest::newRow("join without colon") << 2 << ":bob!u@h JOIN #Room|"
-                                        << QStringList{"8 |^3* bob ^9has joined ^3#room"} << none;
+    QTest::newRow("join without colon")
+        << 2 << ":bob!u@h JOIN #Room|" << QStringList{"8 |^3* bob ^9has joined ^3#room"} << none;
     QTest::newRow("own join without colon")
         << 2 << ":me!u@h JOIN #second|"
         << QStringList{"1 " + shown(ServerParser::banner("#second")),
                        "2 |^3* Now talking in #second"}
         << none;
-    QTest::newRow("nick without colon") << 2 << ":Alice!a@h NICK Alice2|"
-                                        << QStringList{"2 |^11* Alice is now known as Alice2."}
-                                        << none;
-    QTest::newRow("chat without colon") << 2 << ":bob!u@h PRIVMSG #room hello|"
-                                        << QStringList{"2 |^1<bob> hello"} << none;
+    QTest::newRow("nick without colon")
+        << 2 << ":Alice!a@h NICK Alice2|" << QStringList{"2 |^11* Alice is now known as Alice2."}
+        << none;
+    QTest::newRow("chat without colon")
+        << 2 << ":bob!u@h PRIVMSG #room hello|" << QStringList{"2 |^1<bob> hello"} << none;
     QTest::newRow("private message without colon")
         << 2 << ":bob!u@h PRIVMSG me psst|"
         << QStringList{"3 |^11bob tells you, ^15'^11psst^15'|^11(To reply type /msg bob text)"}
         << none;
-    QTest::newRow("notice without colon") << 2 << ":bob!u@h NOTICE me hello|"
-                                          << QStringList{"4 |^5-bob- hello"} << none;
+    QTest::newRow("notice without colon")
+        << 2 << ":bob!u@h NOTICE me hello|" << QStringList{"4 |^5-bob- hello"} << none;
     QTest::newRow("kick without colon")
         << 2 << ":op!u@h KICK #room bob out|"
         << QStringList{"2 |^11* op says \"out\", then kicks bob from the channel."} << none;
-    QTest::newRow("numeric without colon") << 2 << ":srv 372 me hello|"
-                                           << QStringList{"1 |hello"} << none;
+    QTest::newRow("numeric without colon")
+        << 2 << ":srv 372 me hello|" << QStringList{"1 |hello"} << none;
 
-    QTest::newRow("partial tail is not a line") << 2 << ":bob!u@h QUIT :x|:bob!u@h JO"
-                                                << QStringList{"2 |^12* bob has quit."} << none;
+    QTest::newRow("partial tail is not a line")
+        << 2 << ":bob!u@h QUIT :x|:bob!u@h JO" << QStringList{"2 |^12* bob has quit."} << none;
 }
 
-void TestParser::dispatch()
-{
+void TestParser::dispatch() {
     QFETCH(int, state);
     QFETCH(QString, chunk);
     QFETCH(QStringList, entries);
@@ -257,8 +249,7 @@ void TestParser::dispatch()
     QVERIFY(!rig.parser.parsing());
 }
 
-void TestParser::ownJoinAndKick()
-{
+void TestParser::ownJoinAndKick() {
     Rig rig;
     SessionProbe::setState(rig.session, ConnectionState::Registered);
     rig.opt.clearHandlesOnJoin = true;
@@ -279,9 +270,9 @@ void TestParser::ownJoinAndKick()
     QCOMPARE(joined.last().at(0).toString(), QStringLiteral("#second"));
     QCOMPARE(cleared.count(), 2);
     const QStringList tail = rig.entries().mid(rig.entries().size() - 3);
-    QCOMPARE(tail, (QStringList{"2 |^4* Parted #first",
-                                "1 " + shown(ServerParser::banner("#second")),
-                                "2 |^3* Now talking in #second"}));
+    QCOMPARE(tail,
+             (QStringList{"2 |^4* Parted #first", "1 " + shown(ServerParser::banner("#second")),
+                          "2 |^3* Now talking in #second"}));
 
     // A kick of a nick that differs from ours only in case is a kick of us.
     rig.who.Add_Who(QStringLiteral("bob"));
@@ -310,8 +301,7 @@ void TestParser::ownPartLeavesTheRoom() {
     QCOMPARE(rig.entries().last(), QStringLiteral("2 |^4* Parted #second"));
 }
 
-void TestParser::banner_data()
-{
+void TestParser::banner_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("dashes");
     QTest::newRow("7 rounds 36.5 to 36") << 7 << 36;
@@ -321,8 +311,7 @@ void TestParser::banner_data()
     QTest::newRow("long gives none") << 120 << 0;
 }
 
-void TestParser::banner()
-{
+void TestParser::banner() {
     QFETCH(int, length);
     QFETCH(int, dashes);
     const QString name(length, QLatin1Char('x'));
@@ -330,8 +319,7 @@ void TestParser::banner()
     QCOMPARE(shown(ServerParser::banner(name)), "|^15" + d + "^14" + name + "^15" + d);
 }
 
-void TestParser::nickFallback()
-{
+void TestParser::nickFallback() {
     Rig rig;
     SessionProbe::setState(rig.session, ConnectionState::Connecting);
     SessionProbe::setNicks(rig.session, QStringLiteral("me"), QStringLiteral("other"));
@@ -399,8 +387,7 @@ void TestParser::refusedNicks() {
     }
 }
 
-void TestParser::welcomeAndClosing()
-{
+void TestParser::welcomeAndClosing() {
     Rig rig;
     SessionProbe::setState(rig.session, ConnectionState::Connecting);
     QSignalSpy welcomed(&rig.parser, &ServerParser::welcomed);
@@ -423,8 +410,7 @@ void TestParser::welcomeAndClosing()
     QCOMPARE(rig.entries().last(), QStringLiteral("7 |^4Disconnected..."));
 }
 
-void TestParser::whoList_data()
-{
+void TestParser::whoList_data() {
     QTest::addColumn<QStringList>("start");
     QTest::addColumn<QString>("chunk");
     QTest::addColumn<QStringList>("after");
@@ -432,26 +418,24 @@ void TestParser::whoList_data()
 
     const QStringList room{"+voice", "@op", "bob", "xbob"};
     QTest::newRow("part of operator removes the signed entry")
-        << room << ":op!u@h PART #r|" << QStringList{"+voice", "bob", "xbob"}
-        << "Who's here (3)";
+        << room << ":op!u@h PART #r|" << QStringList{"+voice", "bob", "xbob"} << "Who's here (3)";
     QTest::newRow("one extra letter is another person")
         << QStringList{"abob", "bob"} << ":bob!u@h QUIT :x|" << QStringList{"abob"}
         << "Who's here (1)";
-    QTest::newRow("case is ignored") << room << ":BOB!u@h QUIT :x|"
-                                     << QStringList{"+voice", "@op", "xbob"} << "Who's here (3)";
+    QTest::newRow("case is ignored")
+        << room << ":BOB!u@h QUIT :x|" << QStringList{"+voice", "@op", "xbob"} << "Who's here (3)";
     QTest::newRow("absent nick changes only the caption")
         << room << ":zed!u@h QUIT :x|" << room << "Who's here (4)";
-    QTest::newRow("nick change resorts") << room << ":bob!u@h NICK :aaron|"
-                                         << QStringList{"+voice", "@op", "aaron", "xbob"}
-                                         << "Who's here (4)";
+    QTest::newRow("nick change resorts")
+        << room << ":bob!u@h NICK :aaron|" << QStringList{"+voice", "@op", "aaron", "xbob"}
+        << "Who's here (4)";
     QTest::newRow("kicked other") << room << ":op!u@h KICK #r xbob :x|"
                                   << QStringList{"+voice", "@op", "bob"} << "Who's here (3)";
     QTest::newRow("a single name without a colon")
         << QStringList{"bob"} << ":s 353 me = #r alice|" << QStringList{"alice", "bob"}
         << "Who's here (2)";
-    QTest::newRow("join without a colon")
-        << QStringList{"bob"} << ":Carl!u@h JOIN #r|" << QStringList{"bob", "Carl"}
-        << "Who's here (2)";
+    QTest::newRow("join without a colon") << QStringList{"bob"} << ":Carl!u@h JOIN #r|"
+                                          << QStringList{"bob", "Carl"} << "Who's here (2)";
     QTest::newRow("nick change without a colon")
         << room << ":bob!u@h NICK aaron|" << QStringList{"+voice", "@op", "aaron", "xbob"}
         << "Who's here (4)";
@@ -460,8 +444,7 @@ void TestParser::whoList_data()
         << QStringList{"alice", "Bob", "Carl"} << "Who's here (3)";
 }
 
-void TestParser::whoList()
-{
+void TestParser::whoList() {
     QFETCH(QStringList, start);
     QFETCH(QString, chunk);
     QFETCH(QStringList, after);
@@ -475,8 +458,7 @@ void TestParser::whoList()
     QCOMPARE(rig.who.caption(), caption);
 }
 
-void TestParser::namesStartAfreshAfterEndOfNames()
-{
+void TestParser::namesStartAfreshAfterEndOfNames() {
     Rig rig;
     SessionProbe::setState(rig.session, ConnectionState::Registered);
     rig.feed(":s 353 me = #r :a b|:s 353 me = #r :c  d|");

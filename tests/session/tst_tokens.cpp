@@ -28,24 +28,24 @@ private Q_SLOTS:
     void wireLine();
 };
 
-void TestTokens::getNick_data()
-{
+void TestTokens::getNick_data() {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("nick");
-    QTest::newRow("prefix") << ":bob!~b@host" << "bob";
-    QTest::newRow("server keeps colon") << ":irc.example.net" << ":irc.example.net";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("prefix") << ":bob!~b@host"
+                            << "bob";
+    QTest::newRow("server keeps colon") << ":irc.example.net"
+                                        << ":irc.example.net";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
-void TestTokens::getNick()
-{
+void TestTokens::getNick() {
     QFETCH(QString, word);
     QFETCH(QString, nick);
     QCOMPARE(Get_Nick(word), nick);
 }
 
-void TestTokens::joinWords_data()
-{
+void TestTokens::joinWords_data() {
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<int>("k");
     QTest::addColumn<QString>("joined");
@@ -56,27 +56,29 @@ void TestTokens::joinWords_data()
     QTest::newRow("past the end") << QStringList{"a"} << 3 << "";
 }
 
-void TestTokens::joinWords()
-{
+void TestTokens::joinWords() {
     QFETCH(QStringList, words);
     QFETCH(int, k);
     QFETCH(QString, joined);
     QCOMPARE(Join_Words(words, k), joined);
 }
 
-void TestTokens::fields_data()
-{
+void TestTokens::fields_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("field1");
     QTest::addColumn<QString>("rest2");
-    QTest::newRow("plain") << ":bob!u@h PRIVMSG #r :hi: you" << "bob!u@h PRIVMSG #r " << "hi: you";
+    QTest::newRow("plain") << ":bob!u@h PRIVMSG #r :hi: you"
+                           << "bob!u@h PRIVMSG #r "
+                           << "hi: you";
     QTest::newRow("ipv6 host") << ":bob!u@2001:db8::1 PRIVMSG #r :hi: you"
-                               << "bob!u@2001:db8::1 PRIVMSG #r " << "hi: you";
-    QTest::newRow("no prefix") << "PING :token" << "token" << "";
+                               << "bob!u@2001:db8::1 PRIVMSG #r "
+                               << "hi: you";
+    QTest::newRow("no prefix") << "PING :token"
+                               << "token"
+                               << "";
 }
 
-void TestTokens::fields()
-{
+void TestTokens::fields() {
     QFETCH(QString, line);
     QFETCH(QString, field1);
     QFETCH(QString, rest2);
@@ -86,8 +88,7 @@ void TestTokens::fields()
     QCOMPARE(t.field(9), QString());
 }
 
-void TestTokens::randomBetweenStaysInBounds()
-{
+void TestTokens::randomBetweenStaysInBounds() {
     QSet<int> seen;
     for (int i = 0; i < 2000; ++i) {
         const int v = Random_Between(1, 3);
@@ -97,8 +98,7 @@ void TestTokens::randomBetweenStaysInBounds()
     QCOMPARE(seen.size(), 3); // both bounds can occur
 }
 
-void TestTokens::assembler()
-{
+void TestTokens::assembler() {
     LineAssembler a;
     QCOMPARE(a.feed("PING :a\r\n:srv 001 me :We"), QStringList{"PING :a"});
     QCOMPARE(a.feed("lcome\r"), QStringList());
@@ -109,8 +109,7 @@ void TestTokens::assembler()
     QCOMPARE(a.held(), 0);
 }
 
-void TestTokens::assemblerBoundsWhatItHolds_data()
-{
+void TestTokens::assemblerBoundsWhatItHolds_data() {
     QTest::addColumn<QByteArrayList>("reads");
     QTest::addColumn<QString>("lines");
     const qsizetype bound = LineAssembler::kMaxHeld;
@@ -135,8 +134,7 @@ void TestTokens::assemblerBoundsWhatItHolds_data()
         << QString(bound, QLatin1Char('y')) + QStringLiteral("\r\n");
 }
 
-void TestTokens::assemblerBoundsWhatItHolds()
-{
+void TestTokens::assemblerBoundsWhatItHolds() {
     QFETCH(QByteArrayList, reads);
     QFETCH(QString, lines);
     LineAssembler a;
@@ -151,13 +149,12 @@ void TestTokens::assemblerBoundsWhatItHolds()
     QCOMPARE(a.held(), 0);
 }
 
-void TestTokens::decoding_data()
-{
+void TestTokens::decoding_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9") << QStringLiteral("caf\u00e9");
-    QTest::newRow("cp1252 euro and quotes")
-        << QByteArray("\x80 \x93hi\x94 caf\xe9") << QStringLiteral("\u20ac \u201chi\u201d caf\u00e9");
+    QTest::newRow("cp1252 euro and quotes") << QByteArray("\x80 \x93hi\x94 caf\xe9")
+                                            << QStringLiteral("\u20ac \u201chi\u201d caf\u00e9");
     QTest::newRow("four bytes, the last code point")
         << QByteArray("a\xf4\x8f\xbf\xbf") << QStringLiteral("a") + QChar(0xDBFF) + QChar(0xDFFF);
     QTest::newRow("past the last code point is cp1252")
@@ -169,8 +166,7 @@ void TestTokens::decoding_data()
         << QByteArray("ok\xe2\x82") << QStringLiteral("ok\u00e2\u201a");
 }
 
-void TestTokens::decoding()
-{
+void TestTokens::decoding() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(decodeLine(bytes), text);
@@ -199,8 +195,7 @@ void TestTokens::utf8CheckAgreesWithTheDecoder() {
     }
 }
 
-void TestTokens::wireLine_data()
-{
+void TestTokens::wireLine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("wire");
     QTest::newRow("normal") << "NICK bob\r\n" << QByteArray("NICK bob\r\n");
@@ -212,8 +207,7 @@ void TestTokens::wireLine_data()
                                << QByteArray("PRIVMSG #r :caf\xc3\xa9\r\n");
 }
 
-void TestTokens::wireLine()
-{
+void TestTokens::wireLine() {
     QFETCH(QString, text);
     QFETCH(QByteArray, wire);
     QCOMPARE(Session::wireLine(text), wire);

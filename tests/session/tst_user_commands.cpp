@@ -16,8 +16,7 @@ using namespace parvel;
 
 namespace {
 
-QString shown(QString s)
-{
+QString shown(QString s) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     s.replace(QChar(3), QLatin1Char('^'));
     return s;
@@ -42,8 +41,7 @@ struct Input {
     int tab = 1;
     bool joinOnAdd = false;
 
-    Input()
-    {
+    Input() {
         QObject::connect(&session, &Session::lineSent,
                          [this](const QByteArray& l) { sent << shown(QString::fromUtf8(l)); });
         commands.currentTab = [this] { return tab; };
@@ -60,8 +58,7 @@ struct Input {
         SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
         SessionProbe::setCurrentNick(session, QStringLiteral("me"));
     }
-    void type(const QString& line)
-    {
+    void type(const QString& line) {
         box.setEditText(line);
         send.click();
     }
@@ -73,8 +70,7 @@ struct Input {
         box.setFocus();
         QTRY_VERIFY(box.lineEdit()->hasFocus());
     }
-    QStringList echoes() const
-    {
+    QStringList echoes() const {
         QStringList all;
         for (qsizetype i = 0; i < buffer.pending(); ++i)
             all << QString::number(int(buffer.at(i).kind)) + QLatin1Char(' ') +
@@ -104,8 +100,7 @@ private Q_SLOTS:
     void resetRemoveAndJoin();
 };
 
-void TestUserCommands::commands_data()
-{
+void TestUserCommands::commands_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("sent");
@@ -194,8 +189,7 @@ void TestUserCommands::commands_data()
         << QStringList{"|Either not enough or too many parameters for room change./#0000ff"} << "";
 }
 
-void TestUserCommands::commands()
-{
+void TestUserCommands::commands() {
     QFETCH(QString, line);
     QFETCH(int, tab);
     QFETCH(QStringList, sent);
@@ -214,8 +208,7 @@ void TestUserCommands::commands()
     QCOMPARE(in.box.currentText(), line);
 }
 
-void TestUserCommands::refusedWhenNotConnectedOrInNoRoom()
-{
+void TestUserCommands::refusedWhenNotConnectedOrInNoRoom() {
     Input in;
     SessionProbe::setState(in.session, ConnectionState::Connecting);
     in.type(QStringLiteral("/j #x"));
@@ -231,8 +224,7 @@ void TestUserCommands::refusedWhenNotConnectedOrInNoRoom()
     QCOMPARE(in.dialogs.asked.size(), 1);
 }
 
-void TestUserCommands::historyKeepsThirtyAndTheTypedText()
-{
+void TestUserCommands::historyKeepsThirtyAndTheTypedText() {
     Input in;
     in.type(QStringLiteral("same"));
     in.type(QStringLiteral("same"));
@@ -246,8 +238,7 @@ void TestUserCommands::historyKeepsThirtyAndTheTypedText()
     QCOMPARE(in.box.findText(QStringLiteral("same")), 29);
 }
 
-void TestUserCommands::enterSends()
-{
+void TestUserCommands::enterSends() {
     Input in;
     in.box.setEditText(QStringLiteral("typed"));
     QTest::keyClick(&in.box, Qt::Key_Return);
@@ -255,23 +246,23 @@ void TestUserCommands::enterSends()
     QCOMPARE(in.box.count(), 1);
 }
 
-void TestUserCommands::typedKeysAreSentAsTyped_data()
-{
+void TestUserCommands::typedKeysAreSentAsTyped_data() {
     QTest::addColumn<QStringList>("history"); // sent earlier, oldest first
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("sent");
     QTest::newRow("the start of a longer request")
         << QStringList{"!mailer send mysn 12-15"} << "!mailer send mysn 1"
         << "!mailer send mysn 1";
-    QTest::newRow("the start of a longer line in other case")
-        << QStringList{"Same line"} << "same" << "same";
+    QTest::newRow("the start of a longer line in other case") << QStringList{"Same line"} << "same"
+                                                              << "same";
     QTest::newRow("the newest of two lines it could start")
-        << QStringList{"hello there", "hello you"} << "hel" << "hel";
-    QTest::newRow("no history") << QStringList{} << "plain" << "plain";
+        << QStringList{"hello there", "hello you"} << "hel"
+        << "hel";
+    QTest::newRow("no history") << QStringList{} << "plain"
+                                << "plain";
 }
 
-void TestUserCommands::typedKeysAreSentAsTyped()
-{
+void TestUserCommands::typedKeysAreSentAsTyped() {
     QFETCH(QStringList, history);
     QFETCH(QString, keys);
     QFETCH(QString, sent);
@@ -345,8 +336,7 @@ void TestUserCommands::outOfARoom() {
     QVERIFY(in.dialogs.asked.isEmpty());
 }
 
-void TestUserCommands::addChannel_data()
-{
+void TestUserCommands::addChannel_data() {
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("list");
@@ -357,20 +347,19 @@ void TestUserCommands::addChannel_data()
         << QVariant("New Room") << "" << QStringList{"#alpha", "#mails", "#newroom"}
         << QStringList{"JOIN #newroom|"};
     QTest::newRow("duplicate with # and capitals")
-        << QVariant("#MAILS") << "That room already exists in the list." << start
+        << QVariant("#MAILS") << "That room already exists in the list." << start << QStringList();
+    QTest::newRow("one letter") << QVariant("x")
+                                << "Room names must be at least two characters long." << start
+                                << QStringList();
+    QTest::newRow("# and one letter")
+        << QVariant("#x") << "Room names must be at least two characters long." << start
         << QStringList();
-    QTest::newRow("one letter") << QVariant("x") << "Room names must be at least two characters long."
-                                << start << QStringList();
-    QTest::newRow("# and one letter") << QVariant("#x")
-                                      << "Room names must be at least two characters long."
-                                      << start << QStringList();
     QTest::newRow("blank then # gets a second #")
         << QVariant(" #beta") << "" << QStringList{"##beta", "#alpha", "#mails"}
         << QStringList{"JOIN ##beta|"};
 }
 
-void TestUserCommands::addChannel()
-{
+void TestUserCommands::addChannel() {
     QFETCH(QVariant, answer);
     QFETCH(QString, message);
     QFETCH(QStringList, list);
@@ -386,8 +375,7 @@ void TestUserCommands::addChannel()
     QCOMPARE(in.sent, sent);
 }
 
-void TestUserCommands::resetRemoveAndJoin()
-{
+void TestUserCommands::resetRemoveAndJoin() {
     Input in;
     in.names.addLoaded({"#zzz", "#only"});
     in.dialogs.yesNoAnswers.enqueue(false);

@@ -12,15 +12,13 @@
 
 namespace parvel::test {
 
-quint16 freePort()
-{
+quint16 freePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
 
-bool startOrSkip(NgircdServer& server)
-{
+bool startOrSkip(NgircdServer& server) {
     QString why;
     if (server.start(&why))
         return true;
@@ -33,7 +31,9 @@ bool startOrSkip(NgircdServer& server)
 
 NgircdServer::NgircdServer() = default;
 
-NgircdServer::~NgircdServer() { stop(); }
+NgircdServer::~NgircdServer() {
+    stop();
+}
 
 void NgircdServer::freeze(bool frozen) {
     if (process_.state() == QProcess::NotRunning || frozen == frozen_)
@@ -42,8 +42,7 @@ void NgircdServer::freeze(bool frozen) {
     ::kill(pid_t(process_.processId()), frozen ? SIGSTOP : SIGCONT);
 }
 
-void NgircdServer::stop()
-{
+void NgircdServer::stop() {
     freeze(false); // a halted process does not hear that it should end
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
@@ -61,9 +60,9 @@ void NgircdServer::useTls(const QString& certificate, const QString& key, const 
                       .arg(tlsPort_);
 }
 
-bool NgircdServer::start(QString* why)
-{
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("ngircd"), {"/usr/sbin", "/usr/bin", "/sbin"});
+bool NgircdServer::start(QString* why) {
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("ngircd"),
+                                                       {"/usr/sbin", "/usr/bin", "/sbin"});
     if (exe.isEmpty()) {
         *why = QStringLiteral("ngircd is not installed (scripts/setup.sh installs it)");
         return false;
@@ -110,8 +109,7 @@ bool NgircdServer::start(QString* why)
     return false;
 }
 
-IrcPeer::IrcPeer(QObject* parent) : QObject(parent)
-{
+IrcPeer::IrcPeer(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         held_ += socket_.readAll();
         qsizetype end;
@@ -125,8 +123,7 @@ IrcPeer::IrcPeer(QObject* parent) : QObject(parent)
     });
 }
 
-bool IrcPeer::connectAndRegister(quint16 port, const QString& nick)
-{
+bool IrcPeer::connectAndRegister(quint16 port, const QString& nick) {
     socket_.connectToHost(QHostAddress::LocalHost, port);
     if (!socket_.waitForConnected(5000))
         return false;
@@ -135,14 +132,12 @@ bool IrcPeer::connectAndRegister(quint16 port, const QString& nick)
     return !waitFor(QStringLiteral(" (376|422) ")).isEmpty();
 }
 
-void IrcPeer::send(const QString& line)
-{
+void IrcPeer::send(const QString& line) {
     socket_.write(line.toUtf8() + "\r\n");
     socket_.flush();
 }
 
-QString IrcPeer::waitFor(const QString& pattern, int timeoutMs)
-{
+QString IrcPeer::waitFor(const QString& pattern, int timeoutMs) {
     const QRegularExpression re(pattern);
     const QDeadlineTimer deadline(timeoutMs);
     while (true) {

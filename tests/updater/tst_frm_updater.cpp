@@ -73,7 +73,7 @@ struct ListText {
     QString sha256;
     QString news = QStringLiteral("Faster lists");
     QString kb = QStringLiteral("250");
-    QString signature; // empty: sign what stands in the list
+    QString signature;  // empty: sign what stands in the list
     QString signedNews; // when not empty: what the signature says the news is
     bool withDigest = true;
     bool olderSignatureOnly = false; // a list made for builds that sign version and digest only

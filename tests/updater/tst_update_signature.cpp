@@ -22,7 +22,8 @@ private Q_SLOTS:
 };
 
 namespace {
-const QString kDigest = QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
+const QString kDigest =
+    QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
 }
 
 void TstUpdateSignature::verify_data() {
@@ -39,7 +40,8 @@ void TstUpdateSignature::verify_data() {
                                     << false << QString() << false;
     QTest::newRow("signed by another key") << "0" << kDigest << true << QString() << false;
     QTest::newRow("no signature") << "0" << kDigest << false << QStringLiteral(" ") << false;
-    QTest::newRow("not base64") << "0" << kDigest << false << QStringLiteral("!!notbase64!!") << false;
+    QTest::newRow("not base64") << "0" << kDigest << false << QStringLiteral("!!notbase64!!")
+                                << false;
     QTest::newRow("too short") << "0" << kDigest << false << QStringLiteral("AAAA") << false;
 }
 

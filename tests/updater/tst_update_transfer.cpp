@@ -159,7 +159,8 @@ void TstUpdateTransfer::answers() {
     QCOMPARE(run.states.last(), completes ? State::Completed : State::Error);
     QCOMPARE(QFile::exists(run.target()), completes);
     for (qint64 c : run.chunks)
-        QVERIFY(c <= qMax<qint64>(2 * 4096, route.body.size())); // never past the cap, even while failing
+        QVERIFY(c <= qMax<qint64>(2 * 4096,
+                                  route.body.size())); // never past the cap, even while failing
     if (!completes)
         return;
     QCOMPARE(run.written(), route.body);

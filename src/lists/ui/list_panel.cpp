@@ -171,7 +171,8 @@ bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     // After the button has taken the release: moving the focus first would cancel the click.
     if (event->type() == QEvent::MouseButtonRelease && hooks_.focusSend)
-        QMetaObject::invokeMethod(this, [this] { hooks_.focusSend(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { hooks_.focusSend(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 

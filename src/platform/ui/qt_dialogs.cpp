@@ -11,8 +11,7 @@ namespace parvel {
 
 namespace {
 
-QMessageBox::Icon toQt(Dialogs::Icon icon)
-{
+QMessageBox::Icon toQt(Dialogs::Icon icon) {
     switch (icon) {
     case Dialogs::Icon::Information:
         return QMessageBox::Information;
@@ -29,8 +28,7 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
 }
 
 // "Text|*.txt|Pages|*.htm;*.html" pairs become Qt's "Text (*.txt);;Pages (*.htm *.html)".
-QString qtFilter(const QString& filter)
-{
+QString qtFilter(const QString& filter) {
     if (!filter.contains(QLatin1Char('|')))
         return filter;
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -44,8 +42,7 @@ QString qtFilter(const QString& filter)
 
 // The program's texts break lines as the system they came from did (CR LF, or a lone CR);
 // a box draws only LF as a line break and a CR as a blank.
-QString withLineFeeds(const QString& text)
-{
+QString withLineFeeds(const QString& text) {
     return QString(text)
         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -53,8 +50,7 @@ QString withLineFeeds(const QString& text)
 
 } // namespace
 
-void QtDialogs::endAll()
-{
+void QtDialogs::endAll() {
     ending_ = true;
     // Boxes nest; each one's own loop returns once it is rejected.
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -63,8 +59,7 @@ void QtDialogs::endAll()
     }
 }
 
-void QtDialogs::message(const QString& text, const QString& title, Icon icon)
-{
+void QtDialogs::message(const QString& text, const QString& title, Icon icon) {
     parent_ = boxOwner(window_);
     if (ending_)
         return;
@@ -74,8 +69,7 @@ void QtDialogs::message(const QString& text, const QString& title, Icon icon)
     box.exec();
 }
 
-bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes)
-{
+bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) {
     parent_ = boxOwner(window_);
     if (ending_)
         return false;
@@ -87,9 +81,8 @@ bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool
     return box.exec() == QMessageBox::Yes;
 }
 
-QString QtDialogs::prompt(const QString& text, const QString& title,
-                          const QString& defaultAnswer, bool* cancelled)
-{
+QString QtDialogs::prompt(const QString& text, const QString& title, const QString& defaultAnswer,
+                          bool* cancelled) {
     parent_ = boxOwner(window_);
     if (ending_) {
         if (cancelled)
@@ -105,16 +98,14 @@ QString QtDialogs::prompt(const QString& text, const QString& title,
 }
 
 QString QtDialogs::openFile(const QString& title, const QString& filter,
-                            const QString& startFolder)
-{
+                            const QString& startFolder) {
     parent_ = boxOwner(window_);
     if (ending_)
         return QString();
     return QFileDialog::getOpenFileName(parent_, title, startFolder, qtFilter(filter));
 }
 
-QColor QtDialogs::pickColor(const QColor& initial, const QString& title)
-{
+QColor QtDialogs::pickColor(const QColor& initial, const QString& title) {
     parent_ = boxOwner(window_);
     if (ending_)
         return QColor();

@@ -8,8 +8,7 @@ namespace parvel {
 
 namespace {
 
-void setOnTop(QWidget* window, bool onTop)
-{
+void setOnTop(QWidget* window, bool onTop) {
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     const bool visible = window->isVisible();
@@ -24,8 +23,12 @@ void setOnTop(QWidget* window, bool onTop)
 
 } // namespace
 
-void Keep_OnTop(QWidget* window) { setOnTop(window, true); }
-void Release_OnTop(QWidget* window) { setOnTop(window, false); }
+void Keep_OnTop(QWidget* window) {
+    setOnTop(window, true);
+}
+void Release_OnTop(QWidget* window) {
+    setOnTop(window, false);
+}
 
 QWidget* boxOwner(QWidget* fallback) {
     if (QWidget* modal = QApplication::activeModalWidget())

@@ -25,17 +25,16 @@ ChannelList::ChannelList(QListView* lstChannels, ChannelNames& channels, Session
     connect(list_, &QListView::doubleClicked, this, &ChannelList::join);
 }
 
-void ChannelList::add()
-{
-    const QString s = dialogs_.prompt(QStringLiteral("Enter the channel to be added :"), kTitle,
-                                      QString());
+void ChannelList::add() {
+    const QString s =
+        dialogs_.prompt(QStringLiteral("Enter the channel to be added :"), kTitle, QString());
     QString name;
     switch (channels_.addAnswer(s, &name)) {
     case ChannelNames::AddOutcome::Nothing:
         return;
     case ChannelNames::AddOutcome::TooShort:
-        dialogs_.message(QStringLiteral("Room names must be at least two characters long."),
-                         kTitle, Dialogs::Icon::Critical);
+        dialogs_.message(QStringLiteral("Room names must be at least two characters long."), kTitle,
+                         Dialogs::Icon::Critical);
         return;
     case ChannelNames::AddOutcome::Duplicate:
         dialogs_.message(QStringLiteral("That room already exists in the list."), kTitle,
@@ -49,14 +48,12 @@ void ChannelList::add()
     focusInput();
 }
 
-void ChannelList::remove()
-{
+void ChannelList::remove() {
     channels_.removeAt(selectedRow());
     focusInput();
 }
 
-void ChannelList::reset()
-{
+void ChannelList::reset() {
     if (!dialogs_.yesNo(QStringLiteral("This will restore the default channels.\r\nWould you "
                                        "like to perform this action?"),
                         kTitle, Dialogs::Icon::Information, true))
@@ -64,11 +61,11 @@ void ChannelList::reset()
     channels_.resetToDefaults();
 }
 
-void ChannelList::join()
-{
+void ChannelList::join() {
     if (!session_.isRegistered()) {
-        dialogs_.message(QStringLiteral("You must first connect to a server before entering a room."),
-                         kTitle, Dialogs::Icon::Information);
+        dialogs_.message(
+            QStringLiteral("You must first connect to a server before entering a room."), kTitle,
+            Dialogs::Icon::Information);
         return;
     }
     // Nothing selected gives an empty name.
@@ -85,8 +82,7 @@ int ChannelList::selectedRow() const {
     return current.row();
 }
 
-void ChannelList::focusInput()
-{
+void ChannelList::focusInput() {
     if (focusTarget)
         focusTarget->setFocus();
 }

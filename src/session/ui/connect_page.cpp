@@ -32,15 +32,13 @@ const QString kCancel = QStringLiteral("Cancel");
 
 ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, OutputBuffer& buffer,
                          Dialogs& dialogs, QObject* parent)
-    : QObject(parent), c_(controls), session_(session), buffer_(buffer), dialogs_(dialogs)
-{
+    : QObject(parent), c_(controls), session_(session), buffer_(buffer), dialogs_(dialogs) {
     Q_ASSERT(c_.ircServers);
     if (c_.cmbConnectServer->model() != c_.ircServers)
         c_.cmbConnectServer->setModel(c_.ircServers);
     connect(c_.cmdConnect, &QPushButton::clicked, this, &ConnectPage::cmdConnect_Click);
     connect(c_.cmdConnectAdd, &QPushButton::clicked, this, &ConnectPage::cmdConnectAdd_Click);
-    connect(c_.cmdConnectRemove, &QPushButton::clicked, this,
-            &ConnectPage::cmdConnectRemove_Click);
+    connect(c_.cmdConnectRemove, &QPushButton::clicked, this, &ConnectPage::cmdConnectRemove_Click);
     // Any change of the chosen entry, also the stored one applied at start-up, shows its port.
     connect(c_.cmbConnectServer, &QComboBox::currentIndexChanged, this,
             &ConnectPage::onServerChosen);
@@ -75,20 +73,19 @@ QString ConnectPage::farewellText(const QString& address) {
            QStringLiteral("The best help you can get. ") + coloured;
 }
 
-bool ConnectPage::offersDisconnect() const
-{
+bool ConnectPage::offersDisconnect() const {
     return session_.state() != ConnectionState::Disconnected && !released_;
 }
 
-bool ConnectPage::offersCancel() const { return reconnect_ && reconnect_->isWaiting(); }
+bool ConnectPage::offersCancel() const {
+    return reconnect_ && reconnect_->isWaiting();
+}
 
-void ConnectPage::showSwitch()
-{
+void ConnectPage::showSwitch() {
     c_.cmdConnect->setText(offersCancel() ? kCancel : offersDisconnect() ? kDisconnect : kConnect);
 }
 
-void ConnectPage::showHeader(ConnectionState state)
-{
+void ConnectPage::showHeader(ConnectionState state) {
     // "Logging in" lasts until the welcome is over or the link is gone.
     if (state == ConnectionState::Registered)
         c_.lblStatus->setText(QStringLiteral("Status - Connected") + encryptedNote());
@@ -96,14 +93,12 @@ void ConnectPage::showHeader(ConnectionState state)
         c_.lblStatus->setText(QStringLiteral("Status - Disconnected"));
 }
 
-void ConnectPage::setReleased(bool released)
-{
+void ConnectPage::setReleased(bool released) {
     released_ = released;
     showSwitch();
 }
 
-void ConnectPage::cmdConnect_Click()
-{
+void ConnectPage::cmdConnect_Click() {
     if (offersCancel())
         cancelReturn();
     else if (offersDisconnect())
@@ -112,8 +107,7 @@ void ConnectPage::cmdConnect_Click()
         connectToServer();
 }
 
-void ConnectPage::connectToServer()
-{
+void ConnectPage::connectToServer() {
     if (isBlank(c_.txtConnectNick->text())) {
         dialogs_.message(QStringLiteral("Please enter your desired Nick."), kTitle,
                          Dialogs::Icon::Information);
@@ -160,20 +154,17 @@ void ConnectPage::disconnectFromServer(const QString& quitReason) {
     focusInput();
 }
 
-StepRun* ConnectPage::farewell() const
-{
+StepRun* ConnectPage::farewell() const {
     return session_.farewell();
 }
 
-void ConnectPage::onConnected()
-{
+void ConnectPage::onConnected() {
     // The session has sent NICK and USER.
     c_.lblStatus->setText(QStringLiteral("Status - Connected : Logging in"));
     showEncryption();
 }
 
-void ConnectPage::onSocketError(const QString& description)
-{
+void ConnectPage::onSocketError(const QString& description) {
     // The session is down already.
     showError(description);
     showDisconnected();
@@ -207,13 +198,12 @@ void ConnectPage::onLinkDropped(const QString& why, bool mayReturn) {
         reconnect_->release();
 }
 
-void ConnectPage::onWelcomed(const QString& nick)
-{
+void ConnectPage::onWelcomed(const QString& nick) {
     setReleased(false);
     c_.cmdConnect->setEnabled(true);
     c_.statusPanel->setText(QStringLiteral("Status - Connected") + encryptedNote());
-    c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") +
-                              shownOnOneLine(nick) + QLatin1Char(']'));
+    c_.window->setWindowTitle(baseCaption() + QStringLiteral(" [NICK : ") + shownOnOneLine(nick) +
+                              QLatin1Char(']'));
 }
 
 void ConnectPage::showNick(const QString& nick) {
@@ -224,27 +214,23 @@ void ConnectPage::showNick(const QString& nick) {
                                   QLatin1Char(']'));
 }
 
-void ConnectPage::onLinkClosed()
-{
+void ConnectPage::onLinkClosed() {
     resetToDisconnected();
     linkLost();
 }
 
-void ConnectPage::linkLost()
-{
+void ConnectPage::linkLost() {
     // Our own QUIT and a ban are no loss.
     if (reconnect_ && !released_)
         reconnect_->linkLost();
 }
 
-void ConnectPage::onBanned()
-{
+void ConnectPage::onBanned() {
     setReleased(true);
     c_.cmdConnect->setEnabled(true);
 }
 
-void ConnectPage::resetToDisconnected()
-{
+void ConnectPage::resetToDisconnected() {
     showSwitch();
     c_.cmdConnect->setEnabled(true);
     c_.statusPanel->setText(QStringLiteral("Status - Disconnected"));
@@ -252,16 +238,14 @@ void ConnectPage::resetToDisconnected()
     setControlsEnabled(true);
 }
 
-void ConnectPage::setControlsEnabled(bool enabled)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             c_.txtConnectNick, c_.txtAlternateNick, c_.cmbConnectServer, c_.txtConnectPort,
-             c_.cmdConnectAdd, c_.cmdConnectRemove})
+void ConnectPage::setControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.txtConnectNick, c_.txtAlternateNick,
+                                                      c_.cmbConnectServer, c_.txtConnectPort,
+                                                      c_.cmdConnectAdd, c_.cmdConnectRemove})
         w->setEnabled(enabled);
 }
 
-void ConnectPage::focusInput()
-{
+void ConnectPage::focusInput() {
     if (c_.window->isVisible() && c_.focusTarget)
         c_.focusTarget->setFocus();
 }

@@ -32,8 +32,8 @@ struct ConnectControls {
     QPushButton* cmdConnectRemove = nullptr;
     QLabel* statusPanel = nullptr; // panel 1 of barStatus
     QLabel* lblStatus = nullptr;
-    QWidget* window = nullptr;     // its caption tells the version and nick
-    QWidget* focusTarget = nullptr; // cmbSend
+    QWidget* window = nullptr;           // its caption tells the version and nick
+    QWidget* focusTarget = nullptr;      // cmbSend
     IrcServerList* ircServers = nullptr; // the servers to choose from
 };
 

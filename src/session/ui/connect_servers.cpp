@@ -18,8 +18,7 @@ const QString kTitle = programName();
 
 } // namespace
 
-void ConnectPage::cmdConnectAdd_Click()
-{
+void ConnectPage::cmdConnectAdd_Click() {
     const QString answer = dialogs_.prompt(
         QStringLiteral("Enter the server and port. When you are done it should look something "
                        "like this :\r\r") +
@@ -40,8 +39,7 @@ void ConnectPage::cmdConnectAdd_Click()
     }
 }
 
-void ConnectPage::cmdConnectRemove_Click()
-{
+void ConnectPage::cmdConnectRemove_Click() {
     const int index = c_.cmbConnectServer->currentIndex();
     if (!c_.ircServers->removeAt(index))
         return;
@@ -53,16 +51,14 @@ QString ConnectPage::chosenHost() const {
     return c_.ircServers->at(c_.cmbConnectServer->currentIndex()).host;
 }
 
-void ConnectPage::onServerChosen(int index)
-{
+void ConnectPage::onServerChosen(int index) {
     if (index >= 0) {
         const ServerEntry entry = c_.ircServers->at(index);
         c_.txtConnectPort->setText(portText(entry.port, entry.tls));
     }
 }
 
-void ConnectPage::onPortEdited(const QString& text)
-{
+void ConnectPage::onPortEdited(const QString& text) {
     const int index = c_.cmbConnectServer->currentIndex();
     qint32 port = 0;
     bool tls = false;
@@ -70,8 +66,7 @@ void ConnectPage::onPortEdited(const QString& text)
         c_.ircServers->setPort(index, port, tls);
 }
 
-bool ConnectPage::eventFilter(QObject* watched, QEvent* event)
-{
+bool ConnectPage::eventFilter(QObject* watched, QEvent* event) {
     // Without a chosen server the port box cannot be edited: each key is undone on release.
     if (watched == c_.txtConnectPort) {
         if (event->type() == QEvent::KeyPress && c_.cmbConnectServer->currentIndex() < 0) {

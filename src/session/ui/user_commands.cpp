@@ -18,8 +18,7 @@ namespace parvel {
 
 UserCommands::UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& session,
                            OutputBuffer& buffer, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), cmbSend_(cmbSend), session_(session), buffer_(buffer), dialogs_(dialogs)
-{
+    : QObject(parent), cmbSend_(cmbSend), session_(session), buffer_(buffer), dialogs_(dialogs) {
     connect(cmdSend, &QPushButton::clicked, this, &UserCommands::cmdSend_Click);
     // Enter must send without the combo box adding the line itself, and what is sent is what
     // was typed: the history is offered in the drop-down and on the Up/Down keys, never
@@ -30,8 +29,7 @@ UserCommands::UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& se
         cmbSend_->lineEdit()->installEventFilter(this);
 }
 
-bool UserCommands::eventFilter(QObject* watched, QEvent* event)
-{
+bool UserCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -75,8 +73,7 @@ QString argumentText(const QStringList& words) {
 
 } // namespace
 
-void UserCommands::cmdSend_Click()
-{
+void UserCommands::cmdSend_Click() {
     if (!session_.isRegistered()) {
         dialogs_.message(
             QStringLiteral("You must first connect to a server before sending text to a room."),
@@ -177,8 +174,7 @@ void UserCommands::raw(const QStringList& words) {
     session_.Send_Line(text + kCrLf);
 }
 
-void UserCommands::tell(const QStringList& words)
-{
+void UserCommands::tell(const QStringList& words) {
     if (words.size() < 3) {
         buffer_.Buffer_Line(kCrLf + timestamp() + colour(2) +
                                 QStringLiteral("Not enough parameters for tell."),
@@ -193,8 +189,7 @@ void UserCommands::tell(const QStringList& words)
                         LineKind::StatusAndRoom);
 }
 
-void UserCommands::join(const QStringList& words)
-{
+void UserCommands::join(const QStringList& words) {
     if (words.size() != 2) {
         writeStatusDirect(
             kCrLf + QStringLiteral("Either not enough or too many parameters for room change."),
@@ -207,8 +202,7 @@ void UserCommands::join(const QStringList& words)
     session_.Send_Line(QStringLiteral("JOIN ") + room + kCrLf);
 }
 
-void UserCommands::chat(const QString& line)
-{
+void UserCommands::chat(const QString& line) {
     if (keepRequestLog())
         logTypedRequest(line);
     sendText(session_.currentRoom(), line);
@@ -232,8 +226,7 @@ void UserCommands::sendSplit(const QString& head, const QString& text, const QSt
         session_.Send_Line(head + piece + tail + kCrLf);
 }
 
-void UserCommands::remember(const QString& line)
-{
+void UserCommands::remember(const QString& line) {
     // Changing the list must not change the line being typed.
     const QString typed = cmbSend_->currentText();
     if (cmbSend_->count() >= kHistorySize)

@@ -30,8 +30,8 @@ public:
     std::function<int()> currentTab = [] { return 1; };
     std::function<bool()> keepRequestLog = [] { return false; };
     std::function<void(const QString&)> logTypedRequest = [](const QString&) {};
-    std::function<void(const QString&, const QColor&)> writeStatusDirect =
-        [](const QString&, const QColor&) {};
+    std::function<void(const QString&, const QColor&)> writeStatusDirect = [](const QString&,
+                                                                              const QColor&) {};
 
     // What the typed /quit asks for: Disconnect, with the reason in the QUIT line.
     std::function<void(const QString&)> quitWithReason = [](const QString&) {};
