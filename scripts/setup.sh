@@ -11,7 +11,7 @@ packages=(
     ngircd xvfb xauth python3 imagemagick
     appstream desktop-file-utils dpkg-dev file man-db
     libssl3 ca-certificates openssl
-    clang-14 libfuzzer-14-dev
+    clang-14 libfuzzer-14-dev clang-format-14
 )
 
 missing=()
