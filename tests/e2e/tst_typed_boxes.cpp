@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "servers/ui/command_menu.h"
 #include "servers/ui/screen_names.h"
+#include "session/irc_server_list.h"
 #include "support/fake_irc.h"
 #include "support/whole_program.h"
 
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void removingTheChosenHandleChoosesNoOther();
     void aBoxChangedBehindItsValueChangesNothingSent_data();
     void aBoxChangedBehindItsValueChangesNothingSent();
+    void aConnectBoxChangedBehindItsValueChangesNothingSent_data();
+    void aConnectBoxChangedBehindItsValueChangesNothingSent();
 };
 
 void TestTypedBoxes::everyEditableBoxKeepsTheTypedPrefix() {
@@ -219,6 +222,8 @@ void changeBehindItsBack(QWidget* box) {
         combo->setEditText(QStringLiteral("hidden"));
     else if (auto* edit = qobject_cast<QLineEdit*>(box))
         edit->setText(QStringLiteral("hidden"));
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && !combo->isEditable())
+        combo->setCurrentIndex(-1);
 }
 
 } // namespace
@@ -285,3 +290,38 @@ void TestTypedBoxes::aBoxChangedBehindItsValueChangesNothingSent() {
 
 QTEST_MAIN(TestTypedBoxes)
 #include "tst_typed_boxes.moc"
+
+// Connecting is made of the identity the Connect page's boxes are bound to: a nick, the port
+// or the chosen server changed behind it changes neither the NICK lines nor where they go.
+void TestTypedBoxes::aConnectBoxChangedBehindItsValueChangesNothingSent_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("none") << QString();
+    for (const char* name :
+         {"txtConnectNick", "txtAlternateNick", "txtConnectPort", "cmbConnectServer"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestTypedBoxes::aConnectBoxChangedBehindItsValueChangesNothingSent() {
+    QFETCH(QString, box);
+    Program p;
+    frmMain& w = p.window();
+    p.irc.refuseNicks = 1; // the preferred nick is taken, so the alternate goes too
+    w.ircServers.append(ServerEntry{QStringLiteral("127.0.0.1"), qint32(p.irc.port()), false, {}});
+    w.cmbConnectServer->setCurrentIndex(w.ircServers.size() - 1);
+    QCOMPARE(w.txtConnectPort->text(), QString::number(p.irc.port()));
+    w.txtConnectNick->setText(QStringLiteral("me"));
+    w.txtAlternateNick->setText(QStringLiteral("me2"));
+    if (QWidget* b = w.findChild<QWidget*>(box); b && !box.isEmpty())
+        changeBehindItsBack(b);
+
+    const qsizetype startUp = p.dialogs.texts().size(); // the missing files of a new home
+    w.cmdConnect->click();
+    QTRY_VERIFY_WITH_TIMEOUT(p.session().isWelcomed(), 10000);
+    QStringList nicks;
+    for (const QString& l : p.irc.lines.value(0))
+        if (l.startsWith(QLatin1String("NICK ")))
+            nicks << l;
+    QCOMPARE(nicks, (QStringList{"NICK me", "NICK me2"}));
+    QCOMPARE(p.session().currentNick(), QStringLiteral("me2"));
+    QCOMPARE(p.dialogs.texts().mid(startUp), QStringList());
+}

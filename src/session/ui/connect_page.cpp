@@ -39,10 +39,11 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
     connect(c_.cmdConnect, &QPushButton::clicked, this, &ConnectPage::cmdConnect_Click);
     connect(c_.cmdConnectAdd, &QPushButton::clicked, this, &ConnectPage::cmdConnectAdd_Click);
     connect(c_.cmdConnectRemove, &QPushButton::clicked, this, &ConnectPage::cmdConnectRemove_Click);
-    // Any change of the chosen entry, also the stored one applied at start-up, shows its port.
-    connect(c_.cmbConnectServer, &QComboBox::currentIndexChanged, this,
-            &ConnectPage::onServerChosen);
-    connect(c_.txtConnectPort, &QLineEdit::textChanged, this, &ConnectPage::onPortEdited);
+    binding_.bind(c_.txtConnectNick, Identity::Field::PreferredNick);
+    binding_.bind(c_.txtAlternateNick, Identity::Field::AlternateNick);
+    binding_.bind(c_.txtConnectPort, Identity::Field::Port);
+    binding_.bindServers(c_.cmbConnectServer);
+    connect(&identity_, &Identity::changed, this, &ConnectPage::onIdentityChanged);
     c_.txtConnectPort->installEventFilter(this);
     connect(&session_, &Session::connected, this, &ConnectPage::onConnected);
     connect(&session_, &Session::socketError, this, &ConnectPage::onSocketError);
@@ -108,13 +109,13 @@ void ConnectPage::cmdConnect_Click() {
 }
 
 void ConnectPage::connectToServer() {
-    if (isBlank(c_.txtConnectNick->text())) {
+    if (isBlank(identity_.preferredNick())) {
         dialogs_.message(QStringLiteral("Please enter your desired Nick."), kTitle,
                          Dialogs::Icon::Information);
         focusInput();
         return;
     }
-    if (isBlank(chosenHost()) || isBlank(c_.txtConnectPort->text())) {
+    if (isBlank(chosenHost()) || isBlank(identity_.port())) {
         dialogs_.message(QStringLiteral("Please select a server / port."), kTitle,
                          Dialogs::Icon::Information);
         focusInput();

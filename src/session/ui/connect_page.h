@@ -1,6 +1,8 @@
 #pragma once
 
+#include "session/identity.h"
 #include "session/session.h"
+#include "session/ui/identity_binding.h"
 
 #include <QObject>
 #include <QPointer>
@@ -68,6 +70,9 @@ public:
     void onLinkClosed();
     void onBanned();
 
+    // Who we connect as and where; the page's boxes are bound to it.
+    Identity& identity() { return identity_; }
+
     // The session's farewell of a Disconnect while it waits to send its QUIT, else null.
     StepRun* farewell() const;
 
@@ -104,6 +109,7 @@ private:
     void cancelReturn();
     // The host of the chosen server, "" when none is chosen.
     QString chosenHost() const;
+    void onIdentityChanged(Identity::Field field);
     void onServerChosen(int index);
     void onPortEdited(const QString& text);
     void showSwitch();
@@ -117,6 +123,8 @@ private:
     Session& session_;
     OutputBuffer& buffer_;
     Dialogs& dialogs_;
+    Identity identity_;
+    IdentityBinding binding_{identity_};
     bool released_ = false;
     QString rememberedPort_;
     bool portRemembered_ = false;

@@ -40,26 +40,33 @@ void ConnectPage::cmdConnectAdd_Click() {
 }
 
 void ConnectPage::cmdConnectRemove_Click() {
-    const int index = c_.cmbConnectServer->currentIndex();
-    if (!c_.ircServers->removeAt(index))
+    if (!c_.ircServers->removeAt(identity_.serverRow()))
         return;
-    c_.cmbConnectServer->setCurrentIndex(-1);
-    c_.txtConnectPort->clear();
+    identity_.setServerRow(-1);
+    identity_.setText(Identity::Field::Port, QString());
 }
 
 QString ConnectPage::chosenHost() const {
-    return c_.ircServers->at(c_.cmbConnectServer->currentIndex()).host;
+    return c_.ircServers->at(identity_.serverRow()).host;
+}
+
+void ConnectPage::onIdentityChanged(Identity::Field field) {
+    // Any change of the chosen entry, also the stored one applied at start-up, shows its port.
+    if (field == Identity::Field::ServerEntry)
+        onServerChosen(identity_.serverRow());
+    else if (field == Identity::Field::Port)
+        onPortEdited(identity_.port());
 }
 
 void ConnectPage::onServerChosen(int index) {
     if (index >= 0) {
         const ServerEntry entry = c_.ircServers->at(index);
-        c_.txtConnectPort->setText(portText(entry.port, entry.tls));
+        identity_.setText(Identity::Field::Port, portText(entry.port, entry.tls));
     }
 }
 
 void ConnectPage::onPortEdited(const QString& text) {
-    const int index = c_.cmbConnectServer->currentIndex();
+    const int index = identity_.serverRow();
     qint32 port = 0;
     bool tls = false;
     if (index >= 0 && readPortText(text, &port, &tls))
@@ -69,11 +76,11 @@ void ConnectPage::onPortEdited(const QString& text) {
 bool ConnectPage::eventFilter(QObject* watched, QEvent* event) {
     // Without a chosen server the port box cannot be edited: each key is undone on release.
     if (watched == c_.txtConnectPort) {
-        if (event->type() == QEvent::KeyPress && c_.cmbConnectServer->currentIndex() < 0) {
-            rememberedPort_ = c_.txtConnectPort->text();
+        if (event->type() == QEvent::KeyPress && identity_.serverRow() < 0) {
+            rememberedPort_ = identity_.port();
             portRemembered_ = true;
         } else if (event->type() == QEvent::KeyRelease && portRemembered_) {
-            c_.txtConnectPort->setText(rememberedPort_);
+            identity_.setText(Identity::Field::Port, rememberedPort_);
             portRemembered_ = false;
             rememberedPort_.clear();
             dialogs_.message(QStringLiteral("Please select a server before altering this field."),

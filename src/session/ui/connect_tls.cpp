@@ -17,7 +17,7 @@
 namespace parvel {
 
 bool ConnectPage::openChosen(const QString& host) {
-    const QString text = c_.txtConnectPort->text();
+    const QString text = identity_.port();
     qint32 port = 0;
     bool tls = false;
     readPortText(text, &port, &tls);
@@ -26,9 +26,8 @@ bool ConnectPage::openChosen(const QString& host) {
     if (!tls)
         server.port = quint16(text.trimmed().toUInt());
     else
-        server.acceptedFingerprint =
-            c_.ircServers->at(c_.cmbConnectServer->currentIndex()).fingerprint;
-    session_.open(server, c_.txtConnectNick->text(), c_.txtAlternateNick->text());
+        server.acceptedFingerprint = c_.ircServers->at(identity_.serverRow()).fingerprint;
+    session_.open(server, identity_.preferredNick(), identity_.alternateNick());
     return tls;
 }
 
@@ -51,7 +50,7 @@ void ConnectPage::offerCertificate() {
     if (!problem.acceptable || problem.fingerprint == offeredFingerprint_)
         return;
     offeredFingerprint_ = problem.fingerprint;
-    const int row = c_.cmbConnectServer->currentIndex();
+    const int row = identity_.serverRow();
     // Asked once the socket has finished reporting its failure.
     QTimer::singleShot(0, this, [this, problem, row] { askAboutCertificate(problem, row); });
 }
@@ -73,7 +72,7 @@ void ConnectPage::askAboutCertificate(const CertificateProblem& problem, int row
     if (!dialogs_.yesNo(text, programName(), Dialogs::Icon::Question, false))
         return;
     c_.ircServers->setFingerprint(row, problem.fingerprint);
-    c_.cmbConnectServer->setCurrentIndex(row);
+    identity_.setServerRow(row);
     connectToServer();
 }
 
