@@ -1,5 +1,6 @@
 #include "servers/server_handle_list.h"
 #include "servers/server_scan.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
 #include "session/session.h"
@@ -125,7 +126,8 @@ void TestDemoBot::announcementsAreServerLines() {
                                    ConnectionState::Registered); // the scan asks only in a room
             OutputBuffer buffer;
             WhoList who;
-            ServerParser parser(session, buffer, who);
+            Options options;
+            ServerParser parser(session, buffer, who, options);
             parser.Parse_Response({line}, QStringLiteral("tester"));
             QCOMPARE(buffer.pending(), 1);
             ServerHandleList handles;

@@ -1,6 +1,5 @@
 // The road of a server's line: buffered, scanned and shown by the processing tick, the
 // announcement shown on a later tick with its sound.
-#include "app/options.h"
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
@@ -8,6 +7,7 @@
 #include "servers/server_scan.h"
 #include "servers/ui/process_tick.h"
 #include "session/display_tick.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "support/session_probe.h"
