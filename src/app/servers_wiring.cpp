@@ -28,8 +28,8 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
     }
     connect(&irc.parser, &ServerParser::serverHandlesCleared, &handleList_,
             &ServerHandleList::clear);
-    scan_ = std::make_unique<ServerScan>(irc.buffer, irc.session, handleList_,
-                                         [this] { return scanOptions(); });
+    scan_ =
+        std::make_unique<ServerScan>(irc.buffer, irc.session, handleList_, *c_.options, *c_.target);
     connect(scan_.get(), &ServerScan::accessCodeRequested, this,
             [&irc, stamp](const QString& handle, const QString& screenName) {
                 askForAccessCode(irc.buffer, irc.session, stamp(), handle, screenName);
@@ -75,13 +75,5 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
 }
 
 ServersWiring::~ServersWiring() = default;
-
-ScanOptions ServersWiring::scanOptions() const {
-    ScanOptions o;
-    o.restrict = (*c_.options)->restrictScanning;
-    o.requestCode = (*c_.options)->requestAccessCode;
-    o.screenName = c_.target->infoScreenName();
-    return o;
-}
 
 } // namespace parvel

@@ -3,6 +3,7 @@
 #include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
+#include "session/request_target.h"
 #include "session/session.h"
 #include "session/who_list.h"
 #include "support/irc_fixture.h"
@@ -131,9 +132,10 @@ void TestDemoBot::announcementsAreServerLines() {
             parser.Parse_Response({line}, QStringLiteral("tester"));
             QCOMPARE(buffer.pending(), 1);
             ServerHandleList handles;
-            ServerScan scan(buffer, session, handles, [restrict] {
-                return ScanOptions{restrict, true, QStringLiteral("sn")};
-            });
+            options.setFlag(OptionField::RestrictScanning, restrict);
+            RequestTarget target;
+            target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
+            ServerScan scan(buffer, session, handles, options, target);
             QSignalSpy asked(&scan, &ServerScan::accessCodeRequested);
             QVERIFY2(scan.scanLine(buffer.oldest().text), qPrintable(buffer.oldest().text));
             QCOMPARE(handles.entries(), QStringList{QStringLiteral("mailbot")});

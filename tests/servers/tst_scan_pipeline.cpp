@@ -9,6 +9,7 @@
 #include "session/display_tick.h"
 #include "session/options.h"
 #include "session/output_buffer.h"
+#include "session/request_target.h"
 #include "session/session.h"
 #include "support/session_probe.h"
 
@@ -33,7 +34,10 @@ private Q_SLOTS:
         DocumentLines roomLines(&room);
         ScriptedDialogs dialogs;
         ServerHandleList handles;
-        ServerScan scan(buffer, session, handles, [] { return ScanOptions{false, true, "sn"}; });
+        Options scanning; // as built: asks for codes, not restricted
+        RequestTarget target;
+        target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
+        ServerScan scan(buffer, session, handles, scanning, target);
         // As the program wires it.
         QObject::connect(&scan, &ServerScan::accessCodeRequested,
                          [&](const QString& handle, const QString& sn) {
