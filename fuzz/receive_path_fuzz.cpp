@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "session/display_tick.h"
 #include "session/line_assembler.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
 #include "session/session.h"
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session session;
     OutputBuffer buffer;
     WhoList who;
-    ServerParser parser(session, buffer, who);
+    Options options;
+    ServerParser parser(session, buffer, who, options);
     QObject::connect(&session, &Session::lineSent, &checkSent);
 
     LineAssembler assembler;

@@ -2,7 +2,6 @@
 
 #include "app/chat_view.h"
 #include "app/frm_main.h"
-#include "app/options.h"
 #include "app/options_binding.h"
 #include "app/options_pages.h"
 #include "app/request_target_binding.h"
@@ -14,6 +13,7 @@
 #include "servers/request_log.h"
 #include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
+#include "session/options.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -86,15 +86,14 @@ void removeLeftoverSaves(const QString& folder) {
                          QStringLiteral("channels.txt"), QStringLiteral("irc_servers.txt")});
 }
 
-AppRuntime::AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffer, Dialogs& dialogs,
-                       const WindowReader& windowReader, QObject* parent)
+AppRuntime::AppRuntime(frmMain& main, const QString& folder, Options& options, OutputBuffer& buffer,
+                       Dialogs& dialogs, const WindowReader& windowReader, QObject* parent)
     : QObject(parent), main_(main), folder_(folder), dialogs_(dialogs), windowReader_(windowReader),
-      buffer_(&buffer) {
+      buffer_(&buffer), options_(&options) {
     screenWidthPixels = [] {
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().width() : 0;
     };
-    options_ = std::make_unique<Options>();
     pages_ = std::make_unique<OptionsPages>(main_.picOptions, main_.lstWho);
     binding_ = std::make_unique<OptionsBinding>(*pages_, *options_, dialogs_);
     main_.fitOptionPages = [this] { pages_->fitPages(); };

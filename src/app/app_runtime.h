@@ -43,8 +43,8 @@ class AppRuntime : public QObject {
     Q_OBJECT
 public:
     // Start-up writes its lines into buffer, the one the session's windows show.
-    AppRuntime(frmMain& main, const QString& folder, OutputBuffer& buffer, Dialogs& dialogs,
-               const WindowReader& windowReader, QObject* parent = nullptr);
+    AppRuntime(frmMain& main, const QString& folder, Options& options, OutputBuffer& buffer,
+               Dialogs& dialogs, const WindowReader& windowReader, QObject* parent = nullptr);
     ~AppRuntime() override;
 
     frmMain& main() const { return main_; }
@@ -97,7 +97,7 @@ private:
     Dialogs& dialogs_;
     const WindowReader& windowReader_;
     OutputBuffer* buffer_;
-    std::unique_ptr<Options> options_;
+    Options* options_;
     std::unique_ptr<OptionsPages> pages_;
     std::unique_ptr<OptionsBinding> binding_;
     RequestTarget requestTarget_;

@@ -3,7 +3,6 @@
 #include "app/help_view.h"
 #include "app/irc_wiring.h"
 #include "app/main_layout.h"
-#include "app/options.h"
 #include "app/options_pages.h"
 #include "app/request_target_binding.h"
 #include "app/servers_wiring.h"
@@ -23,6 +22,7 @@
 #include "servers/ui/command_menu.h"
 #include "servers/ui/screen_names.h"
 #include "session/chat_timestamp.h"
+#include "session/options.h"
 #include "session/ui/channel_list.h"
 #include "session/ui/connect_page.h"
 #include "session/ui/user_commands.h"
@@ -48,8 +48,9 @@ ProgramLinks ProgramLinks::read() {
 
 Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& windowReader,
                    SoundOutput& sound)
-    : irc_(std::make_unique<IrcWiring>(window_, dialogs)),
-      runtime_(std::make_unique<AppRuntime>(window_, folder, irc_->buffer, dialogs, windowReader)) {
+    : irc_(std::make_unique<IrcWiring>(window_, options_, dialogs)),
+      runtime_(std::make_unique<AppRuntime>(window_, folder, options_, irc_->buffer, dialogs,
+                                            windowReader)) {
     // parvel.ini read once for the whole build, which reads some seventy keys before, while and
     // after the settings are applied, and stored once at its end.
     const SettingsBatch build(programFile(folder, QStringLiteral("parvel.ini")));
@@ -83,14 +84,6 @@ int Assembly::exec() {
     return QApplication::exec();
 }
 
-namespace {
-// Keeps a flag of the session in step with an option, from its current value on.
-void follow(Options& options, OptionField field, bool& flag, QObject* context) {
-    flag = options.flag(field);
-    options.watch(field, context, [&options, field, &flag] { flag = options.flag(field); });
-}
-} // namespace
-
 // Options reach the session, and start-up and shutdown reach the connection.
 void Assembly::wireSettings() {
     Options& o = runtime_->options();
@@ -102,10 +95,6 @@ void Assembly::wireSettings() {
     };
     runtime_->currentRoom = [&irc] { return irc.session.currentRoom(); };
 
-    follow(o, OptionField::NoticesToStatus, irc.options.noticesToStatus, &irc);
-    follow(o, OptionField::MessagesToStatus, irc.options.messagesToStatus, &irc);
-    follow(o, OptionField::ClearHandlesOnPart, irc.options.clearHandlesOnJoin, &irc);
-    follow(o, OptionField::RoomTimestamps, irc.timestamps, &irc);
     irc.reconnect.setEnabled(o->reconnect);
     o.watch(OptionField::Reconnect, &irc, [&irc, &o] { irc.reconnect.setEnabled(o->reconnect); });
     const auto roomColors = [&irc, &o] {

@@ -3,6 +3,7 @@
 #include "app/app_runtime.h"
 #include "app/frm_main.h"
 #include "lists/request_queue.h"
+#include "session/options.h"
 #include "updater/ui/frm_updater.h"
 
 #include <QPointer>
@@ -73,6 +74,8 @@ private:
     void wireUpdater(Dialogs& dialogs);
 
     frmMain window_;
+    // Below the parts that read it: the session, the lists and the scan.
+    Options options_;
     std::unique_ptr<IrcWiring> irc_;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<ListPanel> lists_;

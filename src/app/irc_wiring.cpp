@@ -5,6 +5,7 @@
 #include "platform/shown_text.h"
 #include "session/chat_timestamp.h"
 #include "session/display_tick.h"
+#include "session/options.h"
 #include "session/ui/channel_list.h"
 #include "session/ui/connect_page.h"
 #include "session/ui/user_commands.h"
@@ -21,7 +22,8 @@
 
 namespace parvel {
 
-IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window) {
+IrcWiring::IrcWiring(frmMain& window, const Options& optionValues, Dialogs& dialogs)
+    : options(optionValues), w_(window) {
     connectPage_ = std::make_unique<ConnectPage>(
         ConnectControls{w_.txtConnectNick, w_.txtAlternateNick, w_.cmbConnectServer,
                         w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
@@ -30,8 +32,7 @@ IrcWiring::IrcWiring(frmMain& window, Dialogs& dialogs) : w_(window) {
     connectPage_->setReconnect(&reconnect);
     wireInput(dialogs);
 
-    parser.options = [this] { return options; };
-    parser.timestamp = [this] { return Chat_Timestamp(timestamps); };
+    parser.timestamp = [this] { return Chat_Timestamp(options->roomTimestamps); };
     connect(&session, &Session::received, this, [this](const QStringList& lines) {
         parser.Parse_Response(lines, session.currentNick());
     });
@@ -66,7 +67,7 @@ IrcWiring::~IrcWiring() = default;
 void IrcWiring::wireInput(Dialogs& dialogs) {
     userCommands_ =
         std::make_unique<UserCommands>(w_.cmbSend, w_.cmdSend, session, buffer, dialogs);
-    userCommands_->timestamp = [this] { return Chat_Timestamp(timestamps); };
+    userCommands_->timestamp = [this] { return Chat_Timestamp(options->roomTimestamps); };
     userCommands_->currentTab = [this] { return w_.tabMain->currentIndex(); };
     userCommands_->writeStatusDirect = [this](const QString& text, const QColor& color) {
         w_.txtStatus->directWrite(text, color);

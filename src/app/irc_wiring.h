@@ -17,6 +17,7 @@ namespace parvel {
 
 class ChannelList;
 class ConnectPage;
+class Options;
 class UserCommands;
 class frmMain;
 
@@ -25,7 +26,7 @@ class frmMain;
 class IrcWiring : public QObject {
     Q_OBJECT
 public:
-    IrcWiring(frmMain& window, Dialogs& dialogs);
+    IrcWiring(frmMain& window, const Options& options, Dialogs& dialogs);
     ~IrcWiring() override;
 
     // While this many lines wait to be shown nothing more is read from the server, so a
@@ -41,10 +42,9 @@ public:
     Session session;
     OutputBuffer buffer;
     WhoList who;
-    ServerParser parser{session, buffer, who};
+    const Options& options;
+    ServerParser parser{session, buffer, who, options};
     Reconnect reconnect{session};
-    ParserOptions options;
-    bool timestamps = false;
     RoomColors roomColors;
 
     ConnectPage& connectPage() { return *connectPage_; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/options.h"
+#include "session/options.h"
 
 #include <QColor>
 #include <QObject>

@@ -3,13 +3,13 @@
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
-#include "app/options.h"
 #include "platform/write_failure.h"
 #include "servers/ui/away_mode.h"
 #include "servers/ui/command_menu.h"
 #include "servers/ui/process_tick.h"
 #include "servers/ui/server_handles.h"
 #include "session/chat_timestamp.h"
+#include "session/options.h"
 #include "session/request_target.h"
 
 #include <QComboBox>
@@ -21,15 +21,15 @@ namespace parvel {
 ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, SoundOutput& sound,
                              ServersControls controls)
     : c_(std::move(controls)) {
-    const TimestampHook stamp = [&irc] { return Chat_Timestamp(irc.timestamps); };
+    const TimestampHook stamp = [&irc] { return Chat_Timestamp(irc.options->roomTimestamps); };
     if (c_.cmbServers) {
         handles_ = std::make_unique<ServerHandles>(c_.cmbServers, handleList_, *c_.target, dialogs);
         handles_->connectButtons(c_.cmdInfoAdd, c_.cmdInfoRemove);
     }
     connect(&irc.parser, &ServerParser::serverHandlesCleared, &handleList_,
             &ServerHandleList::clear);
-    scan_ = std::make_unique<ServerScan>(irc.buffer, irc.session, handleList_,
-                                         [this] { return scanOptions(); });
+    scan_ =
+        std::make_unique<ServerScan>(irc.buffer, irc.session, handleList_, *c_.options, *c_.target);
     connect(scan_.get(), &ServerScan::accessCodeRequested, this,
             [&irc, stamp](const QString& handle, const QString& screenName) {
                 askForAccessCode(irc.buffer, irc.session, stamp(), handle, screenName);
@@ -75,13 +75,5 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
 }
 
 ServersWiring::~ServersWiring() = default;
-
-ScanOptions ServersWiring::scanOptions() const {
-    ScanOptions o;
-    o.restrict = (*c_.options)->restrictScanning;
-    o.requestCode = (*c_.options)->requestAccessCode;
-    o.screenName = c_.target->infoScreenName();
-    return o;
-}
 
 } // namespace parvel

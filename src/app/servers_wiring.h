@@ -66,8 +66,6 @@ public:
     SoundCues* soundCues() const { return cues_.get(); }
 
 private:
-    ScanOptions scanOptions() const;
-
     ServersControls c_;
     ServerHandleList handleList_;
     std::unique_ptr<ServerHandles> handles_;

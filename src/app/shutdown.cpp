@@ -2,11 +2,11 @@
 
 #include "app/frm_main.h"
 #include "app/list_files.h"
-#include "app/options.h"
 #include "platform/settings.h"
 #include "servers/request_log.h"
 #include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
+#include "session/options.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "app/sound_cues.h"
 
-#include "app/options.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/step_run.h"
+#include "session/options.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -2,7 +2,6 @@
 
 #include "app/frm_main.h"
 #include "app/list_files.h"
-#include "app/options.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
 #include "platform/dialogs.h"
@@ -10,6 +9,7 @@
 #include "platform/settings.h"
 #include "servers/request_log.h"
 #include "servers/ui/screen_names.h"
+#include "session/options.h"
 #include "session/version.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The update window's place in the program: "Check now", the automatic check on activation,
 // and how the program hands over to the installer.
 #include "app/assembly.h"
-#include "app/options.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "session/options.h"
 #include "updater/update_check.h"
 #include "updater/update_files.h"
 

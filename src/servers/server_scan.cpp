@@ -2,7 +2,9 @@
 
 #include "servers/server_handle_list.h"
 #include "servers/server_rules.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
+#include "session/request_target.h"
 #include "session/session.h"
 #include "session/wire_limit.h"
 
@@ -48,13 +50,12 @@ void askForAccessCode(OutputBuffer& buffer, Session& session, const QString& tim
 }
 
 ServerScan::ServerScan(OutputBuffer& buffer, Session& session, ServerHandleList& handles,
-                       OptionsHook options, QObject* parent)
-    : QObject(parent), buffer_(buffer), session_(session), handles_(handles),
-      options_(std::move(options)) {}
+                       const Options& options, const RequestTarget& target, QObject* parent)
+    : QObject(parent), buffer_(buffer), session_(session), handles_(handles), options_(options),
+      target_(target) {}
 
 bool ServerScan::scanLine(const QString& line) {
-    const ScanOptions opt = options_ ? options_() : ScanOptions{};
-    if (!Is_ServerLine(line, opt.restrict))
+    if (!Is_ServerLine(line, options_->restrictScanning))
         return false;
     // Out of a room there is nowhere to ask; the server is left unknown so that its next
     // announcement, once we are back in a room, is asked.
@@ -65,18 +66,18 @@ bool ServerScan::scanLine(const QString& line) {
     if (h.isEmpty() || handles_.contains(h))
         return false;
     // Anyone in the room can name a handle: one too long to ask for on one line is no handle.
-    if (!fitsOnWire(accessCodeRequest(session_.currentRoom(), h, opt.screenName)))
+    if (!fitsOnWire(accessCodeRequest(session_.currentRoom(), h, target_.infoScreenName())))
         return false;
     handles_.add(h);
 
-    const bool allowed = opt.requestCode && !isBlank(opt.screenName);
+    const bool allowed = options_->requestAccessCode && !isBlank(target_.infoScreenName());
     const bool asking = allowed && !asked_.contains(h);
     const QString& ending = asking ? kRequesting : (allowed ? kAskedBefore : kCannotRequest);
     buffer_.Buffer_Line(QStringLiteral("\r\n") + kPrefix + h.toUpper() + kMiddle + ending,
                         LineKind::ServerFound);
     if (asking) {
         asked_.insert(h);
-        Q_EMIT accessCodeRequested(h, opt.screenName);
+        Q_EMIT accessCodeRequested(h, target_.infoScreenName());
     }
     return true;
 }

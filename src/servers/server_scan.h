@@ -6,20 +6,13 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-
 namespace parvel {
 
+class Options;
 class OutputBuffer;
+class RequestTarget;
 class ServerHandleList;
 class Session;
-
-// The options and the screen name the scan reads at the moment it runs.
-struct ScanOptions {
-    bool restrict = false;   // "Restrict scanning to servers only"
-    bool requestCode = true; // "Request accesscode if found"
-    QString screenName;      // the screen name in use, exactly as typed
-};
 
 // The line that asks a server in room for its access code, to be mailed to screenName.
 QString accessCodeRequest(const QString& room, const QString& handle, const QString& screenName);
@@ -32,10 +25,10 @@ void askForAccessCode(OutputBuffer& buffer, Session& session, const QString& tim
 class ServerScan : public QObject {
     Q_OBJECT
 public:
-    using OptionsHook = std::function<ScanOptions()>;
-
+    // Whether scanning is restricted and codes are asked for is read from options, and the
+    // screen name in use (exactly as typed) from target, at the moment a line is scanned.
     ServerScan(OutputBuffer& buffer, Session& session, ServerHandleList& handles,
-               OptionsHook options, QObject* parent = nullptr);
+               const Options& options, const RequestTarget& target, QObject* parent = nullptr);
 
     static const QString kPrefix;
     static const QString kMiddle;
@@ -57,7 +50,8 @@ private:
     OutputBuffer& buffer_;
     Session& session_;
     ServerHandleList& handles_;
-    OptionsHook options_;
+    const Options& options_;
+    const RequestTarget& target_;
     // Handles asked for their code on this connection: a list emptied on part, or a handle
     // removed by hand, must not let one announcement after another ask the same server again.
     QSet<QString> asked_;

@@ -2,6 +2,7 @@
 
 #include "platform/ticks.h"
 #include "session/line_pieces.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/text_rules.h"
@@ -35,8 +36,9 @@ bool isPing(const LineTokens& t) {
 
 } // namespace
 
-ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, QObject* parent)
-    : QObject(parent), session_(session), buffer_(buffer), who_(who) {
+ServerParser::ServerParser(Session& session, OutputBuffer& buffer, WhoList& who,
+                           const Options& options, QObject* parent)
+    : QObject(parent), session_(session), buffer_(buffer), who_(who), options_(options) {
     commands_ = {
         {QStringLiteral("auth"), &ServerParser::onAuth},
         {QStringLiteral("join"), &ServerParser::onJoin},
@@ -97,7 +99,6 @@ void ServerParser::out(const QString& text, LineKind kind) {
 
 void ServerParser::Parse_Response(const QStringList& lines, const QString& strNickName) {
     parsing_ = true;
-    const ParserOptions opt = options();
     // The welcome names us; lines after it in the same chunk are judged by that nick.
     chunkNick_ = strNickName;
     linkEnded_ = false;
@@ -105,16 +106,16 @@ void ServerParser::Parse_Response(const QStringList& lines, const QString& strNi
         // What a link that was given up meanwhile still said is not for the next one.
         if (linkEnded_)
             break;
-        parseLine(line, chunkNick_, opt);
+        parseLine(line, chunkNick_);
     }
     parsing_ = false;
 }
 
-void ServerParser::parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt) {
+void ServerParser::parseLine(const QString& raw, const QString& myNick) {
     // While registering, unprefixed lines (AUTH notices, PING) are taken as they come.
     const QString text =
         raw.startsWith(QLatin1Char(':')) || registering() ? raw : QLatin1Char(':') + raw;
-    Line l{text, tokenize(text), {}, myNick, opt};
+    Line l{text, tokenize(text), {}, myNick};
     l.nick = Get_Nick(l.t.word(0));
     const qsizetype before = buffer_.pending();
 
@@ -174,7 +175,7 @@ void ServerParser::onOwnJoin(const Line& l) {
     }
     Q_EMIT ownJoined(room);
     session_.ownJoinRead(room);
-    if (l.opt.clearHandlesOnJoin)
+    if (options_->clearHandlesOnPart)
         Q_EMIT serverHandlesCleared();
     out(banner(room), LineKind::Status);
     out(kCrLf + colour(3) + QStringLiteral("* Now talking in ") + room, LineKind::Room);
@@ -220,7 +221,7 @@ void ServerParser::onNick(const Line& l) {
 
 void ServerParser::onNotice(const Line& l) {
     const LineKind kind =
-        l.opt.noticesToStatus || registering() ? LineKind::Status : LineKind::RoomNotice;
+        options_->noticesToStatus || registering() ? LineKind::Status : LineKind::RoomNotice;
     out(kCrLf + timestamp() + colour(5) + QLatin1Char('-') + l.nick + QStringLiteral("- ") +
             l.t.lastText(),
         kind);
@@ -262,7 +263,7 @@ void ServerParser::onPrivmsg(const Line& l) {
                                QLatin1Char(' ') + QString(rest.mid(8)).remove(QChar(1));
     if (isPrivate(l)) {
         const LineKind kind =
-            l.opt.messagesToStatus || registering() ? LineKind::Status : LineKind::RoomMessage;
+            options_->messagesToStatus || registering() ? LineKind::Status : LineKind::RoomMessage;
         if (action) {
             out(actionLine, kind);
             return;

@@ -12,16 +12,10 @@
 
 namespace parvel {
 
+class Options;
 class OutputBuffer;
 class Session;
 class WhoList;
-
-// The options the parser reads, taken fresh for every chunk.
-struct ParserOptions {
-    bool noticesToStatus = false;    // "Send notices to status window"
-    bool messagesToStatus = false;   // "Send messages to status window"
-    bool clearHandlesOnJoin = false; // "Clear server handles on part"
-};
 
 // Turns received lines into their effects: display lines through the output buffer, replies
 // to the server, session state and the who's-here list. What the windows must do about it is
@@ -29,7 +23,10 @@ struct ParserOptions {
 class ServerParser : public QObject {
     Q_OBJECT
 public:
-    ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, QObject* parent = nullptr);
+    // Where notices and messages go, and whether a join clears the server handles, is read
+    // from options as each line is parsed.
+    ServerParser(Session& session, OutputBuffer& buffer, WhoList& who, const Options& options,
+                 QObject* parent = nullptr);
 
     // Every line of the batch in order, each without its CR LF (the receive path keeps a
     // line until its end has arrived).
@@ -38,7 +35,6 @@ public:
     // Parsing: true while Parse_Response runs over a batch; the display tick waits meanwhile.
     bool parsing() const { return parsing_; }
 
-    std::function<ParserOptions()> options = [] { return ParserOptions{}; };
     std::function<QString()> timestamp = [] { return QString(); };
 
     // CR LF, colour 15, n dashes, colour 14, text, colour 15, n dashes: centred on 80.
@@ -58,11 +54,10 @@ private:
         LineTokens t;
         QString nick;   // Get_Nick of word 0
         QString myNick; // strNickName
-        ParserOptions opt;
     };
     using Handler = void (ServerParser::*)(const Line&);
 
-    void parseLine(const QString& raw, const QString& myNick, const ParserOptions& opt);
+    void parseLine(const QString& raw, const QString& myNick);
     void out(const QString& text, LineKind kind);
     bool registering() const;
     bool isPrivate(const Line& l) const;
@@ -105,6 +100,7 @@ private:
     Session& session_;
     OutputBuffer& buffer_;
     WhoList& who_;
+    const Options& options_;
     QHash<QString, Handler> commands_;
     QHash<QString, Handler> numerics_;
 };

@@ -1,10 +1,10 @@
 #include "app/assembly.h"
 #include "app/frm_main.h"
-#include "app/options.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
+#include "session/options.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,6 @@
 // chosen is stored as it was.
 #include "app/assembly.h"
 #include "app/frm_main.h"
-#include "app/options.h"
 #include "app/options_pages.h"
 #include "lists/server_list_model.h"
 #include "lists/ui/frm_manual_request.h"
@@ -15,6 +14,7 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "servers/ui/frm_request_log.h"
+#include "session/options.h"
 
 #include <QApplication>
 #include <QComboBox>

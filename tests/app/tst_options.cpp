@@ -1,8 +1,8 @@
-#include "app/options.h"
 #include "app/options_binding.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "session/options.h"
 #include "support/bound_options.h"
 
 #include <QCheckBox>

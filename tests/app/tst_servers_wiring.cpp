@@ -1,7 +1,6 @@
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
-#include "app/options.h"
 #include "app/servers_wiring.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
@@ -9,6 +8,7 @@
 #include "platform/write_failure.h"
 #include "servers/ui/command_menu.h"
 #include "servers/ui/server_handles.h"
+#include "session/options.h"
 #include "session/request_target.h"
 #include "support/blocked_writes.h"
 #include "support/session_probe.h"
@@ -34,7 +34,8 @@ namespace {
 struct Rig {
     frmMain w;
     ScriptedDialogs dialogs;
-    IrcWiring irc{w, dialogs};
+    Options options; // as built
+    IrcWiring irc{w, options, dialogs};
     RecordingSoundOutput sound;
     QTemporaryDir dir;
     QWidget page;
@@ -48,7 +49,7 @@ class TestServersWiring : public QObject {
 private Q_SLOTS:
     void tickScansShowsAndPlays() {
         Rig r;
-        auto& [w, dialogs, irc, sound, dir, page, target] = r;
+        auto& [w, dialogs, options, irc, sound, dir, page, target] = r;
         ServersControls c;
         c.cmbServers = new QComboBox(&page);
         c.cmdCommands = new QPushButton(&page);
@@ -56,7 +57,6 @@ private Q_SLOTS:
         c.lblSentAd = new QLabel(&page);
         c.lblBufferSizePeak = new QLabel(QStringLiteral("0/0"), &page);
         c.lblRTBSizePeak = new QLabel(QStringLiteral("0/0"), &page);
-        Options options; // as built
         c.options = &options;
         target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
         c.target = &target;
@@ -97,8 +97,7 @@ private Q_SLOTS:
     void idleLogThatCannotBeOpenedIsTold() {
         Rig r;
         ServersControls c;
-        Options options; // required by the wiring
-        c.options = &options;
+        c.options = &r.options; // required by the wiring
         c.cmdIdle = new QPushButton(&r.page);
         c.target = &r.target;
         c.idleLogPath = r.dir.filePath(QStringLiteral("idle.log"));

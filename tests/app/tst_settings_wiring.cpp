@@ -8,6 +8,8 @@
 #include "platform/sound_output.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
+#include "session/output_buffer.h"
+#include "session/parser.h"
 #include "session/session.h"
 #include "session/ui/channel_list.h"
 #include "session/ui/user_commands.h"
@@ -49,7 +51,7 @@ struct Wired {
 class TestSettingsWiring : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Each option reaches the flag the session reads, from the stored value on.
+    // Each option changes what the parser makes of a line, from the stored value on.
     void optionsReachTheSession_data() {
         QTest::addColumn<int>("which");
         QTest::newRow("notices to status") << 0;
@@ -64,13 +66,34 @@ private Q_SLOTS:
         OptionsPages& o = app.runtime().optionPages();
         QCheckBox* box[] = {o.chkOptionsMisc[3], o.chkOptionsMisc[4], o.chkOptionsRoom[2],
                             o.chkOptionsRoom[0]};
-        bool* flag[] = {&app.irc().options.noticesToStatus, &app.irc().options.messagesToStatus,
-                        &app.irc().options.clearHandlesOnJoin, &app.irc().timestamps};
-        QCOMPARE(*flag[which], false);
+        IrcWiring& irc = app.irc();
+        SessionProbe::setState(irc.session, ConnectionState::Registered);
+        SessionProbe::setCurrentNick(irc.session, QStringLiteral("me"));
+        QSignalSpy cleared(&irc.parser, &ServerParser::serverHandlesCleared);
+        const QString lines[] = {
+            QStringLiteral(":bot!u@h NOTICE me :hi"), QStringLiteral(":bot!u@h PRIVMSG me :hi"),
+            QStringLiteral(":me!u@h JOIN :#room"), QStringLiteral(":bot!u@h NOTICE me :hi")};
+        // Whether the line took the option's way: to the status window, clearing the
+        // handles, stamped.
+        const auto optionTaken = [&] {
+            cleared.clear();
+            irc.parser.Parse_Response({lines[which]}, QStringLiteral("me"));
+            const BufferedLine& last = irc.buffer.at(irc.buffer.pending() - 1);
+            switch (which) {
+            case 2:
+                return !cleared.isEmpty();
+            case 3:
+                return last.text.contains(QStringLiteral("\x03"
+                                                         "15["));
+            default:
+                return last.kind == LineKind::Status;
+            }
+        };
+        QCOMPARE(optionTaken(), false);
         box[which]->setChecked(true);
-        QCOMPARE(*flag[which], true);
+        QCOMPARE(optionTaken(), true);
         box[which]->setChecked(false);
-        QCOMPARE(*flag[which], false);
+        QCOMPARE(optionTaken(), false);
     }
 
     void typedRequestsReachTheLog() {

@@ -1,7 +1,7 @@
-#include "app/options.h"
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
+#include "session/options.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "app/app_runtime.h"
 #include "app/chat_view.h"
 #include "app/frm_main.h"
-#include "app/options.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
 #include "app/sound_cues.h"
@@ -12,6 +11,7 @@
 #include "servers/request_log.h"
 #include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
+#include "session/options.h"
 #include "session/version.h"
 #include "support/running_app.h"
 

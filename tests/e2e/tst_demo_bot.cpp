@@ -1,7 +1,9 @@
 #include "servers/server_handle_list.h"
 #include "servers/server_scan.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
+#include "session/request_target.h"
 #include "session/session.h"
 #include "session/who_list.h"
 #include "support/irc_fixture.h"
@@ -125,13 +127,15 @@ void TestDemoBot::announcementsAreServerLines() {
                                    ConnectionState::Registered); // the scan asks only in a room
             OutputBuffer buffer;
             WhoList who;
-            ServerParser parser(session, buffer, who);
+            Options options;
+            ServerParser parser(session, buffer, who, options);
             parser.Parse_Response({line}, QStringLiteral("tester"));
             QCOMPARE(buffer.pending(), 1);
             ServerHandleList handles;
-            ServerScan scan(buffer, session, handles, [restrict] {
-                return ScanOptions{restrict, true, QStringLiteral("sn")};
-            });
+            options.setFlag(OptionField::RestrictScanning, restrict);
+            RequestTarget target;
+            target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
+            ServerScan scan(buffer, session, handles, options, target);
             QSignalSpy asked(&scan, &ServerScan::accessCodeRequested);
             QVERIFY2(scan.scanLine(buffer.oldest().text), qPrintable(buffer.oldest().text));
             QCOMPARE(handles.entries(), QStringList{QStringLiteral("mailbot")});

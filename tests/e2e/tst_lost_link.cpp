@@ -1,7 +1,7 @@
 #include "app/app_runtime.h"
 #include "app/chat_view.h"
-#include "app/options.h"
 #include "platform/step_run.h"
+#include "session/options.h"
 #include "support/document_runs.h"
 #include "support/fake_irc.h"
 #include "support/irc_fixture.h"

@@ -1,6 +1,5 @@
 // The road of a server's line: buffered, scanned and shown by the processing tick, the
 // announcement shown on a later tick with its sound.
-#include "app/options.h"
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/sound_output.h"
@@ -8,7 +7,9 @@
 #include "servers/server_scan.h"
 #include "servers/ui/process_tick.h"
 #include "session/display_tick.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
+#include "session/request_target.h"
 #include "session/session.h"
 #include "support/session_probe.h"
 
@@ -33,7 +34,10 @@ private Q_SLOTS:
         DocumentLines roomLines(&room);
         ScriptedDialogs dialogs;
         ServerHandleList handles;
-        ServerScan scan(buffer, session, handles, [] { return ScanOptions{false, true, "sn"}; });
+        Options scanning; // as built: asks for codes, not restricted
+        RequestTarget target;
+        target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
+        ServerScan scan(buffer, session, handles, scanning, target);
         // As the program wires it.
         QObject::connect(&scan, &ServerScan::accessCodeRequested,
                          [&](const QString& handle, const QString& sn) {

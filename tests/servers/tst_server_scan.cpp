@@ -4,6 +4,7 @@
 #include "servers/server_handle_list.h"
 #include "servers/server_scan.h"
 #include "servers/ui/server_handles.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/session.h"
 #include "session/wire_limit.h"
@@ -29,8 +30,8 @@ struct Fixture {
     RequestTarget target;
     ServerHandles box{&combo, handles, target, dialogs};
     RequestTargetBinding binding{target}; // the box, bound as the program binds it
-    ScanOptions options;
-    ServerScan scan{buffer, session, handles, [this] { return options; }};
+    Options options;
+    ServerScan scan{buffer, session, handles, options, target};
     QSignalSpy asked{&scan, &ServerScan::accessCodeRequested};
 
     QPushButton addButton;
@@ -42,6 +43,11 @@ struct Fixture {
         SessionProbe::setCurrentNick(session, QStringLiteral("me"));
         SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
         SessionProbe::setState(session, ConnectionState::Registered);
+    }
+    void setOptions(bool restrict, bool request, const QString& screenName) {
+        options.setFlag(OptionField::RestrictScanning, restrict);
+        options.setFlag(OptionField::RequestAccessCode, request);
+        target.setText(RequestTarget::Field::InfoScreenName, screenName);
     }
     QStringList bufferTexts() const {
         QStringList all;
@@ -151,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QStringList, queued);
         QFETCH(QStringList, asked);
         Fixture f;
-        f.options = {restrict, request, screenName};
+        f.setOptions(restrict, request, screenName);
         for (const QString& h : before)
             f.handles.add(h);
         QCOMPARE(f.scan.scanLine(line), after.size() > before.size());
@@ -164,7 +170,7 @@ private Q_SLOTS:
     // connection asks again.
     void asksEachHandleOncePerConnection() {
         Fixture f;
-        f.options = {false, true, QStringLiteral("sn")};
+        f.setOptions(false, true, QStringLiteral("sn"));
         const QString line = QStringLiteral("\r\n<bot> !mailer send x");
         const QString ask = QStringLiteral("mailer|sn");
         QVERIFY(f.scan.scanLine(line));
@@ -192,7 +198,7 @@ private Q_SLOTS:
     void asksOnlyInARoom() {
         QFETCH(int, state);
         Fixture f;
-        f.options = {false, true, QStringLiteral("sn")};
+        f.setOptions(false, true, QStringLiteral("sn"));
         SessionProbe::setCurrentRoom(f.session, QString());
         SessionProbe::setState(f.session, ConnectionState(state));
         const QString line = QStringLiteral("\r\n<bot> !mailer send x");

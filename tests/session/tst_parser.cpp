@@ -1,4 +1,5 @@
 #include "session/line_assembler.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
 #include "session/session.h"
@@ -31,9 +32,9 @@ struct Rig {
     Session session;
     OutputBuffer buffer;
     WhoList who;
-    ServerParser parser{session, buffer, who};
+    Options options;
+    ServerParser parser{session, buffer, who, options};
     QStringList sent;
-    ParserOptions opt;
     // As the receive path hands lines over: whole ones only, a cut tail held back.
     LineAssembler assembler;
 
@@ -41,7 +42,6 @@ struct Rig {
         QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
             sent << shown(QString::fromUtf8(line));
         });
-        parser.options = [this] { return opt; };
     }
     void feed(const QString& chunk, const QString& nick = QStringLiteral("me")) {
         parser.Parse_Response(assembler.feed(wire(chunk).toUtf8()), nick);
@@ -252,7 +252,7 @@ void TestParser::dispatch() {
 void TestParser::ownJoinAndKick() {
     Rig rig;
     SessionProbe::setState(rig.session, ConnectionState::Registered);
-    rig.opt.clearHandlesOnJoin = true;
+    rig.options.setFlag(OptionField::ClearHandlesOnPart, true);
     QSignalSpy joined(&rig.parser, &ServerParser::ownJoined);
     QSignalSpy cleared(&rig.parser, &ServerParser::serverHandlesCleared);
     QSignalSpy left(&rig.parser, &ServerParser::roomLeft);

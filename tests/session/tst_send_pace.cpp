@@ -1,3 +1,4 @@
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
 #include "session/session.h"
@@ -137,7 +138,8 @@ private Q_SLOTS:
         Session session;
         OutputBuffer buffer;
         WhoList who;
-        ServerParser parser(session, buffer, who);
+        Options options;
+        ServerParser parser(session, buffer, who, options);
         SessionProbe::setState(session, ConnectionState::Registered);
         session.setPace({1, 3600000, 0});
         QSignalSpy sent(&session, &Session::lineSent);

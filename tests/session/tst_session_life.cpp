@@ -1,6 +1,7 @@
 // The session alone, with its parser, against a loopback server: what it is asked (open,
 // quit) and what the server says move it through its states, and nothing else does.
 #include "platform/step_run.h"
+#include "session/options.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
 #include "session/session.h"
@@ -24,7 +25,8 @@ struct Rig {
     Session session;
     OutputBuffer buffer;
     WhoList who;
-    ServerParser parser{session, buffer, who};
+    Options options;
+    ServerParser parser{session, buffer, who, options};
     QStringList sent;    // each line we sent, without CR LF, and each wait as "wait ms"
     QStringList states;  // each state the session told, as its number
     QStringList reports; // the session's reports of a link's end

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/options.h"
 #include "app/options_binding.h"
 #include "app/options_pages.h"
 #include "platform/dialogs.h"
+#include "session/options.h"
 
 #include <QWidget>
 

@@ -14,7 +14,7 @@ namespace parvel::testing {
 struct Running {
     explicit Running(const QString& folder, const WindowReader& reader = NoWindowReader(),
                      int screenWidth = 1280)
-        : runtime(main, folder, buffer, dialogs, reader) {
+        : runtime(main, folder, options, buffer, dialogs, reader) {
         runtime.screenWidthPixels = [screenWidth] { return screenWidth; };
         runtime.Build_MainWindow();
     }
@@ -29,6 +29,7 @@ struct Running {
 
     ScriptedDialogs dialogs;
     frmMain main;
+    Options options;
     OutputBuffer buffer;
     AppRuntime runtime;
 };
