@@ -149,6 +149,22 @@ struct Tab {
         QObject::disconnect(done);
         QCoreApplication::processEvents(); // the view lays out and paints the new rows
     }
+    // One whole pass over the checked rows; the queue reads the target value, not the boxes.
+    int walk() {
+        target.setText(RequestTarget::Field::ListHandle, QStringLiteral("mailer"));
+        target.setText(RequestTarget::Field::ListScreenName, QStringLiteral("sn"));
+        RequestQueue& queue = panel.requestQueue();
+        bool ended = false;
+        int requests = 0;
+        const auto done = QObject::connect(&queue, &RequestQueue::passEnded, [&] { ended = true; });
+        const auto sent = QObject::connect(&queue, &RequestQueue::requested, [&] { ++requests; });
+        queue.Request_Selected();
+        while (!ended) // each request is a step on the event loop
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(done);
+        QObject::disconnect(sent);
+        return requests;
+    }
 };
 
 double timed(const std::function<void()>& work) {
@@ -244,9 +260,7 @@ int measure(const QString& path, int runs) {
         for (int r = 0; r < list.size(); r += 2)
             list.setCheckedSilently(r, true);
         list.announceChecks();
-        tab.panel.txtListServer->setText(QStringLiteral("mailer"));
-        tab.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
-        walk.push_back(timed([&] { tab.panel.requestQueue().Request_Selected(); }));
+        walk.push_back(timed([&] { tab.walk(); }));
 
         filter.push_back(
             timed([&] { Filter_ListFile(list, QStringLiteral("ps2, svcd"), home.path()); }));
@@ -297,9 +311,9 @@ int main(int argc, char** argv) {
         for (int r = 0; r < list.size(); r += 2)
             list.setCheckedSilently(r, true);
         list.announceChecks();
-        tab.panel.txtListServer->setText(QStringLiteral("mailer"));
-        tab.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
-        std::printf("walk %.1f ms\n", timed([&] { tab.panel.requestQueue().Request_Selected(); }));
+        int requests = 0;
+        const double ms = timed([&] { requests = tab.walk(); });
+        std::printf("walk %.1f ms, %d requests\n", ms, requests);
         return 0;
     }
     if (args.size() >= 3 && args[1] == QLatin1String("filter")) {
