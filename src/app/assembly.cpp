@@ -48,9 +48,9 @@ ProgramLinks ProgramLinks::read() {
 
 Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& windowReader,
                    SoundOutput& sound)
-    : irc_(std::make_unique<IrcWiring>(window_, options_, dialogs)),
-      runtime_(std::make_unique<AppRuntime>(window_, folder, options_, irc_->buffer, dialogs,
-                                            windowReader)) {
+    : irc_(std::make_unique<IrcWiring>(window_, options_, stored_, dialogs)),
+      runtime_(std::make_unique<AppRuntime>(window_, folder, options_, stored_, irc_->buffer,
+                                            dialogs, windowReader)) {
     // parvel.ini read once for the whole build, which reads some seventy keys before, while and
     // after the settings are applied, and stored once at its end.
     const SettingsBatch build(programFile(folder, QStringLiteral("parvel.ini")));
@@ -131,6 +131,12 @@ void Assembly::wireRuns() {
                      [this] { lists_->requestQueue().stop(); });
     QObject::connect(&window_, &frmMain::closing, servers_->commandMenu(),
                      &CommandMenu::stopAllLists);
+    // "Request All Lists" ends as soon as we are in no room, as the other runs do.
+    QObject::connect(&irc_->session, &Session::roomChanged, servers_->commandMenu(),
+                     [this](const QString& room) {
+                         if (room.isEmpty())
+                             servers_->commandMenu()->stopAllLists();
+                     });
 }
 
 void Assembly::wireLists(Dialogs& dialogs) {
@@ -139,8 +145,6 @@ void Assembly::wireLists(Dialogs& dialogs) {
     RequestHooks requests;
     requests.registered = [&session] { return session.isRegistered(); };
     requests.inRoom = [&session] { return session.inRoom(); };
-    requests.delayMs = [&o] { return qint64(o->requestDelayMs); };
-    requests.deselect = [&o] { return o->deselectAfterRequest; };
     requestHooks_ = requests;
 
     ListPanelHooks hooks;
@@ -168,7 +172,7 @@ void Assembly::wireLists(Dialogs& dialogs) {
     QObject::connect(runtime_->optionPages().cmdOptionsFinds, &QPushButton::clicked, &window_,
                      [&dialogs, findsPath] { Clear_Finds(dialogs, findsPath()); });
     RequestTarget& target = runtime_->requestTarget();
-    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs, target,
+    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs, target, o,
                                          std::move(requests), std::move(hooks));
     window_.lstServerList = lists_->lstServerList;
     QObject::connect(&lists_->requestQueue(), &RequestQueue::requested, lists_.get(),
@@ -219,8 +223,9 @@ void Assembly::wireLists(Dialogs& dialogs) {
     };
 }
 
-// A request of the List tab or of the manual request window goes out: its record, when it has
-// one and the log is kept, then its echo in the room, then the line itself.
+// A request of the List tab, of the manual request window or of the Commands menu goes out:
+// its record, when it has one and the log is kept, then its echo in the room, then the line
+// itself.
 void Assembly::sendRequest(const ServerRequest& r) {
     RequestLog& log = runtime_->requestLog();
     if (!r.window.isEmpty() && log.keep())
@@ -228,8 +233,8 @@ void Assembly::sendRequest(const ServerRequest& r) {
     Session& session = irc_->session;
     const QString prefix = ownRoomLine(Chat_Timestamp(runtime_->options()->roomTimestamps),
                                        session.currentNick(), QString());
-    irc_->buffer.Buffer_Line(requestEcho(prefix, r.handle, r.screenName, r.mails), LineKind::Room);
-    session.Send_Line(requestLine(session.currentRoom(), r.handle, r.screenName, r.mails));
+    irc_->buffer.Buffer_Line(requestEcho(prefix, r), LineKind::Room);
+    session.Send_Line(requestLine(session.currentRoom(), r));
 }
 
 // The manual request window, opened modally without a loop of its own; its run ends with the
@@ -245,7 +250,8 @@ void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     opening.fore = o.listForeColor;
     opening.fontFace = o.listFontFace;
     opening.fontSize = o.listFontSize;
-    auto* form = new frmManualRequest(opening, dialogs, requestHooks_, &window_);
+    auto* form =
+        new frmManualRequest(opening, dialogs, runtime_->options(), requestHooks_, &window_);
     form->setAttribute(Qt::WA_DeleteOnClose);
     ManualRequests* requests = &form->requests();
     QObject::connect(requests, &ManualRequests::requested, requests,
@@ -283,6 +289,9 @@ void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {
     c.idleLogPath = runtime_->filePath(QStringLiteral("idle.log"));
     c.homePage = links_.website;
     servers_ = std::make_unique<ServersWiring>(window_, *irc_, dialogs, sound, c);
+    if (CommandMenu* menu = servers_->commandMenu())
+        QObject::connect(menu, &CommandMenu::requested, menu,
+                         [this](const ServerRequest& r) { sendRequest(r); });
 }
 
 } // namespace parvel

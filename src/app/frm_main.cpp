@@ -131,7 +131,6 @@ void frmMain::buildRightColumn() {
     channelsLayout->addLayout(header);
     channelsLayout->addStretch(1);
     lstChannels = named(new QListView(central), "lstChannels");
-    lstChannels->setModel(&channels);
 
     const char* headers[] = {"Connect", "Info / Commands", "List", "Options", "Help"};
     for (size_t i = 0; i < picTab.size(); ++i) {
@@ -158,7 +157,6 @@ void frmMain::buildConnectPanel() {
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
-    cmbConnectServer->setModel(&ircServers);
     txtConnectPort = named(new QLineEdit, "txtConnectPort");
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(cmbConnectServer, 1);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
+#include "session/options.h"
 #include "session/room_refusals.h"
 #include "session/text_rules.h"
 
@@ -18,8 +19,10 @@ constexpr qint64 kFirstPauseMs = 200;
 
 } // namespace
 
-ManualRequests::ManualRequests(Dialogs& dialogs, RequestHooks hooks, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)), status_(kIdle) {}
+ManualRequests::ManualRequests(Dialogs& dialogs, const Options& options, RequestHooks hooks,
+                               QObject* parent)
+    : QObject(parent), dialogs_(dialogs), options_(options), hooks_(std::move(hooks)),
+      status_(kIdle) {}
 
 void ManualRequests::setTyped(Typed field, const QString& text) {
     QString& held = typed_[size_t(field)];
@@ -112,7 +115,7 @@ void ManualRequests::sendFirst() {
 }
 
 void ManualRequests::afterFirstPause() {
-    const qint64 delay = hooks_.delayMs();
+    const qint64 delay = options_->requestDelayMs;
     setStatus(QStringLiteral("Status : Waiting %1ms").arg(delay));
     // After the last request the window waits only the first part.
     if (remaining_ <= 0 || list_.size() == 0)

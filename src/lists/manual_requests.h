@@ -12,6 +12,7 @@
 namespace parvel {
 
 class Dialogs;
+class Options;
 class StepRun;
 
 // The manual request window's rules: adding and removing rows of its queue, and the run that
@@ -22,8 +23,9 @@ class StepRun;
 class ManualRequests : public QObject {
     Q_OBJECT
 public:
-    // Of hooks, the registration and the delay are used.
-    ManualRequests(Dialogs& dialogs, RequestHooks hooks, QObject* parent = nullptr);
+    // The delay is read from options before every wait.
+    ManualRequests(Dialogs& dialogs, const Options& options, RequestHooks hooks,
+                   QObject* parent = nullptr);
 
     ManualRequestList& list() { return list_; }
 
@@ -63,6 +65,7 @@ private:
     void warn(const QString& text);
 
     Dialogs& dialogs_;
+    const Options& options_;
     RequestHooks hooks_;
     std::array<QString, 3> typed_;
     ManualRequestList list_;

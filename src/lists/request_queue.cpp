@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
+#include "session/options.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/text_rules.h"
@@ -41,22 +42,10 @@ bool follows(const QString& previous, const QString& next) {
 
 } // namespace
 
-QString requestLine(const QString& room, const QString& handle, const QString& screenName,
-                    const QString& mails) {
-    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :!") + handle +
-           QStringLiteral(" send ") + screenName + QLatin1Char(' ') + mails +
-           QStringLiteral("\r\n");
-}
-
-QString requestEcho(const QString& echoPrefix, const QString& handle, const QString& screenName,
-                    const QString& mails) {
-    return echoPrefix + QLatin1Char('!') + handle + QStringLiteral(" send ") + screenName +
-           QLatin1Char(' ') + mails;
-}
-
 RequestQueue::RequestQueue(ServerListModel& list, Dialogs& dialogs, const RequestTarget& target,
-                           RequestHooks hooks, QObject* parent)
-    : QObject(parent), list_(list), dialogs_(dialogs), target_(target), hooks_(std::move(hooks)) {
+                           const Options& options, RequestHooks hooks, QObject* parent)
+    : QObject(parent), list_(list), dialogs_(dialogs), target_(target), options_(options),
+      hooks_(std::move(hooks)) {
     // Rows a pass addresses are gone once the items are replaced (loading, clearing and
     // filtering all replace them whole; the list removes no single rows).
     connect(&list_, &QAbstractItemModel::modelAboutToBeReset, this, &RequestQueue::abandon);
@@ -122,7 +111,7 @@ void RequestQueue::walk() {
         const int i = pass_.row++;
         if (!list_.isChecked(i))
             continue;
-        if (hooks_.deselect())
+        if (options_->deselectAfterRequest)
             uncheck(i);
         const bool last = i == list_.size() - 1;
         const bool next = !last && list_.isChecked(i + 1) &&
@@ -139,7 +128,7 @@ void RequestQueue::walk() {
         pass_.inRun = false;
         sendOne(mails, i);
         // The delay is read anew after every request; the wait also follows the last one.
-        const qint64 delay = hooks_.delayMs();
+        const qint64 delay = options_->requestDelayMs;
         if (delay > 0)
             announceUnchecked(); // the window shows them while the pass waits
         run_->after(delay, [this] { walk(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/server_request.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,33 +11,16 @@
 namespace parvel {
 
 class Dialogs;
+class Options;
 class RequestTarget;
 class ServerListModel;
 class StepRun;
 
-// What a request needs to know from the rest of the program, read afresh for every request.
+// Where the connection is, read afresh for every request.
 struct RequestHooks {
     std::function<bool()> registered; // with the IRC server
     std::function<bool()> inRoom;     // registered and in a room: requests can be said there
-    std::function<qint64()> delayMs;
-    std::function<bool()> deselect;
 };
-
-// One request as it goes out: said in the room, echoed there first and, when it names a
-// window, written to the request log (while the log is kept) before that.
-struct ServerRequest {
-    QString handle;
-    QString screenName;
-    QString mails;
-    QString window; // "list_window", "request_window"; empty for no record
-    QString name;   // the record's name
-};
-
-// The chat command that asks a server to mail items, and its echo in the room window.
-QString requestLine(const QString& room, const QString& handle, const QString& screenName,
-                    const QString& mails);
-QString requestEcho(const QString& echoPrefix, const QString& handle, const QString& screenName,
-                    const QString& mails);
 
 // Turns the checked items of a list into requests, one per single item or run of adjacent
 // checked items with consecutive mail numbers, waiting the delay after each. A pass is a run
@@ -45,9 +30,10 @@ QString requestEcho(const QString& echoPrefix, const QString& handle, const QStr
 class RequestQueue : public QObject {
     Q_OBJECT
 public:
-    // The handle and the screen names are read from target for every request.
+    // The handle and the screen names are read from target, the delay and the deselect option
+    // from options, for every request.
     RequestQueue(ServerListModel& list, Dialogs& dialogs, const RequestTarget& target,
-                 RequestHooks hooks, QObject* parent = nullptr);
+                 const Options& options, RequestHooks hooks, QObject* parent = nullptr);
 
     void Request_Selected();
     // The double click: one request for row, no log and no wait.
@@ -84,6 +70,7 @@ private:
     ServerListModel& list_;
     Dialogs& dialogs_;
     const RequestTarget& target_;
+    const Options& options_;
     RequestHooks hooks_;
     QPointer<StepRun> run_;
     Pass pass_;

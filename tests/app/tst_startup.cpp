@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(app.o().cmbOptionsFinds->currentText(), QStringLiteral("2"));
         QVERIFY(!app.o().cmbOptionsFinds->isEnabled());
         QCOMPARE(app.o().txtOptionsSound[2]->text(), SoundCues::builtInPath(2));
-        QCOMPARE(app.main.channels.entries(), ChannelNames::defaultChannels());
+        QCOMPARE(app.lists.channels.entries(), ChannelNames::defaultChannels());
         QVERIFY(app.main.cmbConnectServer->count() > 0);
         QCOMPARE(app.main.cmbConnectServer->itemData(0).toInt(), 6667);
         QCOMPARE(app.main.cmbConnectServer->currentIndex(), -1);
@@ -168,7 +168,7 @@ private Q_SLOTS:
             app.main.txtConnectNick->setText(QStringLiteral("nick one"));
             app.main.txtAlternateNick->setText(QStringLiteral("nick2"));
             app.main.cmbConnectServer->setCurrentIndex(2);
-            QCOMPARE(app.main.channels.addAnswer(QStringLiteral("Added")),
+            QCOMPARE(app.lists.channels.addAnswer(QStringLiteral("Added")),
                      ChannelNames::AddOutcome::Added);
             // An Add resets the box to the last stored name, so the name comes after it.
             o.cmbScreenNamesNames->setEditText(QStringLiteral("Second"));
@@ -200,8 +200,8 @@ private Q_SLOTS:
         QCOMPARE(again.main.txtConnectNick->text(), QStringLiteral("nick one"));
         QCOMPARE(again.main.txtAlternateNick->text(), QStringLiteral("nick2"));
         QCOMPARE(again.main.cmbConnectServer->currentIndex(), 2);
-        QCOMPARE(again.main.channels.size(), 18);
-        QVERIFY(again.main.channels.containsRoom(QStringLiteral("#added")));
+        QCOMPARE(again.lists.channels.size(), 18);
+        QVERIFY(again.lists.channels.containsRoom(QStringLiteral("#added")));
         QCOMPARE(again.main.cmbInfoAOLSN->currentText(), QStringLiteral("joesmith"));
         QCOMPARE(checkStates(o), (QStringList{"01000000", "1011110", "1101", "111", "10"}));
         QVERIFY(!o.chkOptionsMisc[1]->isEnabled()); // the reaction ran on the stored value

@@ -2,6 +2,8 @@
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "platform/step_run.h"
+#include "session/options.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
 
@@ -38,13 +40,13 @@ QString marksOf(const ServerListModel& list) {
     return out;
 }
 
-// Records every call of the hooks, in order.
+// Records every request and every wait, in order.
 struct Fake {
     bool registered = true;
-    bool inRoom = true; // while registered
-    bool deselect = true;
-    qint64 delay = 0;
+    bool inRoom = true;   // while registered
+    qint64 delay = 0;     // how long a wait really lasts
     RequestTarget target; // what the boxes hold
+    Options options;      // the deselect option and the delay asked for
     QStringList events;
     QStringList sent; // the mails of each request line
     std::function<void()> onPause;
@@ -53,20 +55,29 @@ struct Fake {
         target.setText(RequestTarget::Field::ListHandle, QStringLiteral("bot"));
         target.setText(RequestTarget::Field::ListScreenName, QStringLiteral("listsn"));
         target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("infosn"));
+        options.setNumber(OptionField::RequestDelay, 300);
+        StepRun::setWaitHook([this](StepRun&, qint64 ms) {
+            events << QStringLiteral("pause %1").arg(ms);
+            if (onPause)
+                onPause();
+            return delay;
+        });
     }
+    ~Fake() { StepRun::setWaitHook({}); }
+    void setDeselect(bool on) { options.setFlag(OptionField::DeselectAfterRequest, on); }
 
     RequestHooks hooks() {
         RequestHooks h;
         h.registered = [this] { return registered; };
         h.inRoom = [this] { return registered && inRoom; };
-        h.delayMs = [this] {
-            events << QStringLiteral("pause");
-            if (onPause)
-                onPause();
-            return delay;
-        };
-        h.deselect = [this] { return deselect; };
         return h;
+    }
+    // A pass from its press to its end.
+    void run(RequestQueue& queue) {
+        QSignalSpy ended(&queue, &RequestQueue::passEnded);
+        queue.Request_Selected();
+        if (queue.isRunning())
+            QVERIFY(ended.wait());
     }
     // Notes every request the queue makes.
     void watch(RequestQueue& queue) {
@@ -121,12 +132,12 @@ private Q_SLOTS:
             fill(list, mails, marks);
             ScriptedDialogs dialogs;
             Fake fake;
-            fake.deselect = deselect;
-            RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+            fake.setDeselect(deselect);
+            RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
             fake.watch(queue);
-            queue.Request_Selected();
+            fake.run(queue);
             QCOMPARE(fake.sent, requests);
-            QCOMPARE(fake.events.count(QStringLiteral("pause")), requests.size());
+            QCOMPARE(fake.events.count(QStringLiteral("pause 300")), requests.size());
             QCOMPARE(marksOf(list), deselect ? QString(marks.size(), QLatin1Char('.')) : marks);
             QCOMPARE(list.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                      QStringLiteral("Mail Title [%1/%2]")
@@ -141,10 +152,11 @@ private Q_SLOTS:
         fill(list, {"12", "13", "20"}, "xx.");
         ScriptedDialogs dialogs;
         Fake fake;
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
-        queue.Request_Selected();
-        QCOMPARE(fake.events, (QStringList{"request|bot|listsn|list_window|12-13|T13", "pause"}));
+        fake.run(queue);
+        QCOMPARE(fake.events,
+                 (QStringList{"request|bot|listsn|list_window|12-13|T13", "pause 300"}));
     }
 
     void refusals_data() {
@@ -174,7 +186,7 @@ private Q_SLOTS:
         fake.registered = registered;
         fake.target.setText(RequestTarget::Field::ListScreenName, screenName);
         fake.target.setText(RequestTarget::Field::ListHandle, handle);
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         queue.Request_Selected();
         QVERIFY(fake.events.isEmpty());
@@ -188,7 +200,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.delay = 60 * 60 * 1000;
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         bool armed = true;
         fake.onPause = [&] {
@@ -215,7 +227,7 @@ private Q_SLOTS:
         fill(list, numbered(5), "x.x.x");
         ScriptedDialogs dialogs;
         Fake fake;
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         fake.onPause = [&] { queue.stop(); };
         queue.Request_Selected();
@@ -291,7 +303,7 @@ private Q_SLOTS:
         fake.inRoom = inRoom;
         fake.target.setText(RequestTarget::Field::InfoScreenName, infoSn);
         fake.target.setText(RequestTarget::Field::ListHandle, handle);
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         queue.requestRow(1, left, highlighted);
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
