@@ -4,6 +4,7 @@
 #include "app/irc_wiring.h"
 #include "app/main_layout.h"
 #include "app/options_pages.h"
+#include "app/pass_status.h"
 #include "app/request_target_binding.h"
 #include "app/servers_wiring.h"
 #include "lists/finds.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace parvel {
 
@@ -49,6 +51,7 @@ ProgramLinks ProgramLinks::read() {
 Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& windowReader,
                    SoundOutput& sound)
     : irc_(std::make_unique<IrcWiring>(window_, options_, stored_, dialogs)),
+      passStatus_(std::make_unique<PassStatus>(window_.barStatusPass)),
       runtime_(std::make_unique<AppRuntime>(window_, folder, options_, stored_, irc_->buffer,
                                             dialogs, windowReader)) {
     // parvel.ini read once for the whole build, which reads some seventy keys before, while and
@@ -129,14 +132,15 @@ void Assembly::wireRuns() {
     QObject::connect(&window_, &frmMain::closing, &irc_->reconnect, &Reconnect::release);
     QObject::connect(&window_, &frmMain::closing, lists_.get(),
                      [this] { lists_->requestQueue().stop(); });
-    QObject::connect(&window_, &frmMain::closing, servers_->commandMenu(),
-                     &CommandMenu::stopAllLists);
+    CommandMenu* menu = servers_->commandMenu();
+    QObject::connect(&window_, &frmMain::closing, menu, [menu] { menu->stopAllLists(); });
     // "Request All Lists" ends as soon as we are in no room, as the other runs do.
-    QObject::connect(&irc_->session, &Session::roomChanged, servers_->commandMenu(),
-                     [this](const QString& room) {
+    QObject::connect(&irc_->session, &Session::roomChanged, menu,
+                     [this, menu](const QString& room) {
                          if (room.isEmpty())
-                             servers_->commandMenu()->stopAllLists();
+                             menu->stopAllLists(noRoomEnd());
                      });
+    passStatus_->watch(&menu->allListsProgress());
 }
 
 void Assembly::wireLists(Dialogs& dialogs) {
@@ -187,10 +191,22 @@ void Assembly::wireLists(Dialogs& dialogs) {
 
     // A pass ends as soon as we are in no room: a part, a kick, or a link that ends or is no
     // longer registered (which leaves the room).
+    RequestQueue& queue = lists_->requestQueue();
     QObject::connect(&session, &Session::roomChanged, lists_.get(), [this](const QString& room) {
         if (room.isEmpty())
-            lists_->requestQueue().stop();
+            lists_->requestQueue().stop(noRoomEnd());
     });
+    passStatus_->watch(&queue.passProgress());
+    passStatus_->watch(&queue.rowProgress());
+    // While a pass runs its button stops it, and so does Esc in the list.
+    QPushButton* button = lists_->cmdRequest;
+    QObject::connect(&queue, &RequestQueue::runningChanged, button, [button](bool running) {
+        button->setText(running ? QStringLiteral("Stop Requests")
+                                : QStringLiteral("Request Selected"));
+    });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), lists_->lstServerList);
+    esc->setContext(Qt::WidgetShortcut);
+    QObject::connect(esc, &QShortcut::activated, &queue, [&queue] { queue.stop(); });
     ServerListView* view = lists_->lstServerList;
     const auto listColors = [view, &o] {
         QPalette p = view->palette();
@@ -237,6 +253,11 @@ void Assembly::sendRequest(const ServerRequest& r) {
     session.Send_Line(requestLine(session.currentRoom(), r));
 }
 
+PassEnd Assembly::noRoomEnd() const {
+    // The room goes with the link, which is then no longer registered.
+    return irc_->session.isRegistered() ? PassEnd::LeftRoom : PassEnd::ConnectionEnded;
+}
+
 // The manual request window, opened modally without a loop of its own; its run ends with the
 // window, with the main window's close, and as soon as we are in no room.
 void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
@@ -257,11 +278,13 @@ void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     QObject::connect(requests, &ManualRequests::requested, requests,
                      [this](const ServerRequest& r) { sendRequest(r); });
     Session& session = irc_->session;
-    QObject::connect(&session, &Session::roomChanged, requests, [requests](const QString& room) {
-        if (room.isEmpty())
-            requests->stop();
-    });
-    QObject::connect(&window_, &frmMain::closing, requests, &ManualRequests::stop);
+    QObject::connect(&session, &Session::roomChanged, requests,
+                     [this, requests](const QString& room) {
+                         if (room.isEmpty())
+                             requests->stop(noRoomEnd());
+                     });
+    QObject::connect(&window_, &frmMain::closing, requests, [requests] { requests->stop(); });
+    passStatus_->watch(&requests->progress());
     manualRequest_ = form;
     form->setWindowModality(Qt::ApplicationModal);
     form->show();

@@ -17,6 +17,7 @@ namespace parvel {
 class Dialogs;
 class IrcWiring;
 class ListPanel;
+class PassStatus;
 class ServersWiring;
 class frmManualRequest;
 class SoundOutput;
@@ -73,6 +74,8 @@ private:
     void wireServers(Dialogs& dialogs, SoundOutput& sound);
     void wireRuns();
     void sendRequest(const ServerRequest& request);
+    // How a run ends once we are in no room.
+    PassEnd noRoomEnd() const;
     void wireUpdater(Dialogs& dialogs);
 
     frmMain window_;
@@ -80,6 +83,7 @@ private:
     Options options_;
     StoredLists stored_; // channels.txt and irc_servers.txt
     std::unique_ptr<IrcWiring> irc_;
+    std::unique_ptr<PassStatus> passStatus_; // the status bar's line about request runs
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<ListPanel> lists_;
     std::unique_ptr<ServersWiring> servers_;

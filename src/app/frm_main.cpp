@@ -219,12 +219,14 @@ void frmMain::buildInputRow() {
     makeTypedBox(cmbSend);
     cmdSend = named(new QPushButton(QStringLiteral("Send"), centralWidget()), "cmdSend");
     barStatusPanel1 = named(new QLabel(QStringLiteral("Status - Disconnected")), "barStatusPanel1");
+    barStatusPass = named(new QLabel, "barStatusPass");
     barStatusPanel2 = named(new QLabel, "barStatusPanel2");
     barStatusWaiting = named(new QLabel, "barStatusWaiting");
-    for (QLabel* l : {barStatusPanel1, barStatusPanel2, barStatusWaiting})
+    for (QLabel* l : {barStatusPanel1, barStatusPass, barStatusPanel2, barStatusWaiting})
         l->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(QStringLiteral("barStatus"));
     statusBar()->addWidget(barStatusPanel1);
+    statusBar()->addWidget(barStatusPass);
     statusBar()->addWidget(barStatusPanel2, 1);
     statusBar()->addPermanentWidget(barStatusWaiting);
 }

@@ -87,6 +87,7 @@ public:
     QComboBox* cmbSend = nullptr;
     QPushButton* cmdSend = nullptr;
     QLabel* barStatusPanel1 = nullptr;
+    QLabel* barStatusPass = nullptr; // where the request runs are
     QLabel* barStatusPanel2 = nullptr;
     QLabel* barStatusWaiting = nullptr; // automatic lines held back by the send pace
     // The Options tab's quick help (picTab[3]).

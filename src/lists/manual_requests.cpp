@@ -95,6 +95,8 @@ void ManualRequests::Request_Manual() {
         return;
     }
     remaining_ = list_.size();
+    how_ = PassEnd::Done;
+    tally_.begin(remaining_);
     run_ = new StepRun(this);
     connect(run_, &StepRun::ended, this, &ManualRequests::finishRun);
     Q_EMIT runningChanged(true);
@@ -111,6 +113,11 @@ void ManualRequests::sendFirst() {
               server);
     Q_EMIT requested({server.toLower(), typed(Typed::ScreenName), mail, kWindowName, kUnknown});
     list_.removeFirst();
+    const int left = qMin(remaining_, list_.size());
+    // The next request follows the whole delay, but never sooner than the first part.
+    const qint64 wait =
+        left > 0 ? qMax<qint64>(options_->requestDelayMs, kFirstPauseMs) : kFirstPauseMs;
+    tally_.sent(server.toLower(), tally_.progress().sent + 1 + left, wait, left > 0);
     run_->after(kFirstPauseMs, [this] { afterFirstPause(); });
 }
 
@@ -125,13 +132,16 @@ void ManualRequests::afterFirstPause() {
 
 void ManualRequests::finishRun() {
     remaining_ = 0;
+    tally_.end(how_);
     setStatus(kIdle);
     Q_EMIT runningChanged(false);
 }
 
-void ManualRequests::stop() {
-    if (isRunning())
-        run_->stop();
+void ManualRequests::stop(PassEnd how) {
+    if (!isRunning())
+        return;
+    how_ = how;
+    run_->stop();
 }
 
 } // namespace parvel

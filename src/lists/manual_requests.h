@@ -45,10 +45,12 @@ public:
 
     bool isRunning() const;
     QString status() const { return status_; }
+    // Where the run is.
+    PassTally& progress() { return tally_; }
 
 public Q_SLOTS:
     // Ends a run at once, also in the middle of a wait; nothing more is sent.
-    void stop();
+    void stop(parvel::PassEnd how = parvel::PassEnd::Stopped);
 
 Q_SIGNALS:
     void statusChanged(const QString& text);
@@ -71,6 +73,8 @@ private:
     ManualRequestList list_;
     QPointer<StepRun> run_;
     int remaining_ = 0;
+    PassEnd how_ = PassEnd::Done;
+    PassTally tally_;
     QString status_;
 };
 

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -205,6 +206,13 @@ private Q_SLOTS:
         QCOMPARE(p.requestsSent.size(), 1);
         QVERIFY(!p.app->lists().requestQueue().isRunning());
         QVERIFY(!p.app->servers().commandMenu()->isRequestingAllLists());
+        // The status bar says how the run ended.
+        const int total = run == QLatin1String("manual") ? 2 : 3;
+        QCOMPARE(p.window().barStatusPass->text(),
+                 (how == QLatin1String("link lost")
+                      ? QStringLiteral("Requests ended with the connection: 1 of %1 sent.")
+                      : QStringLiteral("Requests ended on leaving the room: 1 of %1 sent."))
+                     .arg(total));
         if (frmManualRequest* w = p.app->manualRequestWindow())
             QVERIFY(!w->requests().isRunning());
     }

@@ -6,12 +6,14 @@
 #include "session/options.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
+#include "support/list_marks.h"
 
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 using namespace parvel;
+using parvel::test::marksOf;
 
 namespace {
 
@@ -30,13 +32,6 @@ QStringList numbered(int n, int from = 1) {
     QStringList out;
     for (int i = 0; i < n; ++i)
         out << QString::number(from + i);
-    return out;
-}
-
-QString marksOf(const ServerListModel& list) {
-    QString out;
-    for (int i = 0; i < list.size(); ++i)
-        out += list.isChecked(i) ? QLatin1Char('x') : QLatin1Char('.');
     return out;
 }
 
@@ -206,10 +201,7 @@ private Q_SLOTS:
         fake.onPause = [&] {
             if (!std::exchange(armed, false))
                 return;
-            QTimer::singleShot(0, &list, [&] {
-                queue.Request_Selected(); // a second press while the pass runs: ignored
-                fill(list, numbered(5, 100), "xxxxx");
-            });
+            QTimer::singleShot(0, &list, [&] { fill(list, numbered(5, 100), "xxxxx"); });
         };
         QSignalSpy ended(&queue, &RequestQueue::passEnded);
         queue.Request_Selected();
@@ -252,6 +244,76 @@ private Q_SLOTS:
         queue.Request_Selected();
         QVERIFY(ended.wait());
         QCOMPARE(fake.sent, QStringList{"1"});
+    }
+
+    // A press while the pass waits after its third request stops it (the button then reads
+    // "Stop Requests"); the next press requests the rest, each item once.
+    void stopAndResume_data() {
+        QTest::addColumn<bool>("deselect");
+        QTest::addColumn<QString>("marksAtStop");
+        QTest::newRow("deselect on") << true << "......x.x.x.x";
+        QTest::newRow("deselect off") << false << "x.x.x.x.x.x.x";
+    }
+    void stopAndResume() {
+        QFETCH(bool, deselect);
+        QFETCH(QString, marksAtStop);
+        ServerListModel list;
+        fill(list, numbered(13, 101), "x.x.x.x.x.x.x");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        fake.setDeselect(deselect);
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
+        fake.watch(queue);
+        QSignalSpy running(&queue, &RequestQueue::runningChanged);
+        QSignalSpy ended(&queue.passProgress(), &PassTally::ended);
+        int pauses = 0;
+        fake.onPause = [&] {
+            if (++pauses == 3)
+                queue.Request_Selected();
+        };
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"101", "103", "105"}));
+        QCOMPARE(marksOf(list), marksAtStop);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0).value<PassEnd>(), PassEnd::Stopped);
+        QCOMPARE(queue.passProgress().progress().sent, 3);
+        QCOMPARE(queue.passProgress().progress().total, 7);
+
+        fake.onPause = nullptr;
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"101", "103", "105", "107", "109", "111", "113"}));
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(ended.at(1).at(0).value<PassEnd>(), PassEnd::Done);
+        QCOMPARE(queue.passProgress().progress().sent, 4);
+        QCOMPARE(running.size(), 4); // on, off, on, off
+        // Once a pass has gone through, the next press starts from the top again.
+        fake.sent.clear();
+        fill(list, numbered(3, 101), "x.x");
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"101", "103"}));
+    }
+
+    // The count follows checks the user changes while the pass waits.
+    void checkedDuringThePass() {
+        ServerListModel list;
+        fill(list, numbered(9, 1), "x.x......");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
+        fake.watch(queue);
+        QList<int> totals;
+        connect(&queue.passProgress(), &PassTally::progressed, this,
+                [&totals](const PassProgress& p) { totals << p.total; });
+        bool once = true;
+        fake.onPause = [&] {
+            if (std::exchange(once, false)) {
+                list.setChecked(6, true);
+                list.setChecked(8, true);
+            }
+        };
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"1", "3", "7", "9"}));
+        QCOMPARE(totals, (QList<int>{2, 4, 4, 4}));
     }
 
     void doubleClick_data() {

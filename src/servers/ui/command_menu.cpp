@@ -151,9 +151,11 @@ bool CommandMenu::isRequestingAllLists() const {
     return allLists_ && allLists_->isRunning();
 }
 
-void CommandMenu::stopAllLists() {
-    if (isRequestingAllLists())
-        allLists_->stop();
+void CommandMenu::stopAllLists(PassEnd how) {
+    if (!isRequestingAllLists())
+        return;
+    how_ = how;
+    allLists_->stop();
 }
 
 void CommandMenu::Request_AllLists() {
@@ -164,8 +166,11 @@ void CommandMenu::Request_AllLists() {
     // The list as it stood when asked; it may change while we wait between servers.
     const QStringList handles = c_.handles ? c_.handles->entries() : QStringList();
     const QString sn = c_.target->infoScreenName();
+    how_ = PassEnd::Done;
+    tally_.begin(int(handles.size()));
     allLists_ = new StepRun(this);
     connect(allLists_, &StepRun::ended, this, [this] {
+        tally_.end(how_);
         setBusy(false);
         if (c_.cmbSend)
             c_.cmbSend->setFocus();
@@ -177,6 +182,7 @@ void CommandMenu::requestNextList(const QStringList& handles, qsizetype next, co
     if (next >= handles.size())
         return;
     Q_EMIT requested(command(handles[next], QStringLiteral("send"), sn, QStringLiteral("list")));
+    tally_.sent(handles[next], int(handles.size()), kAllListsWaitMs, next + 1 < handles.size());
     allLists_->after(kAllListsWaitMs,
                      [this, handles, next, sn] { requestNextList(handles, next + 1, sn); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/request_pass.h"
 #include "session/server_request.h"
 
 #include <QObject>
@@ -68,7 +69,9 @@ public:
     // it (the program calls it once it is in no room).
     void Request_AllLists();
     bool isRequestingAllLists() const;
-    void stopAllLists();
+    void stopAllLists(parvel::PassEnd how = parvel::PassEnd::Stopped);
+    // Where "Request All Lists" is.
+    PassTally& allListsProgress() { return tally_; }
 
 Q_SIGNALS:
     // Each command that passed its checks, and each of "Request All Lists".
@@ -88,6 +91,8 @@ private:
     const Session& session_;
     Dialogs& dialogs_;
     QPointer<StepRun> allLists_;
+    PassEnd how_ = PassEnd::Done;
+    PassTally tally_;
 };
 
 } // namespace parvel
