@@ -108,6 +108,7 @@ void Assembly::wireSettings() {
     o.watch(OptionField::RoomBackColor, &irc, roomColors);
     o.watch(OptionField::RoomForeColor, &irc, roomColors);
     irc.channelList().joinOnAdd = [&o] { return o->joinOnAdd; };
+    irc.connectPage().sayFarewell = [&o] { return o->sayFarewell; };
 
     UserCommands& typed = irc.userCommands();
     typed.keepRequestLog = [&o] { return o->keepRequestLog; };
