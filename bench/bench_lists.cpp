@@ -11,6 +11,7 @@
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
+#include "session/options.h"
 #include "session/request_target.h"
 
 #include <QApplication>
@@ -123,8 +124,10 @@ struct Tab {
     QWidget* toolPage = new QWidget(&page);
     ScriptedDialogs dialogs;
     RequestTarget target;
+    Options options;
     ListPanel panel;
-    Tab() : panel(listPage, toolPage, dialogs, target, nullHooks(), {}) {
+    Tab() : panel(listPage, toolPage, dialogs, target, options, nullHooks(), {}) {
+        options.setNumber(OptionField::RequestDelay, 0);
         page.resize(1000, 600);
         toolPage->setGeometry(0, 0, 200, 600);
         listPage->setGeometry(200, 0, 800, 600);
@@ -135,8 +138,6 @@ struct Tab {
     static RequestHooks nullHooks() {
         RequestHooks h;
         h.inRoom = [] { return true; };
-        h.delayMs = [] { return qint64(0); };
-        h.deselect = [] { return true; };
         return h;
     }
     void load(const QString& path) {

@@ -57,7 +57,7 @@ int start(const QString& dir) {
     clock.start();
     Assembly program(QDir(dir).absolutePath(), dialogs, reader, sound);
     const qint64 ms = clock.elapsed();
-    std::printf("%d rooms loaded in %lld ms\n", program.window().channels.size(),
+    std::printf("%d rooms loaded in %lld ms\n", program.storedLists().channels.size(),
                 static_cast<long long>(ms));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/options_binding.h"
 #include "app/options_pages.h"
 #include "app/request_target_binding.h"
+#include "app/stored_lists.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/program_name.h"
@@ -16,6 +17,7 @@
 #include "session/options.h"
 
 #include <QComboBox>
+#include <QListView>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -86,10 +88,13 @@ void removeLeftoverSaves(const QString& folder) {
                          QStringLiteral("channels.txt"), QStringLiteral("irc_servers.txt")});
 }
 
-AppRuntime::AppRuntime(frmMain& main, const QString& folder, Options& options, OutputBuffer& buffer,
-                       Dialogs& dialogs, const WindowReader& windowReader, QObject* parent)
-    : QObject(parent), main_(main), folder_(folder), dialogs_(dialogs), windowReader_(windowReader),
-      buffer_(&buffer), options_(&options) {
+AppRuntime::AppRuntime(frmMain& main, const QString& folder, Options& options, StoredLists& lists,
+                       OutputBuffer& buffer, Dialogs& dialogs, const WindowReader& windowReader,
+                       QObject* parent)
+    : QObject(parent), main_(main), lists_(lists), folder_(folder), dialogs_(dialogs),
+      windowReader_(windowReader), buffer_(&buffer), options_(&options) {
+    main_.lstChannels->setModel(&lists_.channels);
+    main_.cmbConnectServer->setModel(&lists_.ircServers);
     screenWidthPixels = [] {
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().width() : 0;

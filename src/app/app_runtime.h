@@ -14,6 +14,7 @@
 namespace parvel {
 
 class Dialogs;
+struct StoredLists;
 class frmMain;
 class frmRequestLog;
 class Options;
@@ -43,8 +44,11 @@ class AppRuntime : public QObject {
     Q_OBJECT
 public:
     // Start-up writes its lines into buffer, the one the session's windows show.
-    AppRuntime(frmMain& main, const QString& folder, Options& options, OutputBuffer& buffer,
-               Dialogs& dialogs, const WindowReader& windowReader, QObject* parent = nullptr);
+    // Start-up loads lists and shutdown stores them; the window's channel list and server box
+    // show them.
+    AppRuntime(frmMain& main, const QString& folder, Options& options, StoredLists& lists,
+               OutputBuffer& buffer, Dialogs& dialogs, const WindowReader& windowReader,
+               QObject* parent = nullptr);
     ~AppRuntime() override;
 
     frmMain& main() const { return main_; }
@@ -93,6 +97,7 @@ private:
     void deleteTemporaryFiles();
 
     frmMain& main_;
+    StoredLists& lists_;
     QString folder_;
     Dialogs& dialogs_;
     const WindowReader& windowReader_;

@@ -4,6 +4,7 @@
 #include "app/irc_wiring.h"
 #include "app/main_layout.h"
 #include "app/options_pages.h"
+#include "app/pass_status.h"
 #include "app/request_target_binding.h"
 #include "app/servers_wiring.h"
 #include "lists/finds.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace parvel {
 
@@ -48,9 +50,10 @@ ProgramLinks ProgramLinks::read() {
 
 Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& windowReader,
                    SoundOutput& sound)
-    : irc_(std::make_unique<IrcWiring>(window_, options_, dialogs)),
-      runtime_(std::make_unique<AppRuntime>(window_, folder, options_, irc_->buffer, dialogs,
-                                            windowReader)) {
+    : irc_(std::make_unique<IrcWiring>(window_, options_, stored_, dialogs)),
+      passStatus_(std::make_unique<PassStatus>(window_.barStatusPass)),
+      runtime_(std::make_unique<AppRuntime>(window_, folder, options_, stored_, irc_->buffer,
+                                            dialogs, windowReader)) {
     // parvel.ini read once for the whole build, which reads some seventy keys before, while and
     // after the settings are applied, and stored once at its end.
     const SettingsBatch build(programFile(folder, QStringLiteral("parvel.ini")));
@@ -105,6 +108,7 @@ void Assembly::wireSettings() {
     o.watch(OptionField::RoomBackColor, &irc, roomColors);
     o.watch(OptionField::RoomForeColor, &irc, roomColors);
     irc.channelList().joinOnAdd = [&o] { return o->joinOnAdd; };
+    irc.connectPage().sayFarewell = [&o] { return o->sayFarewell; };
 
     UserCommands& typed = irc.userCommands();
     typed.keepRequestLog = [&o] { return o->keepRequestLog; };
@@ -129,8 +133,15 @@ void Assembly::wireRuns() {
     QObject::connect(&window_, &frmMain::closing, &irc_->reconnect, &Reconnect::release);
     QObject::connect(&window_, &frmMain::closing, lists_.get(),
                      [this] { lists_->requestQueue().stop(); });
-    QObject::connect(&window_, &frmMain::closing, servers_->commandMenu(),
-                     &CommandMenu::stopAllLists);
+    CommandMenu* menu = servers_->commandMenu();
+    QObject::connect(&window_, &frmMain::closing, menu, [menu] { menu->stopAllLists(); });
+    // "Request All Lists" ends as soon as we are in no room, as the other runs do.
+    QObject::connect(&irc_->session, &Session::roomChanged, menu,
+                     [this, menu](const QString& room) {
+                         if (room.isEmpty())
+                             menu->stopAllLists(noRoomEnd());
+                     });
+    passStatus_->watch(&menu->allListsProgress());
 }
 
 void Assembly::wireLists(Dialogs& dialogs) {
@@ -139,8 +150,6 @@ void Assembly::wireLists(Dialogs& dialogs) {
     RequestHooks requests;
     requests.registered = [&session] { return session.isRegistered(); };
     requests.inRoom = [&session] { return session.inRoom(); };
-    requests.delayMs = [&o] { return qint64(o->requestDelayMs); };
-    requests.deselect = [&o] { return o->deselectAfterRequest; };
     requestHooks_ = requests;
 
     ListPanelHooks hooks;
@@ -168,7 +177,7 @@ void Assembly::wireLists(Dialogs& dialogs) {
     QObject::connect(runtime_->optionPages().cmdOptionsFinds, &QPushButton::clicked, &window_,
                      [&dialogs, findsPath] { Clear_Finds(dialogs, findsPath()); });
     RequestTarget& target = runtime_->requestTarget();
-    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs, target,
+    lists_ = std::make_unique<ListPanel>(window_.picList, window_.picTab[2], dialogs, target, o,
                                          std::move(requests), std::move(hooks));
     window_.lstServerList = lists_->lstServerList;
     QObject::connect(&lists_->requestQueue(), &RequestQueue::requested, lists_.get(),
@@ -183,10 +192,22 @@ void Assembly::wireLists(Dialogs& dialogs) {
 
     // A pass ends as soon as we are in no room: a part, a kick, or a link that ends or is no
     // longer registered (which leaves the room).
+    RequestQueue& queue = lists_->requestQueue();
     QObject::connect(&session, &Session::roomChanged, lists_.get(), [this](const QString& room) {
         if (room.isEmpty())
-            lists_->requestQueue().stop();
+            lists_->requestQueue().stop(noRoomEnd());
     });
+    passStatus_->watch(&queue.passProgress());
+    passStatus_->watch(&queue.rowProgress());
+    // While a pass runs its button stops it, and so does Esc in the list.
+    QPushButton* button = lists_->cmdRequest;
+    QObject::connect(&queue, &RequestQueue::runningChanged, button, [button](bool running) {
+        button->setText(running ? QStringLiteral("Stop Requests")
+                                : QStringLiteral("Request Selected"));
+    });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), lists_->lstServerList);
+    esc->setContext(Qt::WidgetShortcut);
+    QObject::connect(esc, &QShortcut::activated, &queue, [&queue] { queue.stop(); });
     ServerListView* view = lists_->lstServerList;
     const auto listColors = [view, &o] {
         QPalette p = view->palette();
@@ -219,8 +240,9 @@ void Assembly::wireLists(Dialogs& dialogs) {
     };
 }
 
-// A request of the List tab or of the manual request window goes out: its record, when it has
-// one and the log is kept, then its echo in the room, then the line itself.
+// A request of the List tab, of the manual request window or of the Commands menu goes out:
+// its record, when it has one and the log is kept, then its echo in the room, then the line
+// itself.
 void Assembly::sendRequest(const ServerRequest& r) {
     RequestLog& log = runtime_->requestLog();
     if (!r.window.isEmpty() && log.keep())
@@ -228,8 +250,13 @@ void Assembly::sendRequest(const ServerRequest& r) {
     Session& session = irc_->session;
     const QString prefix = ownRoomLine(Chat_Timestamp(runtime_->options()->roomTimestamps),
                                        session.currentNick(), QString());
-    irc_->buffer.Buffer_Line(requestEcho(prefix, r.handle, r.screenName, r.mails), LineKind::Room);
-    session.Send_Line(requestLine(session.currentRoom(), r.handle, r.screenName, r.mails));
+    irc_->buffer.Buffer_Line(requestEcho(prefix, r), LineKind::Room);
+    session.Send_Line(requestLine(session.currentRoom(), r));
+}
+
+PassEnd Assembly::noRoomEnd() const {
+    // The room goes with the link, which is then no longer registered.
+    return irc_->session.isRegistered() ? PassEnd::LeftRoom : PassEnd::ConnectionEnded;
 }
 
 // The manual request window, opened modally without a loop of its own; its run ends with the
@@ -245,17 +272,20 @@ void Assembly::cmdManualRequest_Click(Dialogs& dialogs) {
     opening.fore = o.listForeColor;
     opening.fontFace = o.listFontFace;
     opening.fontSize = o.listFontSize;
-    auto* form = new frmManualRequest(opening, dialogs, requestHooks_, &window_);
+    auto* form =
+        new frmManualRequest(opening, dialogs, runtime_->options(), requestHooks_, &window_);
     form->setAttribute(Qt::WA_DeleteOnClose);
     ManualRequests* requests = &form->requests();
     QObject::connect(requests, &ManualRequests::requested, requests,
                      [this](const ServerRequest& r) { sendRequest(r); });
     Session& session = irc_->session;
-    QObject::connect(&session, &Session::roomChanged, requests, [requests](const QString& room) {
-        if (room.isEmpty())
-            requests->stop();
-    });
-    QObject::connect(&window_, &frmMain::closing, requests, &ManualRequests::stop);
+    QObject::connect(&session, &Session::roomChanged, requests,
+                     [this, requests](const QString& room) {
+                         if (room.isEmpty())
+                             requests->stop(noRoomEnd());
+                     });
+    QObject::connect(&window_, &frmMain::closing, requests, [requests] { requests->stop(); });
+    passStatus_->watch(&requests->progress());
     manualRequest_ = form;
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
@@ -283,6 +313,9 @@ void Assembly::wireServers(Dialogs& dialogs, SoundOutput& sound) {
     c.idleLogPath = runtime_->filePath(QStringLiteral("idle.log"));
     c.homePage = links_.website;
     servers_ = std::make_unique<ServersWiring>(window_, *irc_, dialogs, sound, c);
+    if (CommandMenu* menu = servers_->commandMenu())
+        QObject::connect(menu, &CommandMenu::requested, menu,
+                         [this](const ServerRequest& r) { sendRequest(r); });
 }
 
 } // namespace parvel

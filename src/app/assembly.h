@@ -2,6 +2,7 @@
 
 #include "app/app_runtime.h"
 #include "app/frm_main.h"
+#include "app/stored_lists.h"
 #include "lists/request_queue.h"
 #include "session/options.h"
 #include "updater/ui/frm_updater.h"
@@ -16,6 +17,7 @@ namespace parvel {
 class Dialogs;
 class IrcWiring;
 class ListPanel;
+class PassStatus;
 class ServersWiring;
 class frmManualRequest;
 class SoundOutput;
@@ -52,6 +54,7 @@ public:
     ServersWiring& servers() { return *servers_; }
     ListPanel& lists() { return *lists_; }
     const ProgramLinks& links() const { return links_; }
+    StoredLists& storedLists() { return stored_; }
     // The manual request window while it is open, else null.
     frmManualRequest* manualRequestWindow() const;
     void cmdManualRequest_Click(Dialogs& dialogs);
@@ -71,12 +74,16 @@ private:
     void wireServers(Dialogs& dialogs, SoundOutput& sound);
     void wireRuns();
     void sendRequest(const ServerRequest& request);
+    // How a run ends once we are in no room.
+    PassEnd noRoomEnd() const;
     void wireUpdater(Dialogs& dialogs);
 
     frmMain window_;
     // Below the parts that read it: the session, the lists and the scan.
     Options options_;
+    StoredLists stored_; // channels.txt and irc_servers.txt
     std::unique_ptr<IrcWiring> irc_;
+    std::unique_ptr<PassStatus> passStatus_; // the status bar's line about request runs
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<ListPanel> lists_;
     std::unique_ptr<ServersWiring> servers_;

@@ -131,7 +131,6 @@ void frmMain::buildRightColumn() {
     channelsLayout->addLayout(header);
     channelsLayout->addStretch(1);
     lstChannels = named(new QListView(central), "lstChannels");
-    lstChannels->setModel(&channels);
 
     const char* headers[] = {"Connect", "Info / Commands", "List", "Options", "Help"};
     for (size_t i = 0; i < picTab.size(); ++i) {
@@ -158,7 +157,6 @@ void frmMain::buildConnectPanel() {
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     cmbConnectServer = named(new QComboBox, "cmbConnectServer");
     cmbConnectServer->setEditable(false);
-    cmbConnectServer->setModel(&ircServers);
     txtConnectPort = named(new QLineEdit, "txtConnectPort");
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(cmbConnectServer, 1);
@@ -221,12 +219,14 @@ void frmMain::buildInputRow() {
     makeTypedBox(cmbSend);
     cmdSend = named(new QPushButton(QStringLiteral("Send"), centralWidget()), "cmdSend");
     barStatusPanel1 = named(new QLabel(QStringLiteral("Status - Disconnected")), "barStatusPanel1");
+    barStatusPass = named(new QLabel, "barStatusPass");
     barStatusPanel2 = named(new QLabel, "barStatusPanel2");
     barStatusWaiting = named(new QLabel, "barStatusWaiting");
-    for (QLabel* l : {barStatusPanel1, barStatusPanel2, barStatusWaiting})
+    for (QLabel* l : {barStatusPanel1, barStatusPass, barStatusPanel2, barStatusWaiting})
         l->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(QStringLiteral("barStatus"));
     statusBar()->addWidget(barStatusPanel1);
+    statusBar()->addWidget(barStatusPass);
     statusBar()->addWidget(barStatusPanel2, 1);
     statusBar()->addPermanentWidget(barStatusWaiting);
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "session/channel_names.h"
-#include "session/irc_server_list.h"
-
 #include <QMainWindow>
 
 #include <array>
@@ -31,11 +28,6 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The lists the window's own controls show, loaded at start-up and stored at shutdown.
-    // Every decision reads these, never the controls' items.
-    ChannelNames channels;
-    IrcServerList ircServers;
-
     // Tabs and their containers
     QTabWidget* tabMain = nullptr;
     QWidget* picStatus = nullptr;
@@ -61,11 +53,11 @@ public:
     QLabel* lblChannelsAdd = nullptr;
     QLabel* lblChannelsRemove = nullptr;
     QLabel* lblChannelsReset = nullptr;
-    QListView* lstChannels = nullptr; // shows channels
+    QListView* lstChannels = nullptr; // shows StoredLists::channels
     std::array<QWidget*, 5> picTab{};
 
     // Connect panel (picTab[0])
-    QComboBox* cmbConnectServer = nullptr; // shows ircServers
+    QComboBox* cmbConnectServer = nullptr; // shows StoredLists::ircServers
     QLineEdit* txtConnectPort = nullptr;
     QLineEdit* txtConnectNick = nullptr;
     QLineEdit* txtAlternateNick = nullptr;
@@ -95,6 +87,7 @@ public:
     QComboBox* cmbSend = nullptr;
     QPushButton* cmdSend = nullptr;
     QLabel* barStatusPanel1 = nullptr;
+    QLabel* barStatusPass = nullptr; // where the request runs are
     QLabel* barStatusPanel2 = nullptr;
     QLabel* barStatusWaiting = nullptr; // automatic lines held back by the send pace
     // The Options tab's quick help (picTab[3]).

@@ -62,6 +62,10 @@ QString hoverHelpFor(const QString& control, const QString& caption) {
             return QStringLiteral("Stop waiting to connect again, and stay disconnected.");
         return QStringLiteral("Disconnect from the current IRC server.");
     }
+    if (control == QLatin1String("cmdRequest") && caption == QLatin1String("Stop Requests"))
+        return QStringLiteral("Stop the requests under way (Esc in the list does the same). Items "
+                              "not yet requested stay checked; Request Selected goes on with "
+                              "them.");
     for (const StatusHelp& entry : kStatusHelp) {
         if (control == QLatin1String(entry.control))
             return QString::fromLatin1(entry.text);

@@ -22,12 +22,13 @@
 
 namespace parvel {
 
-IrcWiring::IrcWiring(frmMain& window, const Options& optionValues, Dialogs& dialogs)
-    : options(optionValues), w_(window) {
+IrcWiring::IrcWiring(frmMain& window, const Options& optionValues, StoredLists& storedLists,
+                     Dialogs& dialogs)
+    : options(optionValues), lists(storedLists), w_(window) {
     connectPage_ = std::make_unique<ConnectPage>(
         ConnectControls{w_.txtConnectNick, w_.txtAlternateNick, w_.cmbConnectServer,
                         w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
-                        w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend, &w_.ircServers},
+                        w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend, &lists.ircServers},
         session, buffer, dialogs);
     connectPage_->setReconnect(&reconnect);
     wireInput(dialogs);
@@ -74,7 +75,7 @@ void IrcWiring::wireInput(Dialogs& dialogs) {
     };
     userCommands_->quitWithReason = [this](const QString& reason) { connectPage_->Quit(reason); };
 
-    channelList_ = std::make_unique<ChannelList>(w_.lstChannels, w_.channels, session, dialogs);
+    channelList_ = std::make_unique<ChannelList>(w_.lstChannels, lists.channels, session, dialogs);
     channelList_->focusTarget = w_.cmbSend;
     const auto onLink = [](QLabel* label, ChannelList* list, void (ChannelList::*action)()) {
         QObject::connect(label, &QLabel::linkActivated, list,
@@ -92,7 +93,7 @@ std::optional<int> IrcWiring::displayTick() {
 }
 
 void IrcWiring::openUrl(const IrcUrl& url) {
-    IrcServerList& servers = w_.ircServers;
+    IrcServerList& servers = lists.ircServers;
     int index = servers.indexOf(url.host, url.port, url.tls);
     if (index < 0) {
         servers.append(ServerEntry{url.host.toLower(), qint32(url.port), url.tls, {}});

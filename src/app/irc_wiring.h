@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/irc_url.h"
+#include "app/stored_lists.h"
 #include "platform/dialogs.h"
 #include "session/color_render.h"
 #include "session/output_buffer.h"
@@ -26,7 +27,8 @@ class frmMain;
 class IrcWiring : public QObject {
     Q_OBJECT
 public:
-    IrcWiring(frmMain& window, const Options& options, Dialogs& dialogs);
+    // The channel list and the Connect page show the stored lists.
+    IrcWiring(frmMain& window, const Options& options, StoredLists& lists, Dialogs& dialogs);
     ~IrcWiring() override;
 
     // While this many lines wait to be shown nothing more is read from the server, so a
@@ -43,6 +45,7 @@ public:
     OutputBuffer buffer;
     WhoList who;
     const Options& options;
+    StoredLists& lists;
     ServerParser parser{session, buffer, who, options};
     Reconnect reconnect{session};
     RoomColors roomColors;

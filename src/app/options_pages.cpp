@@ -228,7 +228,7 @@ QGroupBox* OptionsPages::buildListPage() {
 QGroupBox* OptionsPages::buildMiscPage() {
     buildBoxes(chkOptionsMisc, "chkOptionsMisc", kMiscFields);
     auto* general = new QVBoxLayout;
-    for (int i : {3, 4, 5, 7})
+    for (int i : {3, 4, 5, 7, 8})
         general->addWidget(chkOptionsMisc[size_t(i)]);
     auto* scanning = new QVBoxLayout;
     for (int i : {0, 1, 2})

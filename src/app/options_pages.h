@@ -29,9 +29,10 @@ public:
     static constexpr int kCues = OptionValues::kCues;
     using F = OptionField;
     // The field each box of a check-box array shows, position by position.
-    static constexpr std::array<F, 8> kMiscFields = {
-        F::ScanServers,      F::RequestAccessCode, F::RestrictScanning, F::NoticesToStatus,
-        F::MessagesToStatus, F::StayOnTop,         F::CheckForUpdates,  F::Reconnect};
+    static constexpr std::array<F, 9> kMiscFields = {
+        F::ScanServers,     F::RequestAccessCode, F::RestrictScanning,
+        F::NoticesToStatus, F::MessagesToStatus,  F::StayOnTop,
+        F::CheckForUpdates, F::Reconnect,         F::SayFarewell};
     static constexpr std::array<F, 4> kListFields = {F::ViewChannelOnList, F::DeselectAfterRequest,
                                                      F::ClearFindsOnExit, F::RemoveInactiveFinds};
     static constexpr std::array<F, 3> kRoomFields = {F::RoomTimestamps, F::JoinOnAdd,
@@ -70,7 +71,7 @@ public:
     QComboBox* cmbOptionsFinds = nullptr;
 
     // Misc
-    std::array<QCheckBox*, 8> chkOptionsMisc{};
+    std::array<QCheckBox*, 9> chkOptionsMisc{};
     QComboBox* cmbOptionsAutoUpdate = nullptr;
     QPushButton* cmdCheckForUpdate = nullptr;
     QLabel* lblManageSN = nullptr;

@@ -69,6 +69,9 @@ const QuickHelp kQuickHelp[] = {
      "When the connection drops, connect to the same server again and go back into the room. "
      "Tries wait 5 seconds, then twice as long each time, up to 5 minutes. Not after "
      "Disconnect or a ban."},
+    {{"chkOptionsMisc_8"}, "General", "Say goodbye with Parvel's line when leaving a room",
+     "When you disconnect or close the program, say Parvel's goodbye line with its web address "
+     "to the room before leaving. Unchecked, only the server is told you quit."},
     {{"chkOptionsMisc_6"}, "Auto Update", "Check for program updates every x day(s)",
      "This enables/disabled auto update checks. It it recommend that you keep this option "
      "checked to assure you have the very latest version of this program."},

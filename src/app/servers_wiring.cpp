@@ -63,7 +63,7 @@ ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, Sound
 
     if (c_.cmbServers) {
         CommandMenu::Controls mc{c_.cmdCommands, w.cmbSend, &w, c_.target, &handleList_};
-        menu_ = std::make_unique<CommandMenu>(mc, irc.session, irc.buffer, dialogs, stamp);
+        menu_ = std::make_unique<CommandMenu>(mc, irc.session, dialogs);
     }
     if (c_.cmdIdle) {
         away_ =

@@ -2,6 +2,7 @@
 
 #include "app/frm_main.h"
 #include "app/list_files.h"
+#include "app/stored_lists.h"
 #include "platform/settings.h"
 #include "servers/request_log.h"
 #include "servers/ui/frm_request_log.h"
@@ -33,8 +34,8 @@ void AppRuntime::Shutdown_MainWindow() {
                   QString::number(main_.cmbConnectServer->currentIndex()));
     Write_Setting(QStringLiteral("screen name"), QStringLiteral("last used"),
                   requestTarget_.infoScreenName());
-    Save_IrcServers(main_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_);
-    Save_Channels(main_.channels, filePath(QStringLiteral("channels.txt")), dialogs_);
+    Save_IrcServers(lists_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_);
+    Save_Channels(lists_.channels, filePath(QStringLiteral("channels.txt")), dialogs_);
     options_->store();
     storeListColumns();
     batch.reset(); // parvel.ini is written here, once

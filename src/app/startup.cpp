@@ -4,6 +4,7 @@
 #include "app/list_files.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
+#include "app/stored_lists.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
@@ -62,17 +63,17 @@ void AppRuntime::Build_MainWindow() {
 void AppRuntime::APP_LOAD() {
     const SettingsBatch batch;
     Reset_Settings(dialogs_);
-    Load_Channels(main_.channels, filePath(QStringLiteral("channels.txt")), dialogs_);
+    Load_Channels(lists_.channels, filePath(QStringLiteral("channels.txt")), dialogs_);
     // Filling an empty box selects its first entry; which server is chosen is the stored
     // position's business.
     const int chosen = main_.cmbConnectServer->currentIndex();
-    Load_IrcServers(main_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_);
+    Load_IrcServers(lists_.ircServers, filePath(QStringLiteral("irc_servers.txt")), dialogs_);
     main_.cmbConnectServer->setCurrentIndex(chosen);
     main_.txtConnectNick->setText(
         Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()));
     main_.txtAlternateNick->setText(
         Read_Setting(QStringLiteral("nicks"), QStringLiteral("alternate"), QString()));
-    applyServerPosition(main_.cmbConnectServer, main_.ircServers);
+    applyServerPosition(main_.cmbConnectServer, lists_.ircServers);
     // The face boxes offer the installed fonts before a stored face is looked for in them.
     Fill_FontFaces(pages_->cmbListManualFontFace);
     Fill_FontFaces(pages_->cmbLogFontFace);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
+#include "session/options.h"
 #include "session/room_refusals.h"
 #include "session/text_rules.h"
 
@@ -18,8 +19,10 @@ constexpr qint64 kFirstPauseMs = 200;
 
 } // namespace
 
-ManualRequests::ManualRequests(Dialogs& dialogs, RequestHooks hooks, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), hooks_(std::move(hooks)), status_(kIdle) {}
+ManualRequests::ManualRequests(Dialogs& dialogs, const Options& options, RequestHooks hooks,
+                               QObject* parent)
+    : QObject(parent), dialogs_(dialogs), options_(options), hooks_(std::move(hooks)),
+      status_(kIdle) {}
 
 void ManualRequests::setTyped(Typed field, const QString& text) {
     QString& held = typed_[size_t(field)];
@@ -92,6 +95,8 @@ void ManualRequests::Request_Manual() {
         return;
     }
     remaining_ = list_.size();
+    how_ = PassEnd::Done;
+    tally_.begin(remaining_);
     run_ = new StepRun(this);
     connect(run_, &StepRun::ended, this, &ManualRequests::finishRun);
     Q_EMIT runningChanged(true);
@@ -108,11 +113,16 @@ void ManualRequests::sendFirst() {
               server);
     Q_EMIT requested({server.toLower(), typed(Typed::ScreenName), mail, kWindowName, kUnknown});
     list_.removeFirst();
+    const int left = qMin(remaining_, list_.size());
+    // The next request follows the whole delay, but never sooner than the first part.
+    const qint64 wait =
+        left > 0 ? qMax<qint64>(options_->requestDelayMs, kFirstPauseMs) : kFirstPauseMs;
+    tally_.sent(server.toLower(), tally_.progress().sent + 1 + left, wait, left > 0);
     run_->after(kFirstPauseMs, [this] { afterFirstPause(); });
 }
 
 void ManualRequests::afterFirstPause() {
-    const qint64 delay = hooks_.delayMs();
+    const qint64 delay = options_->requestDelayMs;
     setStatus(QStringLiteral("Status : Waiting %1ms").arg(delay));
     // After the last request the window waits only the first part.
     if (remaining_ <= 0 || list_.size() == 0)
@@ -122,13 +132,16 @@ void ManualRequests::afterFirstPause() {
 
 void ManualRequests::finishRun() {
     remaining_ = 0;
+    tally_.end(how_);
     setStatus(kIdle);
     Q_EMIT runningChanged(false);
 }
 
-void ManualRequests::stop() {
-    if (isRunning())
-        run_->stop();
+void ManualRequests::stop(PassEnd how) {
+    if (!isRunning())
+        return;
+    how_ = how;
+    run_->stop();
 }
 
 } // namespace parvel

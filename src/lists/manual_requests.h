@@ -12,6 +12,7 @@
 namespace parvel {
 
 class Dialogs;
+class Options;
 class StepRun;
 
 // The manual request window's rules: adding and removing rows of its queue, and the run that
@@ -22,8 +23,9 @@ class StepRun;
 class ManualRequests : public QObject {
     Q_OBJECT
 public:
-    // Of hooks, the registration and the delay are used.
-    ManualRequests(Dialogs& dialogs, RequestHooks hooks, QObject* parent = nullptr);
+    // The delay is read from options before every wait.
+    ManualRequests(Dialogs& dialogs, const Options& options, RequestHooks hooks,
+                   QObject* parent = nullptr);
 
     ManualRequestList& list() { return list_; }
 
@@ -43,10 +45,12 @@ public:
 
     bool isRunning() const;
     QString status() const { return status_; }
+    // Where the run is.
+    PassTally& progress() { return tally_; }
 
 public Q_SLOTS:
     // Ends a run at once, also in the middle of a wait; nothing more is sent.
-    void stop();
+    void stop(parvel::PassEnd how = parvel::PassEnd::Stopped);
 
 Q_SIGNALS:
     void statusChanged(const QString& text);
@@ -63,11 +67,14 @@ private:
     void warn(const QString& text);
 
     Dialogs& dialogs_;
+    const Options& options_;
     RequestHooks hooks_;
     std::array<QString, 3> typed_;
     ManualRequestList list_;
     QPointer<StepRun> run_;
     int remaining_ = 0;
+    PassEnd how_ = PassEnd::Done;
+    PassTally tally_;
     QString status_;
 };
 

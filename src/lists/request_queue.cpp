@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
 #include "platform/step_run.h"
+#include "session/options.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/text_rules.h"
@@ -41,41 +42,39 @@ bool follows(const QString& previous, const QString& next) {
 
 } // namespace
 
-QString requestLine(const QString& room, const QString& handle, const QString& screenName,
-                    const QString& mails) {
-    return QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :!") + handle +
-           QStringLiteral(" send ") + screenName + QLatin1Char(' ') + mails +
-           QStringLiteral("\r\n");
-}
-
-QString requestEcho(const QString& echoPrefix, const QString& handle, const QString& screenName,
-                    const QString& mails) {
-    return echoPrefix + QLatin1Char('!') + handle + QStringLiteral(" send ") + screenName +
-           QLatin1Char(' ') + mails;
-}
-
 RequestQueue::RequestQueue(ServerListModel& list, Dialogs& dialogs, const RequestTarget& target,
-                           RequestHooks hooks, QObject* parent)
-    : QObject(parent), list_(list), dialogs_(dialogs), target_(target), hooks_(std::move(hooks)) {
+                           const Options& options, RequestHooks hooks, QObject* parent)
+    : QObject(parent), list_(list), dialogs_(dialogs), target_(target), options_(options),
+      hooks_(std::move(hooks)) {
     // Rows a pass addresses are gone once the items are replaced (loading, clearing and
     // filtering all replace them whole; the list removes no single rows).
     connect(&list_, &QAbstractItemModel::modelAboutToBeReset, this, &RequestQueue::abandon);
+    // The user may check or uncheck items while a pass waits: its count is taken again.
+    connect(&list_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (!announcing_)
+            marksChanged_ = true;
+    });
 }
 
 bool RequestQueue::isRunning() const {
     return run_ && run_->isRunning();
 }
 
-void RequestQueue::stop() {
-    if (isRunning())
-        run_->stop();
+void RequestQueue::stop(PassEnd how) {
+    if (!isRunning())
+        return;
+    how_ = how;
+    resumeRow_ = row_;
+    run_->stop();
 }
 
 void RequestQueue::abandon() {
+    resumeRow_ = -1;
     if (!isRunning())
         return;
     listChanging_ = true; // its rows are about to go: no marks to announce for them
-    run_->stop();
+    stop(PassEnd::Stopped);
+    resumeRow_ = -1;
     listChanging_ = false;
 }
 
@@ -89,7 +88,9 @@ void RequestQueue::uncheck(int row) {
 void RequestQueue::announceUnchecked() {
     if (unchecked_first_ < 0)
         return;
+    announcing_ = true;
     list_.announceChecks(unchecked_first_, unchecked_last_);
+    announcing_ = false;
     unchecked_first_ = unchecked_last_ = -1;
 }
 
@@ -99,9 +100,32 @@ void RequestQueue::sendOne(const QString& mails, int row) {
         {target_.listHandle(), target_.listScreenName(), mails, kWindowName, list_.title(row)});
 }
 
+int RequestQueue::runEnd(int first) const {
+    int last = first;
+    while (last + 1 < list_.size() && list_.isChecked(last + 1) &&
+           follows(list_.mailNumber(last), list_.mailNumber(last + 1)))
+        ++last;
+    return last;
+}
+
+int RequestQueue::requestsFrom(int row) const {
+    int requests = 0;
+    for (int i = row; i < list_.size(); ++i) {
+        if (list_.isChecked(i)) {
+            i = runEnd(i);
+            ++requests;
+        }
+    }
+    return requests;
+}
+
 void RequestQueue::Request_Selected() {
-    // One pass at a time: a press while one runs is not a second pass inside it.
-    if (isRunning() || !hooks_.inRoom())
+    // A press while a pass runs stops it, rather than starting a second one inside it.
+    if (isRunning()) {
+        stop(PassEnd::Stopped);
+        return;
+    }
+    if (!hooks_.inRoom())
         return;
     if (isBlank(target_.listScreenName())) {
         dialogs_.message(kNoScreenName, kTitle, Dialogs::Icon::Information);
@@ -111,35 +135,47 @@ void RequestQueue::Request_Selected() {
         dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
-    pass_ = Pass{};
+    // With the deselect option off the items sent before a stop are still checked: the pass
+    // goes on after them.
+    const bool resume =
+        !options_->deselectAfterRequest && resumeRow_ >= 0 && resumeRow_ < list_.size();
+    row_ = resume ? resumeRow_ : 0;
+    resumeRow_ = -1;
+    how_ = PassEnd::Done;
+    left_ = requestsFrom(row_);
+    marksChanged_ = false;
+    passTally_.begin(left_);
     run_ = new StepRun(this);
     connect(run_, &StepRun::ended, this, &RequestQueue::finishPass);
+    Q_EMIT runningChanged(true);
     run_->start([this] { walk(); });
 }
 
 void RequestQueue::walk() {
-    while (pass_.row < list_.size()) {
-        const int i = pass_.row++;
-        if (!list_.isChecked(i))
-            continue;
-        if (hooks_.deselect())
-            uncheck(i);
-        const bool last = i == list_.size() - 1;
-        const bool next = !last && list_.isChecked(i + 1) &&
-                          follows(list_.mailNumber(i), list_.mailNumber(i + 1));
-        if (next) {
-            if (!pass_.inRun) {
-                pass_.inRun = true;
-                pass_.start = list_.mailNumber(i);
-            }
+    while (row_ < list_.size()) {
+        const int first = row_;
+        if (!list_.isChecked(first)) {
+            ++row_;
             continue;
         }
-        const QString mails = pass_.inRun ? pass_.start + QLatin1Char('-') + list_.mailNumber(i)
-                                          : list_.mailNumber(i);
-        pass_.inRun = false;
-        sendOne(mails, i);
+        const int last = runEnd(first);
+        if (options_->deselectAfterRequest) {
+            for (int i = first; i <= last; ++i)
+                uncheck(i);
+        }
+        row_ = last + 1;
+        const QString mails =
+            last > first ? list_.mailNumber(first) + QLatin1Char('-') + list_.mailNumber(last)
+                         : list_.mailNumber(first);
+        sendOne(mails, last);
+        // Counted again only when the user changed marks meanwhile: a long list is not walked
+        // once per request.
+        left_ = marksChanged_ ? requestsFrom(row_) : qMax(0, left_ - 1);
+        marksChanged_ = false;
         // The delay is read anew after every request; the wait also follows the last one.
-        const qint64 delay = hooks_.delayMs();
+        const qint64 delay = options_->requestDelayMs;
+        passTally_.sent(target_.listHandle(), passTally_.progress().sent + 1 + left_, delay,
+                        left_ > 0);
         if (delay > 0)
             announceUnchecked(); // the window shows them while the pass waits
         run_->after(delay, [this] { walk(); });
@@ -151,7 +187,11 @@ void RequestQueue::finishPass() {
     if (!listChanging_)
         announceUnchecked();
     unchecked_first_ = unchecked_last_ = -1;
+    if (how_ == PassEnd::Done)
+        resumeRow_ = -1;
     list_.refreshCounter();
+    passTally_.end(how_);
+    Q_EMIT runningChanged(false);
     Q_EMIT passEnded();
 }
 
@@ -175,7 +215,10 @@ void RequestQueue::requestRow(int row, bool leftButton, int highlighted) {
         dialogs_.message(kNoHandle, kTitle, Dialogs::Icon::Information);
         return;
     }
+    rowTally_.begin(1);
     Q_EMIT requested({handle, screenName, list_.mailNumber(row), QString(), QString()});
+    rowTally_.sent(handle, 1, 0, false);
+    rowTally_.end(PassEnd::Done);
 }
 
 } // namespace parvel

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "session/request_pass.h"
+#include "session/server_request.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,71 +12,58 @@
 namespace parvel {
 
 class Dialogs;
+class Options;
 class RequestTarget;
 class ServerListModel;
 class StepRun;
 
-// What a request needs to know from the rest of the program, read afresh for every request.
+// Where the connection is, read afresh for every request.
 struct RequestHooks {
     std::function<bool()> registered; // with the IRC server
     std::function<bool()> inRoom;     // registered and in a room: requests can be said there
-    std::function<qint64()> delayMs;
-    std::function<bool()> deselect;
 };
-
-// One request as it goes out: said in the room, echoed there first and, when it names a
-// window, written to the request log (while the log is kept) before that.
-struct ServerRequest {
-    QString handle;
-    QString screenName;
-    QString mails;
-    QString window; // "list_window", "request_window"; empty for no record
-    QString name;   // the record's name
-};
-
-// The chat command that asks a server to mail items, and its echo in the room window.
-QString requestLine(const QString& room, const QString& handle, const QString& screenName,
-                    const QString& mails);
-QString requestEcho(const QString& echoPrefix, const QString& handle, const QString& screenName,
-                    const QString& mails);
 
 // Turns the checked items of a list into requests, one per single item or run of adjacent
 // checked items with consecutive mail numbers, waiting the delay after each. A pass is a run
 // of steps on the event loop, so the window stays usable while it waits. It ends, sending
-// nothing more, when the list's rows are replaced, and when stop() is called (the
-// program calls it once it is in no room, or the connection ends).
+// nothing more, when the list's rows are replaced, and when stop() is called (by the user,
+// and by the program once it is in no room, or the connection ends). A stopped pass leaves
+// what it did not request checked; the next press goes on from there.
 class RequestQueue : public QObject {
     Q_OBJECT
 public:
-    // The handle and the screen names are read from target for every request.
+    // The handle and the screen names are read from target, the delay and the deselect option
+    // from options, for every request.
     RequestQueue(ServerListModel& list, Dialogs& dialogs, const RequestTarget& target,
-                 RequestHooks hooks, QObject* parent = nullptr);
+                 const Options& options, RequestHooks hooks, QObject* parent = nullptr);
 
+    // "Request Selected", or "Stop Requests" while a pass runs.
     void Request_Selected();
     // The double click: one request for row, no log and no wait.
     void requestRow(int row, bool leftButton, int highlighted);
 
     bool isRunning() const;
+    // Where the pass is, and the double click's one request.
+    PassTally& passProgress() { return passTally_; }
+    PassTally& rowProgress() { return rowTally_; }
 
 public Q_SLOTS:
     // Ends a running pass at once, also in the middle of its wait.
-    void stop();
+    void stop(parvel::PassEnd how = parvel::PassEnd::Stopped);
 
 Q_SIGNALS:
     // A pass has ended: it went through the list, or it was stopped.
     void passEnded();
+    void runningChanged(bool running);
     // Each request of a pass, and the double click's.
     void requested(const parvel::ServerRequest& request);
 
 private:
-    // Where a pass is: the next row to look at and the run it is in.
-    struct Pass {
-        int row = 0;
-        bool inRun = false;
-        QString start;
-    };
-
     void walk();
+    // The last row of the run of checked items that begins at the checked row first.
+    int runEnd(int first) const;
+    // How many requests the checked items from row on make.
+    int requestsFrom(int row) const;
     void sendOne(const QString& mails, int row);
     void finishPass();
     void abandon();
@@ -84,9 +74,17 @@ private:
     ServerListModel& list_;
     Dialogs& dialogs_;
     const RequestTarget& target_;
+    const Options& options_;
     RequestHooks hooks_;
     QPointer<StepRun> run_;
-    Pass pass_;
+    int row_ = 0;               // the next row a pass looks at
+    int resumeRow_ = -1;        // where the next press goes on after a stop, while nothing unchecks
+    int left_ = 0;              // requests still to make, as the marks stood when last counted
+    bool marksChanged_ = false; // by the user since then
+    bool announcing_ = false;
+    PassEnd how_ = PassEnd::Done;
+    PassTally passTally_;
+    PassTally rowTally_;
     bool listChanging_ = false;
     int unchecked_first_ = -1;
     int unchecked_last_ = -1;

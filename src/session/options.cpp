@@ -93,6 +93,8 @@ constexpr std::array<Field, kOptionFieldCount> kFields = {{
     {F::RoomForeColor, K::Color, kRoom, "forecolor", &V::roomForeColor},
     {F::RoomBackColor, K::Color, kRoom, "backcolor", &V::roomBackColor},
     {F::Reconnect, K::Flag, kMisc, "Reconnect when the connection is lost", &V::reconnect},
+    {F::SayFarewell, K::Flag, kMisc, "Say goodbye with Parvel's line when leaving a room",
+     &V::sayFarewell},
 }};
 
 // Each field sits at its own position, so a field is found by its number.

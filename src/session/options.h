@@ -20,8 +20,9 @@ struct OptionValues {
     bool messagesToStatus = false;
     bool stayOnTop = false;
     bool checkForUpdates = true;
-    int autoUpdateDays = 5; // position in dayChoices(): 10 days
-    bool reconnect = true;  // connect again after a lost connection
+    int autoUpdateDays = 5;  // position in dayChoices(): 10 days
+    bool reconnect = true;   // connect again after a lost connection
+    bool sayFarewell = true; // the program's line to the room before QUIT
 
     // sound options, one cue each
     bool soundOnJoin = false;
@@ -122,8 +123,9 @@ enum class OptionField {
     RoomForeColor,
     RoomBackColor,
     Reconnect,
+    SayFarewell,
 };
-constexpr int kOptionFieldCount = int(OptionField::Reconnect) + 1;
+constexpr int kOptionFieldCount = int(OptionField::SayFarewell) + 1;
 
 // The options as one value, read from parvel.ini and stored to it here and nowhere else.
 // One change signal names the field: loading, storing and the option pages work over the

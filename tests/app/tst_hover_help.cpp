@@ -285,6 +285,12 @@ private Q_SLOTS:
             << "cmdConnect"
             << "Cancel" << Status
             << QStringLiteral("Stop waiting to connect again, and stay disconnected.");
+        QTest::newRow("cmdRequest while a pass runs")
+            << "cmdRequest"
+            << "Stop Requests" << Status
+            << QStringLiteral("Stop the requests under way (Esc in the list does the same). "
+                              "Items not yet requested stay checked; Request Selected goes on "
+                              "with them.");
         QTest::newRow("cmdConnectAdd") << "cmdConnectAdd" << QString() << Status
                                        << QStringLiteral("Add a new IRC server to connect to.");
         QTest::newRow("cmdConnectRemove") << "cmdConnectRemove" << QString() << Status
@@ -353,7 +359,10 @@ private Q_SLOTS:
         QCOMPARE(shown->text(), text);
         QCOMPARE(other->text(), QStringLiteral("-"));
         QCOMPARE(shown->textFormat(), Qt::PlainText);
-        w_->cmdConnect->setText(QStringLiteral("Connect"));
+        if (!caption.isEmpty()) // back to the caption the window starts with
+            qobject_cast<QPushButton*>(c)->setText(c == w_->cmdConnect
+                                                       ? QStringLiteral("Connect")
+                                                       : QStringLiteral("Request Selected"));
     }
 
     // After a text is shown, moving on to these places empties it, or keeps it.

@@ -57,6 +57,7 @@ const char* const kBuiltInFile = "[misc options]\r\n"
                                  "Check for program updates every=1\r\n"
                                  "days=5\r\n"
                                  "Reconnect when the connection is lost=1\r\n"
+                                 "Say goodbye with Parvel's line when leaving a room=1\r\n"
                                  "[sound options]\r\n"
                                  "Play when someone joins channel=0\r\n"
                                  "sound0= \r\n"
@@ -132,6 +133,9 @@ private Q_SLOTS:
         QTest::newRow("reconnect off") << F::Reconnect << QVariant(false) << "misc options"
                                        << "Reconnect when the connection is lost"
                                        << "0";
+        QTest::newRow("farewell off") << F::SayFarewell << QVariant(false) << "misc options"
+                                      << "Say goodbye with Parvel's line when leaving a room"
+                                      << "0";
         QTest::newRow("join sound on") << F::SoundOnJoin << QVariant(true) << "sound options"
                                        << "Play when someone joins channel"
                                        << "1";

@@ -35,7 +35,8 @@ struct Rig {
     frmMain w;
     ScriptedDialogs dialogs;
     Options options; // as built
-    IrcWiring irc{w, options, dialogs};
+    StoredLists lists;
+    IrcWiring irc{w, options, lists, dialogs};
     RecordingSoundOutput sound;
     QTemporaryDir dir;
     QWidget page;
@@ -49,7 +50,7 @@ class TestServersWiring : public QObject {
 private Q_SLOTS:
     void tickScansShowsAndPlays() {
         Rig r;
-        auto& [w, dialogs, options, irc, sound, dir, page, target] = r;
+        auto& [w, dialogs, options, lists, irc, sound, dir, page, target] = r;
         ServersControls c;
         c.cmbServers = new QComboBox(&page);
         c.cmdCommands = new QPushButton(&page);
@@ -87,10 +88,12 @@ private Q_SLOTS:
 
         // The menu addresses the handle the scan found, the first one.
         QCOMPARE(target.serverHandle(), QStringLiteral("mailer"));
+        QStringList asked;
+        connect(
+            servers.commandMenu(), &CommandMenu::requested, this,
+            [&asked](const ServerRequest& q) { asked << requestLine(QStringLiteral("#r"), q); });
         servers.commandMenu()->mnuCommandsStatus->trigger();
-        QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent.last().at(0).toByteArray(),
-                 QByteArray("PRIVMSG #room :!mailer send sn status\r\n"));
+        QCOMPARE(asked, QStringList{"PRIVMSG #r :!mailer send sn status\r\n"});
     }
 
     // The away mode has no dialogs of its own; the wiring tells its failures to the user.

@@ -135,7 +135,7 @@ private Q_SLOTS:
         for (const QList<QVariant>& args : lines)
             actual << args.at(0).toByteArray();
         QCOMPARE(actual, sent);
-        QVERIFY(app.w().channels.containsRoom(QStringLiteral("#newroom")));
+        QVERIFY(app.program->storedLists().channels.containsRoom(QStringLiteral("#newroom")));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "servers/ui/frm_request_log.h"
 #include "session/channel_names.h"
 #include "session/irc_server_list.h"
+#include "session/options.h"
 #include "session/who_list.h"
 
 #include <QComboBox>
@@ -114,9 +115,9 @@ private Q_SLOTS:
             RequestHooks hooks;
             hooks.registered = [] { return true; };
             hooks.inRoom = [] { return true; };
-            hooks.delayMs = [] { return qint64(200); };
-            QString sentLine; // the handle requested
-            frmManualRequest window(opening, dialogs, hooks, nullptr);
+            const Options options; // a delay of 200 ms
+            QString sentLine;      // the handle requested
+            frmManualRequest window(opening, dialogs, options, hooks, nullptr);
             connect(&window.requests(), &ManualRequests::requested, this,
                     [&sentLine](const ServerRequest& r) { sentLine = r.handle; });
             window.cmbRequestFrom->setCurrentIndex(0);

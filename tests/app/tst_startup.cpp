@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(Read_Setting(QStringLiteral("version_update"), QStringLiteral("v0.5.95"), "",
                               file("parvel.ini")),
                  QStringLiteral("1"));
-        QCOMPARE(checkStates(app.o()), (QStringList{"11000011", "0011111", "1100", "000", "11"}));
+        QCOMPARE(checkStates(app.o()), (QStringList{"110000111", "0011111", "1100", "000", "11"}));
         QCOMPARE(app.o().scrOptionsRequesting->value(), 200);
         QCOMPARE(app.o().lblOptionsRequesting->text(), QStringLiteral("200ms"));
         QCOMPARE(app.o().scrOptionsFileSize->value(), 100);
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(app.o().cmbOptionsFinds->currentText(), QStringLiteral("2"));
         QVERIFY(!app.o().cmbOptionsFinds->isEnabled());
         QCOMPARE(app.o().txtOptionsSound[2]->text(), SoundCues::builtInPath(2));
-        QCOMPARE(app.main.channels.entries(), ChannelNames::defaultChannels());
+        QCOMPARE(app.lists.channels.entries(), ChannelNames::defaultChannels());
         QVERIFY(app.main.cmbConnectServer->count() > 0);
         QCOMPARE(app.main.cmbConnectServer->itemData(0).toInt(), 6667);
         QCOMPARE(app.main.cmbConnectServer->currentIndex(), -1);
@@ -116,7 +116,7 @@ private Q_SLOTS:
             QCOMPARE(app.messages(), QStringList{kReset});
             QCOMPARE(app.main.txtConnectNick->text(), QString());
             QCOMPARE(checkStates(app.o()),
-                     (QStringList{"11000011", "0011111", "1100", "000", "11"}));
+                     (QStringList{"110000111", "0011111", "1100", "000", "11"}));
             QFile f(file("parvel.ini"));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray("[version_update]\r\nv0.5.95=1\r\n"));
@@ -168,7 +168,7 @@ private Q_SLOTS:
             app.main.txtConnectNick->setText(QStringLiteral("nick one"));
             app.main.txtAlternateNick->setText(QStringLiteral("nick2"));
             app.main.cmbConnectServer->setCurrentIndex(2);
-            QCOMPARE(app.main.channels.addAnswer(QStringLiteral("Added")),
+            QCOMPARE(app.lists.channels.addAnswer(QStringLiteral("Added")),
                      ChannelNames::AddOutcome::Added);
             // An Add resets the box to the last stored name, so the name comes after it.
             o.cmbScreenNamesNames->setEditText(QStringLiteral("Second"));
@@ -179,6 +179,7 @@ private Q_SLOTS:
             o.chkOptionsMisc[0]->setChecked(false);
             o.chkOptionsMisc[6]->setChecked(false);
             o.chkOptionsMisc[7]->setChecked(false);
+            o.chkOptionsMisc[8]->setChecked(false);
             o.chkOptionsSound[0]->setChecked(true);
             o.chkOptionsSound[6]->setChecked(false);
             o.chkOptionsList[3]->setChecked(true);
@@ -200,10 +201,10 @@ private Q_SLOTS:
         QCOMPARE(again.main.txtConnectNick->text(), QStringLiteral("nick one"));
         QCOMPARE(again.main.txtAlternateNick->text(), QStringLiteral("nick2"));
         QCOMPARE(again.main.cmbConnectServer->currentIndex(), 2);
-        QCOMPARE(again.main.channels.size(), 18);
-        QVERIFY(again.main.channels.containsRoom(QStringLiteral("#added")));
+        QCOMPARE(again.lists.channels.size(), 18);
+        QVERIFY(again.lists.channels.containsRoom(QStringLiteral("#added")));
         QCOMPARE(again.main.cmbInfoAOLSN->currentText(), QStringLiteral("joesmith"));
-        QCOMPARE(checkStates(o), (QStringList{"01000000", "1011110", "1101", "111", "10"}));
+        QCOMPARE(checkStates(o), (QStringList{"010000000", "1011110", "1101", "111", "10"}));
         QVERIFY(!o.chkOptionsMisc[1]->isEnabled()); // the reaction ran on the stored value
         QVERIFY(!o.cmbOptionsAutoUpdate->isEnabled());
         QVERIFY(o.cmbOptionsFinds->isEnabled());

@@ -378,7 +378,7 @@ void TestIrcSession::entersARoomUponAddingIt() {
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Registered, 10000);
     dialogs_->promptAnswers.enqueue(QStringLiteral("NewRoom"));
     irc_->channelList().add();
-    QVERIFY(window_->channels.containsRoom(QStringLiteral("#newroom")));
+    QVERIFY(irc_->lists.channels.containsRoom(QStringLiteral("#newroom")));
     QVERIFY(!host.waitFor(QStringLiteral(":adder!\\S+ JOIN :?#newroom")).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.currentRoom(), QStringLiteral("#newroom"), 10000);
 }

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -65,6 +66,7 @@ private Q_SLOTS:
         p.app->lists().cmdRequest->click();
         QTRY_VERIFY(!p.app->lists().requestQueue().isRunning());
         p.app->lists().requestQueue().requestRow(1, true, 1);
+        QCOMPARE(p.window().barStatusPass->text(), QStringLiteral("Requests done: 1 sent."));
 
         // One row of the manual request window.
         p.window().cmdManualRequest->click();
@@ -75,6 +77,7 @@ private Q_SLOTS:
         manual->cmdAdd->click();
         manual->cmdRequest->click();
         QTRY_VERIFY_WITH_TIMEOUT(!manual->requests().isRunning(), 5000);
+        QCOMPARE(p.window().barStatusPass->text(), QStringLiteral("Requests done: 1 sent."));
         manual->cmdReturn->click();
 
         QCOMPARE(lines, (QStringList{"PRIVMSG #room :!listbot send my sn 101",

@@ -167,7 +167,7 @@ void TestTls::refusedCertificates() {
     }
     // Declined or never offered: nothing is stored, and the next try is refused again.
     const int row = p.window().cmbConnectServer->currentIndex();
-    QVERIFY(p.window().ircServers.at(row).fingerprint.isEmpty());
+    QVERIFY(p.app->storedLists().ircServers.at(row).fingerprint.isEmpty());
 }
 
 void TestTls::anAcceptedCertificateIsAskedOnceAndRemembered() {
@@ -186,13 +186,13 @@ void TestTls::anAcceptedCertificateIsAskedOnceAndRemembered() {
     QVERIFY(
         questions(p)[0].contains(QStringLiteral("the certificate is self-signed and not trusted")));
     const int row = p.window().cmbConnectServer->currentIndex();
-    const QByteArray stored = p.window().ircServers.at(row).fingerprint;
+    const QByteArray stored = p.app->storedLists().ircServers.at(row).fingerprint;
     QCOMPARE(showFingerprint(stored), shown);
     QVERIFY(p.session().isEncrypted());
 
     // Stored beside the server entry, and read back from there.
     const QString file = p.home.filePath(QStringLiteral("servers-copy.txt"));
-    QVERIFY(Save_IrcServers(p.window().ircServers, file, p.dialogs));
+    QVERIFY(Save_IrcServers(p.app->storedLists().ircServers, file, p.dialogs));
     IrcServerList again;
     Load_IrcServers(again, file, p.dialogs);
     QCOMPARE(again.at(again.indexOf(QStringLiteral("127.0.0.1"), tlsPort, true)).fingerprint,
@@ -217,7 +217,7 @@ void TestTls::anAcceptedCertificateIsAskedOnceAndRemembered() {
     QVERIFY(question.contains(QStringLiteral("has changed since you accepted it")));
     QVERIFY(question.contains(certs_.opensslFingerprint(certs_.otherSelfSigned.certificate)));
     QCOMPARE(p.session().state(), ConnectionState::Disconnected);
-    QCOMPARE(p.window().ircServers.at(row).fingerprint, stored);
+    QCOMPARE(p.app->storedLists().ircServers.at(row).fingerprint, stored);
     QVERIFY(statusRuns(p).contains(QStringLiteral("was refused: the certificate is self-signed")));
 }
 

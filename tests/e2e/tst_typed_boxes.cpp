@@ -306,8 +306,9 @@ void TestTypedBoxes::aConnectBoxChangedBehindItsValueChangesNothingSent() {
     Program p;
     frmMain& w = p.window();
     p.irc.refuseNicks = 1; // the preferred nick is taken, so the alternate goes too
-    w.ircServers.append(ServerEntry{QStringLiteral("127.0.0.1"), qint32(p.irc.port()), false, {}});
-    w.cmbConnectServer->setCurrentIndex(w.ircServers.size() - 1);
+    p.app->storedLists().ircServers.append(
+        ServerEntry{QStringLiteral("127.0.0.1"), qint32(p.irc.port()), false, {}});
+    w.cmbConnectServer->setCurrentIndex(p.app->storedLists().ircServers.size() - 1);
     QCOMPARE(w.txtConnectPort->text(), QString::number(p.irc.port()));
     w.txtConnectNick->setText(QStringLiteral("me"));
     w.txtAlternateNick->setText(QStringLiteral("me2"));

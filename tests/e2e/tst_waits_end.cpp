@@ -2,6 +2,7 @@
 #include "app/frm_main.h"
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
+#include "app/servers_wiring.h"
 #include "lists/manual_requests.h"
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
@@ -11,6 +12,7 @@
 #include "platform/sound_output.h"
 #include "platform/step_run.h"
 #include "platform/window_reader.h"
+#include "servers/ui/command_menu.h"
 #include "session/session.h"
 #include "session/ui/connect_page.h"
 #include "support/fake_irc.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -146,7 +149,7 @@ private Q_SLOTS:
     void beingInNoRoomEndsTheRun_data() {
         QTest::addColumn<QString>("run");
         QTest::addColumn<QString>("how");
-        for (const char* run : {"pass", "manual"}) {
+        for (const char* run : {"pass", "manual", "all lists"}) {
             QTest::addRow("%s, kicked", run) << run << "kicked";
             QTest::addRow("%s, parted", run) << run << "parted";
             QTest::addRow("%s, link lost", run) << run << "link lost";
@@ -171,6 +174,13 @@ private Q_SLOTS:
             p.preparePass();
             p.app->runtime().optionPages().chkOptionsLogging[0]->setChecked(true);
             p.app->lists().cmdRequest->click();
+        } else if (run == QLatin1String("all lists")) {
+            for (const char* h : {"alpha", "beta", "gamma"})
+                p.addHandle(QString::fromLatin1(h));
+            p.app->runtime().optionPages().chkOptionsMisc[2]->setChecked(true);
+            QAction* item = p.menuItem(QStringLiteral("mnuCommandsAllLists"));
+            QVERIFY(item);
+            item->trigger();
         } else {
             frmManualRequest* w = p.openWithRows({{"a", "1"}, {"b", "2"}});
             QVERIFY(w);
@@ -191,9 +201,18 @@ private Q_SLOTS:
         // manual queue waits twice between requests.
         for (int i = 0; i < 2 && requestRun; ++i)
             requestRun->wakeUp();
-        QCOMPARE(p.logRecords({4}).size(), 1);
+        // "Request All Lists" writes no record.
+        QCOMPARE(p.logRecords({4}).size(), run == QLatin1String("all lists") ? 0 : 1);
         QCOMPARE(p.requestsSent.size(), 1);
         QVERIFY(!p.app->lists().requestQueue().isRunning());
+        QVERIFY(!p.app->servers().commandMenu()->isRequestingAllLists());
+        // The status bar says how the run ended.
+        const int total = run == QLatin1String("manual") ? 2 : 3;
+        QCOMPARE(p.window().barStatusPass->text(),
+                 (how == QLatin1String("link lost")
+                      ? QStringLiteral("Requests ended with the connection: 1 of %1 sent.")
+                      : QStringLiteral("Requests ended on leaving the room: 1 of %1 sent."))
+                     .arg(total));
         if (frmManualRequest* w = p.app->manualRequestWindow())
             QVERIFY(!w->requests().isRunning());
     }

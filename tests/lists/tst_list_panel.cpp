@@ -3,6 +3,7 @@
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
+#include "session/options.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,10 +32,12 @@ struct Fixture {
     QString storedFilter = QStringLiteral("old, terms");
     QStringList sent; // each request's handle, screen name and mails
     RequestTarget target;
+    Options options; // the delay and the deselect option
     ListPanel panel;
     RequestTargetBinding binding{target}; // the panel's boxes, bound as the program binds them
 
-    Fixture() : panel(listPage, toolPage, dialogs, target, requestHooks(), panelHooks()) {
+    Fixture() : panel(listPage, toolPage, dialogs, target, options, requestHooks(), panelHooks()) {
+        options.setNumber(OptionField::RequestDelay, 0);
         target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("sn"));
         binding.bind(panel.txtListServer, RequestTarget::Field::ListHandle);
         binding.bind(panel.cmbListAOLSN, RequestTarget::Field::ListScreenName);
@@ -54,8 +57,6 @@ struct Fixture {
         RequestHooks h;
         h.registered = [] { return true; };
         h.inRoom = [] { return true; };
-        h.delayMs = [] { return qint64(0); };
-        h.deselect = [] { return true; };
         return h;
     }
     ListPanelHooks panelHooks() {

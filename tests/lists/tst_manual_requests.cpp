@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/step_run.h"
+#include "session/options.h"
 #include "session/room_refusals.h"
 
 #include <QComboBox>
@@ -28,7 +29,7 @@ using Rows = QList<QStringList>; // server, mail number
 struct Fake {
     bool registered = true;
     bool inRoom = true; // while registered
-    qint64 delay = 500;
+    Options options;    // the delay
     QString screenName = QStringLiteral("my sn");
     QStringList events;
     QStringList sent;
@@ -36,6 +37,7 @@ struct Fake {
     std::function<void()> onWait;
 
     Fake() {
+        options.setNumber(OptionField::RequestDelay, 500);
         StepRun::setWaitHook([this](StepRun&, qint64 ms) {
             waits << ms;
             if (onWait)
@@ -49,7 +51,6 @@ struct Fake {
         RequestHooks h;
         h.registered = [this] { return registered; };
         h.inRoom = [this] { return registered && inRoom; };
-        h.delayMs = [this] { return delay; };
         return h;
     }
     // Notes every request of the run, and the line it makes in #room.
@@ -57,7 +58,7 @@ struct Fake {
         QObject::connect(&requests, &ManualRequests::requested, [this](const ServerRequest& r) {
             events << QStringList{"request", r.handle, r.screenName, r.window, r.mails, r.name}
                           .join(QLatin1Char('|'));
-            sent << requestLine(QStringLiteral("#room"), r.handle, r.screenName, r.mails);
+            sent << requestLine(QStringLiteral("#room"), r);
         });
     }
 };
@@ -101,7 +102,7 @@ private Q_SLOTS:
         {
             Fake fake;
             ScriptedDialogs dialogs;
-            ManualRequests requests(dialogs, fake.hooks());
+            ManualRequests requests(dialogs, fake.options, fake.hooks());
             fake.watch(requests);
             requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
             fill(requests, rows);
@@ -139,9 +140,9 @@ private Q_SLOTS:
         QFETCH(int, rows);
         QFETCH(QList<qint64>, waits);
         Fake fake;
-        fake.delay = delay;
+        fake.options.setNumber(OptionField::RequestDelay, int(delay));
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks());
+        ManualRequests requests(dialogs, fake.options, fake.hooks());
         fake.watch(requests);
         requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         for (int i = 0; i < rows; ++i)
@@ -181,7 +182,7 @@ private Q_SLOTS:
         fake.inRoom = inRoom;
         fake.screenName = screenName;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks());
+        ManualRequests requests(dialogs, fake.options, fake.hooks());
         fake.watch(requests);
         requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         requests.Add(QStringLiteral("bot"), QStringLiteral("1"));
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks());
+        ManualRequests requests(dialogs, fake.options, fake.hooks());
         fake.watch(requests);
         requests.setTyped(ManualRequests::Typed::ScreenName, QStringLiteral("sn"));
         QCOMPARE(requests.Add(server, mail), message.isEmpty());
@@ -249,7 +250,7 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks());
+        ManualRequests requests(dialogs, fake.options, fake.hooks());
         fake.watch(requests);
         requests.setTyped(ManualRequests::Typed::ScreenName, QStringLiteral("sn"));
         fill(requests, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
@@ -268,7 +269,7 @@ private Q_SLOTS:
     void endsWhenStopped() {
         Fake fake;
         ScriptedDialogs dialogs;
-        ManualRequests requests(dialogs, fake.hooks());
+        ManualRequests requests(dialogs, fake.options, fake.hooks());
         fake.watch(requests);
         requests.setTyped(ManualRequests::Typed::ScreenName, fake.screenName);
         fill(requests, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
@@ -302,7 +303,7 @@ private Q_SLOTS:
         opening.screenName = QStringLiteral("my sn");
         opening.back = QColor(1, 2, 3);
         opening.fore = QColor(4, 5, 6);
-        frmManualRequest w(opening, dialogs, fake.hooks(), nullptr);
+        frmManualRequest w(opening, dialogs, fake.options, fake.hooks(), nullptr);
         fake.watch(w.requests());
         QCOMPARE(w.windowTitle(), QStringLiteral("Manual Request"));
         QCOMPARE(w.cmbRequestFrom->count(), 2);
@@ -331,7 +332,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         ManualRequestOpening opening;
         opening.handle = QStringLiteral("Bot");
-        frmManualRequest w(opening, dialogs, fake.hooks(), nullptr);
+        frmManualRequest w(opening, dialogs, fake.options, fake.hooks(), nullptr);
         fake.watch(w.requests());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -361,7 +362,7 @@ private Q_SLOTS:
         ManualRequestOpening opening;
         opening.handle = QStringLiteral("bot");
         opening.screenName = QStringLiteral("my sn");
-        frmManualRequest w(opening, dialogs, fake.hooks(), nullptr);
+        frmManualRequest w(opening, dialogs, fake.options, fake.hooks(), nullptr);
         fake.watch(w.requests());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -2,14 +2,18 @@
 #include "lists/request_queue.h"
 #include "lists/server_list_model.h"
 #include "platform/dialogs.h"
+#include "platform/step_run.h"
+#include "session/options.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
+#include "support/list_marks.h"
 
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 using namespace parvel;
+using parvel::test::marksOf;
 
 namespace {
 
@@ -31,20 +35,13 @@ QStringList numbered(int n, int from = 1) {
     return out;
 }
 
-QString marksOf(const ServerListModel& list) {
-    QString out;
-    for (int i = 0; i < list.size(); ++i)
-        out += list.isChecked(i) ? QLatin1Char('x') : QLatin1Char('.');
-    return out;
-}
-
-// Records every call of the hooks, in order.
+// Records every request and every wait, in order.
 struct Fake {
     bool registered = true;
-    bool inRoom = true; // while registered
-    bool deselect = true;
-    qint64 delay = 0;
+    bool inRoom = true;   // while registered
+    qint64 delay = 0;     // how long a wait really lasts
     RequestTarget target; // what the boxes hold
+    Options options;      // the deselect option and the delay asked for
     QStringList events;
     QStringList sent; // the mails of each request line
     std::function<void()> onPause;
@@ -53,20 +50,29 @@ struct Fake {
         target.setText(RequestTarget::Field::ListHandle, QStringLiteral("bot"));
         target.setText(RequestTarget::Field::ListScreenName, QStringLiteral("listsn"));
         target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("infosn"));
+        options.setNumber(OptionField::RequestDelay, 300);
+        StepRun::setWaitHook([this](StepRun&, qint64 ms) {
+            events << QStringLiteral("pause %1").arg(ms);
+            if (onPause)
+                onPause();
+            return delay;
+        });
     }
+    ~Fake() { StepRun::setWaitHook({}); }
+    void setDeselect(bool on) { options.setFlag(OptionField::DeselectAfterRequest, on); }
 
     RequestHooks hooks() {
         RequestHooks h;
         h.registered = [this] { return registered; };
         h.inRoom = [this] { return registered && inRoom; };
-        h.delayMs = [this] {
-            events << QStringLiteral("pause");
-            if (onPause)
-                onPause();
-            return delay;
-        };
-        h.deselect = [this] { return deselect; };
         return h;
+    }
+    // A pass from its press to its end.
+    void run(RequestQueue& queue) {
+        QSignalSpy ended(&queue, &RequestQueue::passEnded);
+        queue.Request_Selected();
+        if (queue.isRunning())
+            QVERIFY(ended.wait());
     }
     // Notes every request the queue makes.
     void watch(RequestQueue& queue) {
@@ -121,12 +127,12 @@ private Q_SLOTS:
             fill(list, mails, marks);
             ScriptedDialogs dialogs;
             Fake fake;
-            fake.deselect = deselect;
-            RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+            fake.setDeselect(deselect);
+            RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
             fake.watch(queue);
-            queue.Request_Selected();
+            fake.run(queue);
             QCOMPARE(fake.sent, requests);
-            QCOMPARE(fake.events.count(QStringLiteral("pause")), requests.size());
+            QCOMPARE(fake.events.count(QStringLiteral("pause 300")), requests.size());
             QCOMPARE(marksOf(list), deselect ? QString(marks.size(), QLatin1Char('.')) : marks);
             QCOMPARE(list.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                      QStringLiteral("Mail Title [%1/%2]")
@@ -141,10 +147,11 @@ private Q_SLOTS:
         fill(list, {"12", "13", "20"}, "xx.");
         ScriptedDialogs dialogs;
         Fake fake;
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
-        queue.Request_Selected();
-        QCOMPARE(fake.events, (QStringList{"request|bot|listsn|list_window|12-13|T13", "pause"}));
+        fake.run(queue);
+        QCOMPARE(fake.events,
+                 (QStringList{"request|bot|listsn|list_window|12-13|T13", "pause 300"}));
     }
 
     void refusals_data() {
@@ -174,7 +181,7 @@ private Q_SLOTS:
         fake.registered = registered;
         fake.target.setText(RequestTarget::Field::ListScreenName, screenName);
         fake.target.setText(RequestTarget::Field::ListHandle, handle);
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         queue.Request_Selected();
         QVERIFY(fake.events.isEmpty());
@@ -188,16 +195,13 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Fake fake;
         fake.delay = 60 * 60 * 1000;
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         bool armed = true;
         fake.onPause = [&] {
             if (!std::exchange(armed, false))
                 return;
-            QTimer::singleShot(0, &list, [&] {
-                queue.Request_Selected(); // a second press while the pass runs: ignored
-                fill(list, numbered(5, 100), "xxxxx");
-            });
+            QTimer::singleShot(0, &list, [&] { fill(list, numbered(5, 100), "xxxxx"); });
         };
         QSignalSpy ended(&queue, &RequestQueue::passEnded);
         queue.Request_Selected();
@@ -215,7 +219,7 @@ private Q_SLOTS:
         fill(list, numbered(5), "x.x.x");
         ScriptedDialogs dialogs;
         Fake fake;
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         fake.onPause = [&] { queue.stop(); };
         queue.Request_Selected();
@@ -240,6 +244,76 @@ private Q_SLOTS:
         queue.Request_Selected();
         QVERIFY(ended.wait());
         QCOMPARE(fake.sent, QStringList{"1"});
+    }
+
+    // A press while the pass waits after its third request stops it (the button then reads
+    // "Stop Requests"); the next press requests the rest, each item once.
+    void stopAndResume_data() {
+        QTest::addColumn<bool>("deselect");
+        QTest::addColumn<QString>("marksAtStop");
+        QTest::newRow("deselect on") << true << "......x.x.x.x";
+        QTest::newRow("deselect off") << false << "x.x.x.x.x.x.x";
+    }
+    void stopAndResume() {
+        QFETCH(bool, deselect);
+        QFETCH(QString, marksAtStop);
+        ServerListModel list;
+        fill(list, numbered(13, 101), "x.x.x.x.x.x.x");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        fake.setDeselect(deselect);
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
+        fake.watch(queue);
+        QSignalSpy running(&queue, &RequestQueue::runningChanged);
+        QSignalSpy ended(&queue.passProgress(), &PassTally::ended);
+        int pauses = 0;
+        fake.onPause = [&] {
+            if (++pauses == 3)
+                queue.Request_Selected();
+        };
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"101", "103", "105"}));
+        QCOMPARE(marksOf(list), marksAtStop);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0).value<PassEnd>(), PassEnd::Stopped);
+        QCOMPARE(queue.passProgress().progress().sent, 3);
+        QCOMPARE(queue.passProgress().progress().total, 7);
+
+        fake.onPause = nullptr;
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"101", "103", "105", "107", "109", "111", "113"}));
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(ended.at(1).at(0).value<PassEnd>(), PassEnd::Done);
+        QCOMPARE(queue.passProgress().progress().sent, 4);
+        QCOMPARE(running.size(), 4); // on, off, on, off
+        // Once a pass has gone through, the next press starts from the top again.
+        fake.sent.clear();
+        fill(list, numbered(3, 101), "x.x");
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"101", "103"}));
+    }
+
+    // The count follows checks the user changes while the pass waits.
+    void checkedDuringThePass() {
+        ServerListModel list;
+        fill(list, numbered(9, 1), "x.x......");
+        ScriptedDialogs dialogs;
+        Fake fake;
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
+        fake.watch(queue);
+        QList<int> totals;
+        connect(&queue.passProgress(), &PassTally::progressed, this,
+                [&totals](const PassProgress& p) { totals << p.total; });
+        bool once = true;
+        fake.onPause = [&] {
+            if (std::exchange(once, false)) {
+                list.setChecked(6, true);
+                list.setChecked(8, true);
+            }
+        };
+        fake.run(queue);
+        QCOMPARE(fake.sent, (QStringList{"1", "3", "7", "9"}));
+        QCOMPARE(totals, (QList<int>{2, 4, 4, 4}));
     }
 
     void doubleClick_data() {
@@ -291,7 +365,7 @@ private Q_SLOTS:
         fake.inRoom = inRoom;
         fake.target.setText(RequestTarget::Field::InfoScreenName, infoSn);
         fake.target.setText(RequestTarget::Field::ListHandle, handle);
-        RequestQueue queue(list, dialogs, fake.target, fake.hooks());
+        RequestQueue queue(list, dialogs, fake.target, fake.options, fake.hooks());
         fake.watch(queue);
         queue.requestRow(1, left, highlighted);
         QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});

@@ -3,7 +3,6 @@
 #include "platform/step_run.h"
 #include "servers/server_handle_list.h"
 #include "servers/ui/command_menu.h"
-#include "session/output_buffer.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/session.h"
@@ -27,24 +26,21 @@ struct Fixture {
     QLineEdit* code = new QLineEdit(&window); // where the focus is before a command
     QComboBox* send = new QComboBox(&window);
     RequestTarget target; // what the boxes hold
-    Session session;
-    OutputBuffer buffer;
+    Session session;      // only read: where we are
     ScriptedDialogs dialogs;
-    QStringList events; // sent lines and pauses, in order
+    QStringList events; // the lines requested and the pauses, in order
     std::function<void()> duringPause;
     std::unique_ptr<CommandMenu> menu;
 
     Fixture() {
-        SessionProbe::setCurrentNick(session, QStringLiteral("me"));
         SessionProbe::setCurrentRoom(session, QStringLiteral("#room"));
         SessionProbe::setState(session, ConnectionState::Registered);
-        QObject::connect(&session, &Session::lineSent, [this](const QByteArray& line) {
-            // Each echo is queued before its line goes out.
-            events << QString::fromUtf8(line) + QStringLiteral("@%1").arg(buffer.pending());
-        });
         CommandMenu::Controls c{button, send, &window, &target, &handles};
-        menu = std::make_unique<CommandMenu>(c, session, buffer, dialogs,
-                                             [] { return QStringLiteral("[t] "); });
+        menu = std::make_unique<CommandMenu>(c, session, dialogs);
+        QObject::connect(menu.get(), &CommandMenu::requested, [this](const ServerRequest& r) {
+            QVERIFY(r.window.isEmpty()); // no command is logged
+            events << requestLine(QStringLiteral("#room"), r);
+        });
         // Every wait is seen here, in order with the lines, and lets the run go on at once.
         StepRun::setWaitHook([this](StepRun&, qint64 ms) {
             events << QStringLiteral("pause %1 busy %2")
@@ -61,22 +57,10 @@ struct Fixture {
         QTRY_VERIFY(!menu->isRequestingAllLists());
     }
     QAction* action(const QString& name) { return menu->mnuCommands->findChild<QAction*>(name); }
-    QStringList echoes() const {
-        QStringList all;
-        for (qsizetype i = 0; i < buffer.pending(); ++i)
-            all << buffer.at(i).text + QStringLiteral("|%1").arg(int(buffer.at(i).kind));
-        return all;
-    }
 };
 
 // Where the user is when the command is asked for.
 enum Place { Unregistered, NoRoom, Room };
-
-QString echo(const QString& text) {
-    return "\r\n[t] \x03"
-           "1<me> " +
-           text + "|2";
-}
 
 } // namespace
 
@@ -207,9 +191,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         if (!message.isEmpty())
             QCOMPARE(f.dialogs.asked.first().title, programName());
-        QCOMPARE(f.echoes(), said.isEmpty() ? QStringList{} : QStringList{echo("!" + said)});
-        QCOMPARE(f.events, said.isEmpty() ? QStringList{}
-                                          : QStringList{"PRIVMSG #room :!" + said + "\r\n@1"});
+        QCOMPARE(f.events,
+                 said.isEmpty() ? QStringList{} : QStringList{"PRIVMSG #room :!" + said + "\r\n"});
         QCOMPARE(f.target.accessCode(), codeAfter);
     }
 
@@ -219,45 +202,31 @@ private Q_SLOTS:
         for (const char* h : {"alpha", "Beta", "gamma"})
             f.handles.add(QString::fromLatin1(h));
         f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
-        // The first line goes out at once; while the run waits, a second request is no
-        // second run inside it.
+        // The first request goes out at once; while the run waits, a second "Request All
+        // Lists" is no second run inside it.
         QCOMPARE(f.events.size(), 2);
         QVERIFY(f.menu->isRequestingAllLists());
         f.action(QStringLiteral("mnuCommandsAllLists"))->trigger();
         QTRY_VERIFY(!f.menu->isRequestingAllLists());
         QCOMPARE(f.events,
-                 (QStringList{"PRIVMSG #room :!alpha send bob list\r\n@1", "pause 1000 busy 1",
-                              "PRIVMSG #room :!Beta send bob list\r\n@2", "pause 1000 busy 1",
-                              "PRIVMSG #room :!gamma send bob list\r\n@3", "pause 1000 busy 1"}));
-        QCOMPARE(f.echoes(), (QStringList{echo("!alpha send bob list"), echo("!Beta send bob list"),
-                                          echo("!gamma send bob list")}));
+                 (QStringList{"PRIVMSG #room :!alpha send bob list\r\n", "pause 1000 busy 1",
+                              "PRIVMSG #room :!Beta send bob list\r\n", "pause 1000 busy 1",
+                              "PRIVMSG #room :!gamma send bob list\r\n", "pause 1000 busy 1"}));
         QVERIFY(f.dialogs.asked.isEmpty());
         QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
     }
 
-    void allListsStopsWhenTheConnectionEnds_data() {
-        QTest::addColumn<QString>("ending");
-        QTest::newRow("no longer registered") << "state";
-        QTest::newRow("socket closed or replaced") << "socket";
-        QTest::newRow("kicked from the room") << "room";
-    }
-    void allListsStopsWhenTheConnectionEnds() {
-        QFETCH(QString, ending);
+    // What the program does once it is in no room (tst_waits_end sees that wiring):
+    // stopAllLists() ends the run in its wait, and nothing more is requested.
+    void stopAllListsEndsTheRun() {
         Fixture f;
         f.target.setText(RequestTarget::Field::InfoScreenName, QStringLiteral("bob"));
         for (const char* h : {"a", "b", "c"})
             f.handles.add(QString::fromLatin1(h));
-        f.duringPause = [&f, ending] {
-            if (ending == QLatin1String("socket"))
-                f.session.closeSocket(); // the state alone still reads registered
-            else if (ending == QLatin1String("state"))
-                SessionProbe::setState(f.session, ConnectionState::Disconnected);
-            else
-                SessionProbe::setCurrentRoom(f.session, QString());
-        };
+        f.duringPause = [&f] { f.menu->stopAllLists(); };
         f.allLists();
         QCOMPARE(f.events,
-                 (QStringList{"PRIVMSG #room :!a send bob list\r\n@1", "pause 1000 busy 1"}));
+                 (QStringList{"PRIVMSG #room :!a send bob list\r\n", "pause 1000 busy 1"}));
         QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
     }
 

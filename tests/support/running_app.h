@@ -3,6 +3,7 @@
 #include "app/app_runtime.h"
 #include "app/frm_main.h"
 #include "app/options_pages.h"
+#include "app/stored_lists.h"
 #include "platform/dialogs.h"
 #include "platform/window_reader.h"
 
@@ -14,7 +15,7 @@ namespace parvel::testing {
 struct Running {
     explicit Running(const QString& folder, const WindowReader& reader = NoWindowReader(),
                      int screenWidth = 1280)
-        : runtime(main, folder, options, buffer, dialogs, reader) {
+        : runtime(main, folder, options, lists, buffer, dialogs, reader) {
         runtime.screenWidthPixels = [screenWidth] { return screenWidth; };
         runtime.Build_MainWindow();
     }
@@ -30,6 +31,7 @@ struct Running {
     ScriptedDialogs dialogs;
     frmMain main;
     Options options;
+    StoredLists lists;
     OutputBuffer buffer;
     AppRuntime runtime;
 };

@@ -30,13 +30,13 @@ template <typename W> W* named(W* w, const char* name) {
 } // namespace
 
 frmManualRequest::frmManualRequest(const ManualRequestOpening& opening, Dialogs& dialogs,
-                                   RequestHooks hooks, QWidget* mainWindow)
+                                   const Options& options, RequestHooks hooks, QWidget* mainWindow)
     : QDialog(mainWindow) {
     setObjectName(QStringLiteral("frmManualRequest"));
     setWindowTitle(QStringLiteral("Manual Request"));
     setModal(true);
     buildControls();
-    requests_ = new ManualRequests(dialogs, std::move(hooks), this);
+    requests_ = new ManualRequests(dialogs, options, std::move(hooks), this);
     bindTyped();
     lstRequests->setModel(&requests_->list());
     applyOpening(opening, mainWindow);

@@ -16,6 +16,7 @@ class QTreeView;
 namespace parvel {
 
 class Dialogs;
+class Options;
 class ManualRequests;
 
 // What the window takes from the main window when it opens.
@@ -35,8 +36,8 @@ struct ManualRequestOpening {
 class frmManualRequest : public QDialog {
     Q_OBJECT
 public:
-    frmManualRequest(const ManualRequestOpening& opening, Dialogs& dialogs, RequestHooks hooks,
-                     QWidget* mainWindow);
+    frmManualRequest(const ManualRequestOpening& opening, Dialogs& dialogs, const Options& options,
+                     RequestHooks hooks, QWidget* mainWindow);
 
     QLabel* lblRequestFrom = nullptr;
     QComboBox* cmbRequestFrom = nullptr;

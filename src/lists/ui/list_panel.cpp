@@ -48,12 +48,14 @@ QAction* namedAction(QMenu* menu, const char* name, const char* caption) {
 } // namespace
 
 ListPanel::ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs, RequestTarget& target,
-                     RequestHooks requestHooks, ListPanelHooks hooks, QObject* parent)
+                     const Options& options, RequestHooks requestHooks, ListPanelHooks hooks,
+                     QObject* parent)
     : QObject(parent), dialogs_(dialogs), requestTarget_(target), hooks_(std::move(hooks)),
       model_(new ServerListModel(this)) {
     buildControls(listPage, toolPage);
     buildMenus();
-    queue_ = new RequestQueue(*model_, dialogs_, requestTarget_, std::move(requestHooks), this);
+    queue_ =
+        new RequestQueue(*model_, dialogs_, requestTarget_, options, std::move(requestHooks), this);
     connectControls();
 }
 

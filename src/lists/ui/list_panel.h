@@ -18,6 +18,7 @@ class QWidget;
 namespace parvel {
 
 class Dialogs;
+class Options;
 class RequestTarget;
 class ServerListModel;
 class ServerListView;
@@ -42,7 +43,8 @@ public:
     // The requests read target, which this panel's boxes are bound to by whoever builds it;
     // a list file's handle line sets its handle.
     ListPanel(QWidget* listPage, QWidget* toolPage, Dialogs& dialogs, RequestTarget& target,
-              RequestHooks requestHooks, ListPanelHooks hooks, QObject* parent = nullptr);
+              const Options& options, RequestHooks requestHooks, ListPanelHooks hooks,
+              QObject* parent = nullptr);
     ~ListPanel() override;
 
     QComboBox* cmbListAOLSN = nullptr;

@@ -4,10 +4,10 @@
 #include "platform/program_name.h"
 #include "platform/step_run.h"
 #include "servers/server_handle_list.h"
-#include "session/output_buffer.h"
 #include "session/request_target.h"
 #include "session/room_refusals.h"
 #include "session/session.h"
+#include "session/text_rules.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -25,12 +25,22 @@ QAction* item(QMenu* menu, const char* caption, const char* name) {
     return a;
 }
 
+// A command said to a server, with no record in the request log.
+ServerRequest command(const QString& handle, const QString& verb, const QString& screenName,
+                      const QString& argument) {
+    ServerRequest r;
+    r.handle = handle;
+    r.verb = verb;
+    r.screenName = screenName;
+    r.mails = argument;
+    return r;
+}
+
 } // namespace
 
-CommandMenu::CommandMenu(Controls controls, Session& session, OutputBuffer& buffer,
-                         Dialogs& dialogs, TimestampHook timestamp, QObject* parent)
-    : QObject(parent), c_(std::move(controls)), session_(session), buffer_(buffer),
-      dialogs_(dialogs), timestamp_(std::move(timestamp)) {
+CommandMenu::CommandMenu(Controls controls, const Session& session, Dialogs& dialogs,
+                         QObject* parent)
+    : QObject(parent), c_(std::move(controls)), session_(session), dialogs_(dialogs) {
     buildMenu();
     if (c_.cmdCommands)
         connect(c_.cmdCommands, &QPushButton::clicked, this, &CommandMenu::popUp);
@@ -93,18 +103,9 @@ bool CommandMenu::passes(int checks) {
     return false;
 }
 
-void CommandMenu::say(const QString& handle, const QString& tail) {
-    const QString text = QStringLiteral("!") + handle + tail;
-    buffer_.Buffer_Line(
-        ownRoomLine(timestamp_ ? timestamp_() : QString(), session_.currentNick(), text),
-        LineKind::Room);
-    session_.Send_Line(QStringLiteral("PRIVMSG ") + session_.currentRoom() + QStringLiteral(" :") +
-                       text + QStringLiteral("\r\n"));
-}
-
 void CommandMenu::single(const QString& verb, const QString& argument) {
-    say(c_.target->serverHandle(), QLatin1Char(' ') + verb + QLatin1Char(' ') +
-                                       c_.target->infoScreenName() + QLatin1Char(' ') + argument);
+    Q_EMIT requested(
+        command(c_.target->serverHandle(), verb, c_.target->infoScreenName(), argument));
     if (c_.cmbSend)
         c_.cmbSend->setFocus();
 }
@@ -150,9 +151,11 @@ bool CommandMenu::isRequestingAllLists() const {
     return allLists_ && allLists_->isRunning();
 }
 
-void CommandMenu::stopAllLists() {
-    if (isRequestingAllLists())
-        allLists_->stop();
+void CommandMenu::stopAllLists(PassEnd how) {
+    if (!isRequestingAllLists())
+        return;
+    how_ = how;
+    allLists_->stop();
 }
 
 void CommandMenu::Request_AllLists() {
@@ -163,10 +166,11 @@ void CommandMenu::Request_AllLists() {
     // The list as it stood when asked; it may change while we wait between servers.
     const QStringList handles = c_.handles ? c_.handles->entries() : QStringList();
     const QString sn = c_.target->infoScreenName();
+    how_ = PassEnd::Done;
+    tally_.begin(int(handles.size()));
     allLists_ = new StepRun(this);
-    // Every line goes to the connection the command began on.
-    allLists_->endOn(&session_, &Session::connectionEnded);
     connect(allLists_, &StepRun::ended, this, [this] {
+        tally_.end(how_);
         setBusy(false);
         if (c_.cmbSend)
             c_.cmbSend->setFocus();
@@ -175,11 +179,10 @@ void CommandMenu::Request_AllLists() {
 }
 
 void CommandMenu::requestNextList(const QStringList& handles, qsizetype next, const QString& sn) {
-    // The connection may have dropped, or we left the room, during the last wait: nothing
-    // more can go out.
-    if (next >= handles.size() || !session_.inRoom())
+    if (next >= handles.size())
         return;
-    say(handles[next], QStringLiteral(" send ") + sn + QStringLiteral(" list"));
+    Q_EMIT requested(command(handles[next], QStringLiteral("send"), sn, QStringLiteral("list")));
+    tally_.sent(handles[next], int(handles.size()), kAllListsWaitMs, next + 1 < handles.size());
     allLists_->after(kAllListsWaitMs,
                      [this, handles, next, sn] { requestNextList(handles, next + 1, sn); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "servers/room_echo.h"
+#include "session/request_pass.h"
+#include "session/server_request.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,13 +17,13 @@ class QWidget;
 namespace parvel {
 
 class Dialogs;
-class OutputBuffer;
 class RequestTarget;
 class ServerHandleList;
 class Session;
 class StepRun;
 
-// The Commands pop-up of the Info / Commands page: the six chat commands sent to a server.
+// The Commands pop-up of the Info / Commands page: the six chat commands to a server. It
+// checks what a command needs and tells what it requests; the program sends and echoes it.
 class CommandMenu : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +34,9 @@ public:
         RequestTarget* target = nullptr; // the handle, the access code and the screen name
         const ServerHandleList* handles = nullptr; // "Request All Lists" asks each of these
     };
-    CommandMenu(Controls controls, Session& session, OutputBuffer& buffer, Dialogs& dialogs,
-                TimestampHook timestamp, QObject* parent = nullptr);
+    // The session is only read, for being in a room.
+    CommandMenu(Controls controls, const Session& session, Dialogs& dialogs,
+                QObject* parent = nullptr);
     ~CommandMenu() override;
 
     static inline const QString kNotConnected =
@@ -63,29 +65,34 @@ public:
     void Request_List();
     void Request_Status();
     void Send_Thanks();
-    // One line per handle, a second apart, as a run on the event loop; it ends when the
-    // connection it began on ends.
+    // One request per handle, a second apart, as a run on the event loop; stopAllLists() ends
+    // it (the program calls it once it is in no room).
     void Request_AllLists();
     bool isRequestingAllLists() const;
-    void stopAllLists();
+    void stopAllLists(parvel::PassEnd how = parvel::PassEnd::Stopped);
+    // Where "Request All Lists" is.
+    PassTally& allListsProgress() { return tally_; }
+
+Q_SIGNALS:
+    // Each command that passed its checks, and each of "Request All Lists".
+    void requested(const parvel::ServerRequest& request);
 
 private:
     enum Check { Connected = 1, ScreenName = 2, Code = 4, Handle = 8 };
     // The message of the first check that fails, empty when all pass.
     QString firstProblem(int checks) const;
     bool passes(int checks);
-    void say(const QString& handle, const QString& tail);
     void single(const QString& verb, const QString& argument);
     void buildMenu();
     void setBusy(bool busy);
     void requestNextList(const QStringList& handles, qsizetype next, const QString& sn);
 
     Controls c_;
-    Session& session_;
-    OutputBuffer& buffer_;
+    const Session& session_;
     Dialogs& dialogs_;
-    TimestampHook timestamp_;
     QPointer<StepRun> allLists_;
+    PassEnd how_ = PassEnd::Done;
+    PassTally tally_;
 };
 
 } // namespace parvel

@@ -150,7 +150,7 @@ void ConnectPage::disconnectFromServer(const QString& quitReason) {
         buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Disconnected..."),
                             LineKind::Status);
     } else {
-        session_.quit({farewellText(websiteAddress), quitReason});
+        session_.quit({sayFarewell() ? farewellText(websiteAddress) : QString(), quitReason});
     }
     focusInput();
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +51,8 @@ public:
     // Settings: the address in the farewell line and the example host of the Add prompt.
     QString websiteAddress = QStringLiteral("https://parvel.example.org/");
     QString exampleHost = QStringLiteral("irc.example.net");
+    // Whether leaving says the farewell line to the room first, or only QUIT goes out.
+    std::function<bool()> sayFarewell = [] { return true; };
 
     // What cmdConnect does when clicked; its caption only shows this. A link that is up
     // offers to disconnect, unless the user has already let it go (the farewell and QUIT are
