@@ -2,6 +2,7 @@
 
 #include "app/irc_url.h"
 #include "platform/dialogs.h"
+#include "session/chat_timestamp.h"
 #include "session/color_render.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
@@ -42,6 +43,8 @@ public:
     Session session;
     OutputBuffer buffer;
     WhoList who;
+    // The stamp of every chat line this program makes, shared so a tick makes it once.
+    ChatStamp stamp;
     const Options& options;
     ServerParser parser{session, buffer, who, options};
     Reconnect reconnect{session};
