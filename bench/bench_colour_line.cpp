@@ -1,12 +1,14 @@
-// One chat line of many colour changes shown in a chat window that follows its output: the
-// line rendered as one edit against the same pieces appended one at a time, in one run.
+// One chat line of many colour changes shown in a chat window that follows its output, laid
+// out and painted: the line as Color_Response shows it against the same pieces inserted as
+// formatted fragments in one edit (every run a format of the layout), in one run.
 //
-//   bench_colour_line [CHANGES...]     default 1000 4000 (per piece takes minutes beyond)
+//   bench_colour_line [CHANGES...]     default 2500 5000 20000
 #include "app/chat_view.h"
 #include "session/color_render.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,20 +24,28 @@ QString colourLine(int changes) {
     return line;
 }
 
-double shown(int changes, bool oneEdit) {
+double shown(int changes, bool asShown) {
     ChatView view(ChatView::Role::Room);
     view.resize(600, 400);
     view.show();
+    QCoreApplication::processEvents();
     const QString line = colourLine(changes);
     QElapsedTimer t;
     t.start();
-    if (oneEdit) {
+    if (asShown) {
         Color_Response(line, view.document(), RoomColors{});
     } else {
-        for (const ColorPiece& piece : colorPieces(line))
-            appendColoredText(view.document(), piece.text,
-                              piece.foreground ? colorForNumber(*piece.foreground) : Qt::black);
+        QTextCursor cursor(view.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        for (const ColorPiece& piece : colorPieces(line)) {
+            QTextCharFormat format;
+            format.setForeground(piece.foreground ? colorForNumber(*piece.foreground) : Qt::black);
+            cursor.insertText(piece.text, format);
+        }
+        cursor.endEditBlock();
     }
+    view.viewport()->repaint();
     QCoreApplication::processEvents();
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -48,12 +58,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
-        sizes = {1000, 4000};
-    std::printf("%8s %12s %14s %8s\n", "changes", "one edit ms", "per piece ms", "ratio");
+        sizes = {2500, 5000, 20000};
+    std::printf("%8s %10s %15s %8s\n", "changes", "shown ms", "by formats ms", "ratio");
     for (int changes : sizes) {
         const double one = shown(changes, true);
-        const double each = shown(changes, false);
-        std::printf("%8d %12.1f %14.1f %8.1f\n", changes, one, each, each / std::max(one, 0.001));
+        const double formats = shown(changes, false);
+        std::printf("%8d %10.1f %15.1f %8.3f\n", changes, one, formats,
+                    one / std::max(formats, 0.001));
     }
     return 0;
 }

@@ -168,12 +168,20 @@ std::vector<Shown> shown(const QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin())
             out.push_back({kBreak, 0});
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QRgb rgb = fragment.charFormat().foreground().color().rgb();
-            for (QChar c : fragment.text())
+        // Every character once, in order, in the colour it is shown in (a line of many runs is
+        // one fragment whose colours the view paints from the block's runs).
+        const QString text = block.text();
+        int at = 0;
+        for (const ColorRun& run : shownRuns(block)) {
+            if (run.start != at)
+                fuzz::fail("runs leave a gap or overlap", QByteArray::number(run.start));
+            const QRgb rgb = QColor::fromRgba(run.rgb).rgb();
+            for (QChar c : text.mid(run.start, run.length))
                 out.push_back({char32_t(c.unicode()), rgb});
+            at = run.start + run.length;
         }
+        if (at != text.size())
+            fuzz::fail("runs do not cover the line", QByteArray::number(at));
     }
     return out;
 }

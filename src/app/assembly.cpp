@@ -248,7 +248,7 @@ void Assembly::sendRequest(const ServerRequest& r) {
     if (!r.window.isEmpty() && log.keep())
         log.Log_Request(r.handle, r.screenName, r.window, r.mails, r.name);
     Session& session = irc_->session;
-    const QString prefix = ownRoomLine(Chat_Timestamp(runtime_->options()->roomTimestamps),
+    const QString prefix = ownRoomLine(irc_->stamp.text(runtime_->options()->roomTimestamps),
                                        session.currentNick(), QString());
     irc_->buffer.Buffer_Line(requestEcho(prefix, r), LineKind::Room);
     session.Send_Line(requestLine(session.currentRoom(), r));

@@ -2,11 +2,19 @@
 
 #include "session/color_render.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace parvel {
 
@@ -15,6 +23,9 @@ ChatView::ChatView(Role role, QWidget* parent) : QTextEdit(parent), role_(role) 
     setAcceptRichText(false);
     // Lines are only ever appended and trimmed; an undo history would grow without end.
     document()->setUndoRedoEnabled(false);
+    // A scroll bar that comes and goes narrows the page and lays the whole text out again,
+    // the longest line included; a chat window fills up anyway, so it stays.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(document(), &QTextDocument::contentsChanged, this, &ChatView::followOutput);
 }
 
@@ -72,6 +83,64 @@ void ChatView::mouseReleaseEvent(QMouseEvent* event) {
 void ChatView::mouseMoveEvent(QMouseEvent* event) {
     QTextEdit::mouseMoveEvent(event);
     Q_EMIT mouseMoved();
+}
+
+void ChatView::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    paintRuns(event->rect());
+}
+
+void ChatView::paintRuns(const QRect& exposed) {
+    QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF area = QRectF(exposed).translated(offset);
+    // The layout draws the selected text itself, in the selection's colours.
+    const QTextCursor caret = textCursor();
+    const int selStart = caret.selectionStart();
+    const int selEnd = caret.selectionEnd();
+
+    QPainter painter(viewport());
+    painter.translate(-offset);
+    QTextBlock block = doc->findBlock(layout->hitTest(area.topLeft(), Qt::FuzzyHit));
+    for (; block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        if (box.top() > area.bottom())
+            break;
+        const QList<ColorRun> runs = paintedRuns(block);
+        if (runs.isEmpty() || !box.intersects(area))
+            continue;
+        const QTextLayout* text = block.layout();
+        const QPointF origin = text->position();
+        const int base = block.position();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            if (origin.y() + line.y() > area.bottom())
+                break;
+            if (origin.y() + line.y() + line.height() < area.top())
+                continue;
+            const int from = line.textStart();
+            const int to = from + line.textLength();
+            auto run = std::upper_bound(runs.cbegin(), runs.cend(), from,
+                                        [](int at, const ColorRun& r) { return at < r.start; });
+            if (run != runs.cbegin())
+                --run;
+            for (; run != runs.cend() && run->start < to; ++run) {
+                int a = std::max(run->start, from);
+                int b = std::min(run->start + run->length, to);
+                // Leave out the selected part, if any.
+                const int sa = std::clamp(selStart - base, a, b);
+                const int sb = std::clamp(selEnd - base, a, b);
+                painter.setPen(QColor::fromRgba(run->rgb));
+                for (const auto& [x, y] : {std::pair{a, sa}, std::pair{sb, b}}) {
+                    if (y <= x)
+                        continue;
+                    for (const QGlyphRun& glyphs : line.glyphRuns(x, y - x))
+                        painter.drawGlyphRun(origin, glyphs);
+                }
+            }
+        }
+    }
 }
 
 } // namespace parvel

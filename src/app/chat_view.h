@@ -40,10 +40,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void followOutput();
     void passFocusOn();
+    // Paints the colours of the lines kept as one fragment with their runs (paintedRuns).
+    void paintRuns(const QRect& exposed);
 
     Role role_;
     QPointer<QWidget> focusTarget_;

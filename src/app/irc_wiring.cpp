@@ -33,7 +33,7 @@ IrcWiring::IrcWiring(frmMain& window, const Options& optionValues, StoredLists& 
     connectPage_->setReconnect(&reconnect);
     wireInput(dialogs);
 
-    parser.timestamp = [this] { return Chat_Timestamp(options->roomTimestamps); };
+    parser.timestamp = [this] { return stamp.text(options->roomTimestamps); };
     connect(&session, &Session::received, this, [this](const QStringList& lines) {
         parser.Parse_Response(lines, session.currentNick());
     });
@@ -68,7 +68,7 @@ IrcWiring::~IrcWiring() = default;
 void IrcWiring::wireInput(Dialogs& dialogs) {
     userCommands_ =
         std::make_unique<UserCommands>(w_.cmbSend, w_.cmdSend, session, buffer, dialogs);
-    userCommands_->timestamp = [this] { return Chat_Timestamp(options->roomTimestamps); };
+    userCommands_->timestamp = [this] { return stamp.text(options->roomTimestamps); };
     userCommands_->currentTab = [this] { return w_.tabMain->currentIndex(); };
     userCommands_->writeStatusDirect = [this](const QString& text, const QColor& color) {
         w_.txtStatus->directWrite(text, color);

@@ -3,6 +3,7 @@
 #include "app/irc_url.h"
 #include "app/stored_lists.h"
 #include "platform/dialogs.h"
+#include "session/chat_timestamp.h"
 #include "session/color_render.h"
 #include "session/output_buffer.h"
 #include "session/parser.h"
@@ -44,6 +45,8 @@ public:
     Session session;
     OutputBuffer buffer;
     WhoList who;
+    // The stamp of every chat line this program makes, shared so a tick makes it once.
+    ChatStamp stamp;
     const Options& options;
     StoredLists& lists;
     ServerParser parser{session, buffer, who, options};

@@ -21,7 +21,7 @@ namespace parvel {
 ServersWiring::ServersWiring(frmMain& w, IrcWiring& irc, Dialogs& dialogs, SoundOutput& sound,
                              ServersControls controls)
     : c_(std::move(controls)) {
-    const TimestampHook stamp = [&irc] { return Chat_Timestamp(irc.options->roomTimestamps); };
+    const TimestampHook stamp = [&irc] { return irc.stamp.text(irc.options->roomTimestamps); };
     if (c_.cmbServers) {
         handles_ = std::make_unique<ServerHandles>(c_.cmbServers, handleList_, *c_.target, dialogs);
         handles_->connectButtons(c_.cmdInfoAdd, c_.cmdInfoRemove);

@@ -1,5 +1,6 @@
 #include "session/chat_timestamp.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 namespace parvel {
@@ -21,8 +22,37 @@ QString Chat_Timestamp(bool enabled, QTime time, const QString& amText, const QS
 }
 
 QString Chat_Timestamp(bool enabled) {
+    if (!enabled)
+        return {};
     const QLocale locale = QLocale::system();
-    return Chat_Timestamp(enabled, QTime::currentTime(), locale.amText(), locale.pmText());
+    return Chat_Timestamp(true, QTime::currentTime(), locale.amText(), locale.pmText());
+}
+
+namespace {
+
+qint64 steadyNowMs() {
+    static QElapsedTimer since;
+    if (!since.isValid())
+        since.start();
+    return since.elapsed();
+}
+
+} // namespace
+
+ChatStamp::ChatStamp() : ChatStamp(Clock{steadyNowMs, [] { return Chat_Timestamp(true); }}) {}
+
+ChatStamp::ChatStamp(Clock clock) : clock_(std::move(clock)) {}
+
+QString ChatStamp::text(bool enabled) {
+    if (!enabled)
+        return {};
+    const qint64 now = clock_.steadyMs();
+    if (!haveMade_ || now - madeAt_ >= kTickMs || now < madeAt_) {
+        made_ = clock_.stamp();
+        madeAt_ = now;
+        haveMade_ = true;
+    }
+    return made_;
 }
 
 } // namespace parvel

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <array>
+#include <utility>
 
 namespace parvel {
 
@@ -154,12 +155,83 @@ QList<ColorPiece> colorPieces(const QString& text) {
 
 namespace {
 
+// Marks the fragments whose colours are painted by the view from the block's runs.
+constexpr int kPaintedProperty = QTextFormat::UserProperty + 0x3c;
+
+class PaintedRunsData : public QTextBlockUserData {
+public:
+    QList<ColorRun> runs;
+};
+
+struct ColoredText {
+    QString text;
+    QRgb rgb;
+};
+
 void insertColored(QTextCursor& cursor, const QString& text, const QColor& color) {
     if (text.isEmpty())
         return;
     QTextCharFormat format;
     format.setForeground(color);
     cursor.insertText(text, format);
+}
+
+// The visible pieces of a line with the colour each is shown in; empty pieces are dropped and
+// neighbours of one colour joined.
+QList<ColoredText> coloredTexts(const QString& line, const RoomColors& room) {
+    QList<ColoredText> out;
+    for (const ColorPiece& piece : colorPieces(withBreaksOnlyAtCrLf(line))) {
+        if (piece.text.isEmpty())
+            continue;
+        QRgb rgb = QColor(Qt::black).rgb();
+        if (piece.foreground) {
+            rgb = colorForNumber(*piece.foreground).rgb();
+            if (rgb == room.background.rgb())
+                rgb = room.text.rgb();
+        }
+        if (!out.isEmpty() && out.back().rgb == rgb)
+            out.back().text += piece.text;
+        else
+            out.append({piece.text, rgb});
+    }
+    return out;
+}
+
+// A line of many runs goes in as one fragment with its runs kept on its block. Only a line
+// that stays within one block (after the CR LF that starts it) can be kept so; others
+// (never a received line, which cannot hold a CR LF) go in by their formats.
+bool insertPainted(QTextCursor& cursor, const QList<ColoredText>& texts) {
+    QString all;
+    for (const ColoredText& t : texts)
+        all += t.text;
+    const QLatin1String crLf("\r\n");
+    const qsizetype lead = all.startsWith(crLf) ? crLf.size() : 0;
+    if (all.indexOf(u'\n', lead) >= 0)
+        return false;
+    if (lead > 0)
+        cursor.insertText(crLf);
+    QList<ColorRun> runs;
+    runs.reserve(texts.size());
+    int at = cursor.positionInBlock();
+    qsizetype skip = lead;
+    for (const ColoredText& t : texts) {
+        const int length = int(t.text.size() - std::exchange(skip, 0));
+        if (length > 0)
+            runs.append({at, length, t.rgb});
+        at += length;
+    }
+    QTextCharFormat format;
+    format.setForeground(kPaintedTextColor);
+    format.setProperty(kPaintedProperty, true);
+    cursor.insertText(all.mid(lead), format);
+    QTextBlock block = cursor.block();
+    auto* data = static_cast<PaintedRunsData*>(block.userData());
+    if (!data) {
+        data = new PaintedRunsData;
+        block.setUserData(data);
+    }
+    data->runs += runs;
+    return true;
 }
 
 } // namespace
@@ -171,22 +243,46 @@ void appendColoredText(QTextDocument* document, const QString& text, const QColo
 }
 
 void Color_Response(const QString& strString, QTextDocument* vbRich, const RoomColors& room) {
+    const QList<ColoredText> texts = coloredTexts(strString, room);
     QTextCursor cursor(vbRich);
     cursor.movePosition(QTextCursor::End);
     // One edit for the whole line: the document is laid out, and the view follows it, once
-    // per line instead of once per colour change, which a line of thousands of codes needs.
+    // per line instead of once per colour change.
     cursor.beginEditBlock();
-    for (const ColorPiece& piece : colorPieces(withBreaksOnlyAtCrLf(strString))) {
-        if (!piece.foreground) {
-            insertColored(cursor, piece.text, Qt::black);
-            continue;
-        }
-        QColor color = colorForNumber(*piece.foreground);
-        if (color.rgb() == room.background.rgb())
-            color = room.text;
-        insertColored(cursor, piece.text, color);
+    // The CR LF that starts a line shows nothing of its own.
+    const bool bareStart = !texts.isEmpty() && texts.front().text == QLatin1String("\r\n");
+    if (texts.size() - bareStart <= kMostFormattedRuns || !insertPainted(cursor, texts)) {
+        for (const ColoredText& t : texts)
+            insertColored(cursor, t.text, QColor::fromRgba(t.rgb));
     }
     cursor.endEditBlock();
+}
+
+QList<ColorRun> paintedRuns(const QTextBlock& block) {
+    const auto* data = static_cast<const PaintedRunsData*>(block.userData());
+    return data ? data->runs : QList<ColorRun>{};
+}
+
+QList<ColorRun> shownRuns(const QTextBlock& block) {
+    const QList<ColorRun> painted = paintedRuns(block);
+    auto next = painted.cbegin();
+    QList<ColorRun> out;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        const int end = start + fragment.length();
+        if (!fragment.charFormat().boolProperty(kPaintedProperty)) {
+            out.append(
+                {start, fragment.length(), fragment.charFormat().foreground().color().rgba()});
+            continue;
+        }
+        while (next != painted.cend() && next->start < end) {
+            if (next->start >= start)
+                out.append(*next);
+            ++next;
+        }
+    }
+    return out;
 }
 
 int documentLineCount(const QTextDocument* document) {

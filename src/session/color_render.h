@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace parvel {
@@ -48,7 +49,29 @@ void appendColoredText(QTextDocument* document, const QString& text, const QColo
 
 // Appends a line with its colour codes rendered. Lines without a code are black as they are;
 // a coded piece whose colour equals the room background is shown in the room text colour.
+// Neighbouring pieces of one colour become one run.
 void Color_Response(const QString& strString, QTextDocument* vbRich, const RoomColors& room);
+
+// A stretch of a block's text in one colour; start counts from the start of the block.
+struct ColorRun {
+    int start = 0;
+    int length = 0;
+    QRgb rgb = 0;
+
+    bool operator==(const ColorRun&) const = default;
+};
+
+// The text layout spends time on every change of format in a block, and wrapping a long
+// block of many formats again and again grows with their square. A line of more runs than
+// this is therefore stored as one fragment of one format (kPaintedTextColor, so the layout
+// draws nothing of it) and its runs are kept with its block: the chat view paints them.
+constexpr int kMostFormattedRuns = 256;
+inline const QColor kPaintedTextColor = Qt::transparent;
+
+// The runs the view paints over a block, in order; empty for a block shown by its formats.
+QList<ColorRun> paintedRuns(const QTextBlock& block);
+// What a block shows: all its text in runs of one colour, in order, painted runs included.
+QList<ColorRun> shownRuns(const QTextBlock& block);
 
 // Chat lines are kept one per document block; the room window is trimmed by whole blocks.
 int documentLineCount(const QTextDocument* document);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace parvel {
 
 // Who's here: the people in the current room, kept sorted without regard to case, with the
@@ -18,7 +20,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    const QStringList& entries() const { return entries_; }
+    QStringList entries() const;
     const QString& caption() const { return caption_; }
 
     // A nick already listed (ignoring case and a mode sign) is not listed twice: the newer
@@ -45,7 +47,33 @@ private:
     void removeAll();
     void updateCaption();
 
-    QStringList entries_;
+    // The entries in order, kept in chunks of a few hundred: a join into a room of tens of
+    // thousands moves one chunk's entries, not all those after it.
+    class SortedEntries {
+    public:
+        qsizetype size() const { return size_; }
+        const QString& at(qsizetype row) const;
+        // The row after any entries equal to entry (ignoring case), where a sorted list box
+        // places a new item.
+        qsizetype upperBound(const QString& entry) const;
+        void insertAt(qsizetype row, const QString& entry);
+        // The row of this exact entry, or -1.
+        qsizetype rowOf(const QString& entry) const;
+        void removeAt(qsizetype row);
+        void clear();
+        QStringList toList() const;
+
+    private:
+        // The chunk holding row, and the row's place in it.
+        std::pair<size_t, qsizetype> locate(qsizetype row) const;
+        const std::vector<qsizetype>& starts() const;
+
+        std::vector<QStringList> chunks_; // none empty
+        qsizetype size_ = 0;
+        mutable std::vector<qsizetype> starts_; // first row of each chunk, when valid
+        mutable bool startsValid_ = false;
+    };
+    SortedEntries entries_;
     // The person's key (bare nick in lower case) to its entry, so finding someone is not a
     // walk down the whole list on every join and part of a big room.
     QHash<QString, QString> byKey_;

@@ -69,6 +69,44 @@ private Q_SLOTS:
         QVERIFY(!view.textCursor().hasSelection());
     }
 
+    // A line of more runs than the layout is given formats for is painted by the view: on
+    // screen its runs show in their colours, and selected text in the selection's instead.
+    void manyRunsShowInTheirColours_data() {
+        QTest::addColumn<int>("runs");
+        QTest::newRow("laid out by formats") << 20;
+        QTest::newRow("painted by the view") << kMostFormattedRuns * 2;
+    }
+    void manyRunsShowInTheirColours() {
+        QFETCH(int, runs);
+        Fixture f(ChatView::Role::Room);
+        QString line = QStringLiteral("\r\n");
+        for (int i = 0; i < runs; ++i)
+            line += i % 2 ? QStringLiteral("\x03"
+                                           "4MM")
+                          : QStringLiteral("\x03"
+                                           "3WW");
+        Color_Response(line, f.view->document(), RoomColors{});
+        const auto count = [&f](auto wanted) {
+            const QImage shot = f.view->viewport()->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    n += wanted(shot.pixelColor(x, y)) ? 1 : 0;
+            return n;
+        };
+        const auto red = [](const QColor& c) {
+            return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        };
+        const auto green = [](const QColor& c) {
+            return c.green() > 90 && c.red() < 60 && c.blue() < 60;
+        };
+        QVERIFY(count(red) > 20);
+        QVERIFY(count(green) > 20);
+        f.view->selectAll();
+        QCOMPARE(count(red), 0);
+        QCOMPARE(count(green), 0);
+    }
+
     void directWriteAppendsInItsColour() {
         ChatView view(ChatView::Role::Status);
         Color_Response(QStringLiteral("\r\n\x03"

@@ -65,6 +65,42 @@ private Q_SLOTS:
         QVERIFY2(shape.match(text).hasMatch(), qPrintable(text));
     }
 
+    // A flood stamps thousands of lines within one tick: the stamp is made once per tick of
+    // the steady clock, and neither clock is asked while the option is off.
+    void stampMadeOncePerTick_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QList<qint64>>("linesAt"); // steady ms at which each line is stamped
+        QTest::addColumn<int>("steadyAsked");
+        QTest::addColumn<int>("stampsMade");
+        QTest::newRow("off") << false << QList<qint64>{0, 0, 5, 30, 1000} << 0 << 0;
+        QTest::newRow("one tick") << true << QList<qint64>{100, 100, 101, 109} << 4 << 1;
+        QTest::newRow("ticks apart") << true << QList<qint64>{100, 105, 110, 111, 500} << 5 << 3;
+        QTest::newRow("clock set back") << true << QList<qint64>{100, 50, 52} << 3 << 2;
+    }
+    void stampMadeOncePerTick() {
+        QFETCH(bool, enabled);
+        QFETCH(QList<qint64>, linesAt);
+        QFETCH(int, steadyAsked);
+        QFETCH(int, stampsMade);
+        int steadyCalls = 0;
+        int stampCalls = 0;
+        qsizetype line = 0;
+        ChatStamp clock(ChatStamp::Clock{[&] {
+                                             ++steadyCalls;
+                                             return linesAt[line];
+                                         },
+                                         [&] {
+                                             ++stampCalls;
+                                             return QStringLiteral("stamp %1").arg(stampCalls);
+                                         }});
+        for (line = 0; line < linesAt.size(); ++line) {
+            const QString text = clock.text(enabled);
+            QCOMPARE(text, enabled ? QStringLiteral("stamp %1").arg(stampCalls) : QString());
+        }
+        QCOMPARE(steadyCalls, steadyAsked);
+        QCOMPARE(stampCalls, stampsMade);
+    }
+
     // The echo of an own chat line: the stamp's brackets light grey, the time light cyan,
     // then the line's own colour.
     void echoLineRendersInItsColours() {

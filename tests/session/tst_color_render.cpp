@@ -285,6 +285,66 @@ private Q_SLOTS:
         QCOMPARE(documentLineCount(&document), 3);
     }
 
+    // The layout's cost grows with the formats in a block: neighbours of one colour are one
+    // fragment, and a line of more runs than kMostFormattedRuns is one fragment whose runs
+    // are kept with its block; what is shown stays run for run.
+    void manyRunsAreFewFragments_data() {
+        QTest::addColumn<QString>("before"); // rendered first, into the same document
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("fragments"); // in the line's (last) block
+        QTest::addColumn<QString>("expected");
+        const auto alternating = [](int runs, const QString& head) {
+            QString line = head, shown;
+            for (int i = 0; i < runs; ++i) {
+                line += QStringLiteral("\x03%1c%2").arg(i % 2 ? 4 : 12).arg(i);
+                shown += QStringLiteral("[c%1]%2").arg(i).arg(i % 2 ? s("#ff0000") : s("#0000ff"));
+            }
+            return std::pair{line, shown};
+        };
+        const int most = kMostFormattedRuns;
+        const auto [few, fewShown] = alternating(10, s("\r\n"));
+        QTest::newRow("a few runs") << QString() << few << 10 << s("\n") + fewShown;
+        const auto [atMost, atMostShown] = alternating(most, s("\r\n"));
+        QTest::newRow("as many as laid out")
+            << QString() << atMost << most << s("\n") + atMostShown;
+        const auto [over, overShown] = alternating(most + 1, s("\r\n"));
+        QTest::newRow("one run more") << QString() << over << 1 << s("\n") + overShown;
+        const auto [storm, stormShown] = alternating(20000, s("\r\n"));
+        QTest::newRow("a storm") << QString() << storm << 1 << s("\n") + stormShown;
+        const auto [tail, tailShown] = alternating(most + 1, QString());
+        QTest::newRow("appended to a line") << s("\r\n\x03"
+                                                 "3head")
+                                            << tail << 2 << s("\n[head]#008000") + tailShown;
+        const auto [twoLines, twoLinesShown] = alternating(most + 1, s("\r\nx\r\n"));
+        QTest::newRow("a text of two lines keeps its formats")
+            << QString() << twoLines << most + 1 << s("\n[x]#000000\n") + twoLinesShown;
+        QTest::newRow("neighbours of one colour") << QString()
+                                                  << s("\r\n\x03"
+                                                       "4a\x03"
+                                                       "04b\x03"
+                                                       "4,2c\x03"
+                                                       "12d")
+                                                  << 2 << s("\n[abc]#ff0000[d]#0000ff");
+    }
+    void manyRunsAreFewFragments() {
+        QFETCH(QString, before);
+        QFETCH(QString, line);
+        QFETCH(int, fragments);
+        QFETCH(QString, expected);
+        QTextDocument document;
+        Color_Response(before, &document, RoomColors{});
+        Color_Response(line, &document, RoomColors{});
+        QCOMPARE(documentRuns(&document), expected);
+        int count = 0;
+        for (auto it = document.lastBlock().begin(); !it.atEnd(); ++it)
+            ++count;
+        QCOMPARE(count, fragments);
+        // Trimming the lines before it leaves the line and its runs together.
+        removeDocumentLines(&document, 0, documentLineCount(&document) - 1);
+        QCOMPARE(documentRuns(&document),
+                 expected.mid(expected.lastIndexOf(QLatin1Char('\n')) + 1));
+    }
+
     void removeLines_data() {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("count");

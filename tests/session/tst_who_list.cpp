@@ -64,6 +64,8 @@ class TestWhoList : public QObject {
 private Q_SLOTS:
     void actions_data();
     void actions();
+    void bigRoomMatchesOneSortedList_data();
+    void bigRoomMatchesOneSortedList();
 };
 
 void TestWhoList::actions_data() {
@@ -154,6 +156,61 @@ void TestWhoList::actions() {
     QCOMPARE(w.who.entries(), rows);
     QCOMPARE(w.who.caption(), caption);
     QCOMPARE(w.heard, heard);
+}
+
+// A room of thousands is kept in pieces; rows, their order and every insert and remove the
+// view hears must be what one sorted list gives, across the pieces' edges too.
+void TestWhoList::bigRoomMatchesOneSortedList_data() {
+    QTest::addColumn<int>("people");
+    QTest::newRow("one piece") << 100;
+    QTest::newRow("many pieces") << 1500;
+}
+
+void TestWhoList::bigRoomMatchesOneSortedList() {
+    QFETCH(int, people);
+    const auto less = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    };
+    QStringList sorted;
+    QStringList expectedHeard;
+    const auto addTo = [&](const QString& nick) {
+        const auto at = std::upper_bound(sorted.begin(), sorted.end(), nick, less);
+        expectedHeard << QStringLiteral("insert %1").arg(at - sorted.begin());
+        sorted.insert(at, nick);
+    };
+    const auto removeFrom = [&](const QString& nick) {
+        const qsizetype row = sorted.indexOf(nick);
+        expectedHeard << QStringLiteral("remove %1").arg(row);
+        sorted.removeAt(row);
+    };
+    Watched w;
+    // Scattered over the alphabet, with names equal but for case side by side.
+    const auto nick = [](int i) {
+        return (i % 3 ? QStringLiteral("n%1") : QStringLiteral("N%1")).arg((i * 7919) % 1009);
+    };
+    for (int i = 0; i < people; ++i) {
+        const QString n = nick(i) + QStringLiteral("_%1").arg(i / 1009);
+        w.run(QLatin1Char('+') + n);
+        addTo(n);
+    }
+    for (int i = 0; i < people; i += 3) {
+        const QString n = nick(i) + QStringLiteral("_%1").arg(i / 1009);
+        w.run(QLatin1Char('-') + n);
+        removeFrom(n);
+    }
+    // A mode sign given to someone here: the new entry takes the old one's place; to
+    // someone who left, the entry is new.
+    for (int i = 1; i < people; i += 7) {
+        const QString n = nick(i) + QStringLiteral("_%1").arg(i / 1009);
+        w.run(QStringLiteral("+@") + n);
+        if (i % 3)
+            removeFrom(n);
+        addTo(QLatin1Char('@') + n);
+    }
+    QCOMPARE(w.rows(), sorted);
+    QCOMPARE(w.who.entries(), sorted);
+    w.heard.removeIf([](const QString& h) { return h.startsWith(QLatin1String("caption")); });
+    QCOMPARE(w.heard, expectedHeard);
 }
 
 QTEST_GUILESS_MAIN(TestWhoList)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "session/color_render.h"
+
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace parvel::test {
 
-// What a document shows, as "[text]#rrggbb" runs of one foreground colour; lines (blocks)
-// are separated by "\n". Neighbouring fragments of one colour are merged.
+// What a document shows, as "[text]#rrggbb" runs of one foreground colour (painted runs
+// included); lines (blocks) are separated by "\n". Neighbouring runs of one colour are merged.
 inline QString documentRuns(const QTextDocument* document) {
     QStringList lines;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -19,14 +21,14 @@ inline QString documentRuns(const QTextDocument* document) {
                 line += QLatin1Char('[') + runText + QLatin1Char(']') + lastColor;
             runText.clear();
         };
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QString color = fragment.charFormat().foreground().color().name();
+        const QString text = block.text();
+        for (const ColorRun& run : shownRuns(block)) {
+            const QString color = QColor::fromRgba(run.rgb).name();
             if (color != lastColor) {
                 flush();
                 lastColor = color;
             }
-            runText += fragment.text();
+            runText += text.mid(run.start, run.length);
         }
         flush();
         lines.append(line);
