@@ -20,6 +20,10 @@ class ServerListModel : public QAbstractTableModel {
 public:
     explicit ServerListModel(QObject* parent = nullptr);
 
+    // The most of a cell's text a row shows (and its hover text), in UTF-8 bytes: far wider
+    // than any screen, and small enough that drawing a row never lays out a whole huge line.
+    static constexpr qsizetype kShownBytes = 4096;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -34,6 +38,8 @@ public:
     const ListData& items() const { return data_; }
     QString mailNumber(int row) const;
     QString title(int row) const;
+    // What a row shows of a cell: the start of its text, cut at kShownBytes with a mark.
+    QString shownText(int row, int column) const;
 
     bool isChecked(int row) const { return checked_[size_t(row)]; }
     // Changes one mark and tells the views at once.
