@@ -98,11 +98,12 @@ QString ServerListModel::title(int row) const {
 
 QString ServerListModel::shownText(int row, int column) const {
     const QByteArrayView whole = column == 0 ? data_.mail(row) : data_.title(row);
-    const QByteArrayView start = utf8Start(whole, kShownBytes);
-    QString shown = shownOnOneLine(fromView(start));
-    if (start.size() < whole.size())
-        shown += QChar(0x2026);
-    return shown;
+    // A character takes at most four bytes: this start holds all a row shows.
+    const QByteArrayView start = utf8Start(whole, 4 * kRowTextLength);
+    const QString decoded = fromView(start);
+    if (start.size() < whole.size() && decoded.size() <= kRowTextLength)
+        return shownInRow(decoded) + kCutMark;
+    return shownInRow(decoded);
 }
 
 void ServerListModel::setCheckedSilently(int row, bool on) {

@@ -20,10 +20,6 @@ class ServerListModel : public QAbstractTableModel {
 public:
     explicit ServerListModel(QObject* parent = nullptr);
 
-    // The most of a cell's text a row shows (and its hover text), in UTF-8 bytes: far wider
-    // than any screen, and small enough that drawing a row never lays out a whole huge line.
-    static constexpr qsizetype kShownBytes = 4096;
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -38,7 +34,8 @@ public:
     const ListData& items() const { return data_; }
     QString mailNumber(int row) const;
     QString title(int row) const;
-    // What a row shows of a cell: the start of its text, cut at kShownBytes with a mark.
+    // What a row shows of a cell (and its hover text), as shownInRow makes it; only the start
+    // of a huge text is decoded.
     QString shownText(int row, int column) const;
 
     bool isChecked(int row) const { return checked_[size_t(row)]; }
