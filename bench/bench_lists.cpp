@@ -1,7 +1,9 @@
 // Server lists at a million items, measured beside awk, wc and grep on the same file.
 //
 //   bench_lists make FILE [LINES]   write a list file
+//   bench_lists make-huge FILE [MB] write a list of one line of that many MB (50 unless told)
 //   bench_lists load FILE           load it through the List tab and exit (for farm-bench)
+//   bench_lists huge FILE           load it and report the longest event-loop block after
 //   bench_lists FILE [RUNS]         every measurement with its baseline, interleaved
 #include "lists/find_results.h"
 #include "lists/list_filter.h"
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,6 +91,20 @@ void makeFile(const QString& path, int lines) {
         }
     }
     f.write(out);
+}
+
+void makeHugeFile(const QString& path, int megabytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write("1 ");
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20))
+        chunk += "Huge Title Part ";
+    chunk.truncate(1 << 20);
+    for (int i = 0; i < megabytes; ++i)
+        f.write(chunk);
+    f.write("\r\n");
 }
 
 qint64 rssKiB() {
@@ -204,14 +221,55 @@ void measureClicks(const QString& path) {
                 click[click.size() / 2], click[click.size() * 99 / 100], click.back());
 }
 
+// Loads a list through the List tab with the view shown, then watches a 1 ms timer for a few
+// seconds: the longest gap between its ticks is the longest the event loop was kept from
+// anything else (a connection's data among it).
+int measureHuge(const QString& path) {
+    Tab tab;
+    QElapsedTimer clock;
+    clock.start();
+    double parsedAt = -1;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (parsedAt >= 0)
+            longest = std::max(longest, now - last);
+        last = now;
+    });
+    QObject::connect(&tab.panel, &ListPanel::workEnded, [&] {
+        parsedAt = double(clock.nsecsElapsed()) / 1e6;
+        last = clock.nsecsElapsed();
+    });
+    probe.start(1);
+    tab.dialogs.fileAnswers.enqueue(path);
+    tab.panel.Load_FromFile();
+    while (parsedAt < 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QString caption =
+        tab.panel.lstServerList->model()->headerData(1, Qt::Horizontal).toString();
+    std::printf("one line of %.1f MiB: parsed and shown after %.1f ms; longest event-loop block "
+                "in the 3 s after: %.1f ms (%s)\n",
+                double(QFileInfo(path).size()) / (1 << 20), parsedAt, double(longest) / 1e6,
+                qPrintable(caption));
+    return 0;
+}
+
 int measure(const QString& path, int runs) {
     const double fileMiB = double(QFileInfo(path).size()) / (1 << 20);
     std::printf("file %s: %.1f MiB, runs %d (median shown)\n", qPrintable(path), fileMiB, runs);
     std::vector<double> load, awk, wc, bystring, grepc, filter, grepv, walk;
-    std::vector<double> findCommon, grepCommon, findRare, grepRare;
+    std::vector<double> findCommon, grepCommon, findRare, grepRare, relayout;
     int commonHits = 0, rareHits = 0;
     qint64 addedKiB = 0;
     int rows = 0;
+    int list_rows_after_filter = 0;
     QTemporaryDir home;
     const QString out = home.filePath(QStringLiteral("baseline.out"));
     for (int run = 0; run < runs; ++run) {
@@ -265,11 +323,15 @@ int measure(const QString& path, int runs) {
 
         filter.push_back(
             timed([&] { Filter_ListFile(list, QStringLiteral("ps2, svcd"), home.path()); }));
+        // The view takes the new rows on the next turn of the event loop: lays them out and
+        // paints the rows in sight.
+        relayout.push_back(timed([&] { QCoreApplication::processEvents(); }));
         grepv.push_back(
             runProcess(QStringLiteral("grep"),
                        {QStringLiteral("-v"), QStringLiteral("-i"), QStringLiteral("-e"),
                         QStringLiteral("ps2"), QStringLiteral("-e"), QStringLiteral("svcd"), path},
                        out));
+        list_rows_after_filter = list.size();
         QFile::remove(list.listFilePath());
     }
     std::printf("rows loaded: %d\n", rows);
@@ -281,9 +343,16 @@ int measure(const QString& path, int runs) {
     report("search window, common term", findCommon, "grep -ci (common term)", grepCommon);
     report("search window, rare term", findRare, "grep -ci (rare term)", grepRare);
     report("filter 'ps2, svcd'", filter, "grep -v -i -e ps2 -e svcd", grepv);
+    std::printf("%-34s %9.1f ms   (%d rows kept)\n", "relayout after the filter", median(relayout),
+                list_rows_after_filter);
     std::printf("%-34s %9.1f ms   (%d items, every other checked, delay 0, null sink)\n",
                 "request walk", median(walk), rows);
-    std::printf("added memory after load: %.1f MiB = %.2f x file size\n", addedKiB / 1024.0,
+    std::printf("added memory after load: %.1f MiB = %.2f MiB per MiB of list\n", addedKiB / 1024.0,
+                addedKiB / 1024.0 / fileMiB);
+    // One line for run_lists.sh to set sizes against each other.
+    std::printf("SUMMARY rows=%d load=%.2f wc=%.2f filter=%.2f grepv=%.2f relayout=%.3f "
+                "mem_per_mib=%.3f\n",
+                rows, median(load), median(wc), median(filter), median(grepv), median(relayout),
                 addedKiB / 1024.0 / fileMiB);
 
     measureClicks(path);
@@ -299,6 +368,12 @@ int main(int argc, char** argv) {
         makeFile(args[2], args.size() > 3 ? args[3].toInt() : 1000000);
         return 0;
     }
+    if (args.size() >= 3 && args[1] == QLatin1String("make-huge")) {
+        makeHugeFile(args[2], args.size() > 3 ? args[3].toInt() : 50);
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("huge"))
+        return measureHuge(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("load")) {
         Tab tab;
         tab.load(args[2]);
@@ -333,6 +408,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() >= 2)
         return measure(args[1], args.size() > 2 ? args[2].toInt() : 5);
-    std::fprintf(stderr, "usage: bench_lists make FILE [LINES] | load FILE | FILE [RUNS]\n");
+    std::fprintf(stderr, "usage: bench_lists make FILE [LINES] | make-huge FILE [MB] | load FILE "
+                         "| huge FILE | FILE [RUNS]\n");
     return 2;
 }

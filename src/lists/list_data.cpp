@@ -1,6 +1,7 @@
 #include "lists/list_data.h"
 
 #include "lists/list_text.h"
+#include "platform/large_pages.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -87,6 +88,10 @@ void ListData::reserveForFile(qsizetype bytes) {
     const size_t rows = size_t(capped / 16 + 16);
     mail_start_.reserve(rows + 1);
     title_start_.reserve(rows + 1);
+    // Filling a list of millions otherwise spends a quarter of its time on page faults, most
+    // of them in the titles, which fill nearly all the room kept for them (the others are
+    // kept for shorter lines than most lists have, and would take their whole room).
+    preferLargePages(titles_.data(), qsizetype(titles_.capacity()));
 }
 
 QByteArrayView ListData::mail(qsizetype row) const {

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -137,21 +136,25 @@ public:
     }
 
     void flush() {
-        if (used_ > 0)
-            out_.write(buffer_.constData(), used_);
+        // A write cut short (a full disk, a size limit) reports no error of its own.
+        if (used_ > 0 && out_.write(buffer_.constData(), used_) != used_)
+            failed_ = true;
         used_ = 0;
     }
+    bool failed() const { return failed_; }
 
 private:
     QIODevice& out_;
     char separator_;
     QByteArray buffer_;
     qsizetype used_ = 0;
+    bool failed_ = false;
 };
 
 struct Pass {
     ListData data;
     bool readError = false;
+    bool writeError = false;
 };
 
 Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
@@ -197,6 +200,7 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
     }
     kept.flush();
     pass.readError = reader.failed();
+    pass.writeError = kept.failed();
     return pass;
 }
 
@@ -232,19 +236,20 @@ FilterResult Filter_ListFile(ServerListModel& list, const QString& filterText,
         return result;
     }
     result.outputPath = filterOutputPath(programFolder);
-    QSaveFile out(result.outputPath);
-    if (result.outputPath.isEmpty() || !out.open(QIODevice::WriteOnly)) {
+    // A scratch file, read back at once: nothing is lost with it in a crash, so it is written
+    // plainly, never synced to the disk.
+    QFile out(result.outputPath);
+    if (result.outputPath.isEmpty() ||
+        !out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         result.outcome = FilterResult::Outcome::WriteFailed;
         return result;
     }
     Pass pass = filterLines(in, out, result.terms);
-    if (pass.readError) {
-        out.cancelWriting();
-        result.outcome = FilterResult::Outcome::ReadFailed;
-        return result;
-    }
-    if (!out.commit()) {
-        result.outcome = FilterResult::Outcome::WriteFailed;
+    out.close();
+    if (pass.readError || pass.writeError) {
+        out.remove();
+        result.outcome =
+            pass.readError ? FilterResult::Outcome::ReadFailed : FilterResult::Outcome::WriteFailed;
         return result;
     }
     list.replaceAll(std::move(pass.data));

@@ -2,6 +2,7 @@
 
 #include "lists/list_text.h"
 #include "lists/server_list_model.h"
+#include "lists/text_search.h"
 #include "session/line_assembler.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@ namespace parvel {
 
 namespace {
 
-constexpr qsizetype kBlock = 1 << 20;
 constexpr int kHandleLines = 12;
 
 char lowerAscii(char c) {
@@ -68,75 +68,6 @@ qsizetype findBreak(QByteArrayView s, qsizetype from) {
 }
 
 } // namespace
-
-bool ListLineReader::readMore() {
-    buffer_.remove(0, pos_);
-    pos_ = 0;
-    next_cr_ = next_lf_ = -1;
-    const qsizetype had = buffer_.size();
-    // More is read only when what is left holds no line end: the search goes on from here,
-    // so a line longer than many blocks is not searched again from its start every time.
-    scanned_ = had;
-    buffer_.resize(had + kBlock);
-    const qint64 got = device_.read(buffer_.data() + had, kBlock);
-    buffer_.resize(had + qMax<qint64>(got, 0));
-    if (got < 0)
-        failed_ = true;
-    if (got <= 0)
-        end_ = true;
-    return got > 0;
-}
-
-qsizetype ListLineReader::lineEnd(qsizetype from) {
-    // Each search runs on from the last hit, so LF-only or CR-only files cost one pass too.
-    const char* d = buffer_.constData();
-    const qsizetype size = buffer_.size();
-    const qsizetype start = qMax(from, scanned_);
-    auto find = [&](char c) {
-        const void* hit = std::memchr(d + start, c, size_t(size - start));
-        return hit ? static_cast<const char*>(hit) - d : size;
-    };
-    if (next_cr_ < from)
-        next_cr_ = find('\r');
-    if (next_lf_ < from)
-        next_lf_ = find('\n');
-    return qMin(next_cr_, next_lf_);
-}
-
-bool ListLineReader::next(QByteArrayView* line) {
-    while (true) {
-        if (skipLf_ && pos_ < buffer_.size()) {
-            skipLf_ = false;
-            pos_ += buffer_[pos_] == '\n' ? 1 : 0;
-        }
-        const char* d = buffer_.constData();
-        const qsizetype size = buffer_.size();
-        const qsizetype end = lineEnd(pos_);
-        if (end < size) {
-            *line = QByteArrayView(d + pos_, end - pos_);
-            pos_ = end + 1;
-            if (d[end] == '\r') {
-                if (pos_ < size)
-                    pos_ += d[pos_] == '\n' ? 1 : 0;
-                else
-                    skipLf_ = true;
-            }
-            return true;
-        }
-        if (failed_)
-            return false;
-        if (end_) {
-            if (pos_ >= size)
-                return false;
-            *line = QByteArrayView(d + pos_, size - pos_);
-            pos_ = size;
-            return true;
-        }
-        readMore();
-        if (failed_)
-            return false; // a line cut short by the error is not an item
-    }
-}
 
 void ListBlockReader::readMore() {
     const qsizetype had = buffer_.size();
@@ -308,23 +239,40 @@ void lowerLine(QByteArrayView raw, QByteArray* out) {
 ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
     ListLoadResult result;
     result.opened = true;
-    ListLineReader reader(file);
-    QByteArrayView line;
+    // A block of whole lines at a time: line ends and non-ASCII bytes are found by a search
+    // over the block that steps on from its last hit, rather than line by line.
+    ListBlockReader reader(file);
     list_line::ItemParser items;
     char separator = ' ';
     int count = 0;
-    while (reader.next(&line)) {
-        ++count;
-        if (count == 1 && list_line::isHeader(line))
-            separator = '\t';
-        if (count <= kHandleLines) {
-            if (auto h = list_line::handle(line))
-                result.handle = std::move(h);
+    bool full = false;
+    QByteArrayView block;
+    while (!full && reader.next(&block)) {
+        const char* d = block.data();
+        const qsizetype n = block.size();
+        qsizetype nextWide = -1; // the first byte above 0x7F at or past the line, once known
+        for (qsizetype b = 0, next = 0; b < n; b = next) {
+            const qsizetype e = b + findLineEnd(block.sliced(b));
+            const QByteArrayView line(d + b, e - b);
+            next = e + 1 + (e + 1 < n && d[e] == '\r' && d[e + 1] == '\n');
+            ++count;
+            if (count == 1 && list_line::isHeader(line))
+                separator = '\t';
+            if (count <= kHandleLines) {
+                if (auto h = list_line::handle(line))
+                    result.handle = std::move(h);
+            }
+            if (line.isEmpty())
+                continue;
+            if (nextWide < b)
+                nextWide = b + findNonAscii(block.sliced(b));
+            if (!items.parse(line, separator, nextWide >= e))
+                continue;
+            if (!data.append(items.mail, items.title, items.titleIsAscii)) {
+                full = true;
+                break;
+            }
         }
-        if (line.isEmpty() || !items.parse(line, separator))
-            continue;
-        if (!data.append(items.mail, items.title, items.titleIsAscii))
-            break;
     }
     result.readError = reader.failed();
     return result;

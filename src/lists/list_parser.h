@@ -13,30 +13,6 @@ namespace parvel {
 class ListData;
 class ServerListModel;
 
-// Cuts a list file into lines without holding more than a block of it. A line ends at CR,
-// CR LF or LF alone; the last line needs no end. A view stays valid until the next call.
-class ListLineReader {
-public:
-    explicit ListLineReader(QIODevice& device) : device_(device) {}
-    bool next(QByteArrayView* line);
-    // True when reading stopped on an error rather than at the end of the file.
-    bool failed() const { return failed_; }
-
-private:
-    bool readMore();
-    qsizetype lineEnd(qsizetype from);
-
-    QIODevice& device_;
-    QByteArray buffer_;
-    qsizetype pos_ = 0;
-    bool end_ = false;
-    bool failed_ = false;
-    bool skipLf_ = false;    // a CR ended the last block; an LF opening the next belongs to it
-    qsizetype next_cr_ = -1; // where the next CR and LF lie (buffer size: none), or -1: unknown
-    qsizetype next_lf_ = -1;
-    qsizetype scanned_ = 0; // the buffer holds no line end before this
-};
-
 // Reads a list file a block of whole lines at a time, for passes that look at many lines at
 // once. A block ends just after a line end, or at the end of the file; an LF that completes a
 // CR LF cut by the block edge is dropped. A view stays valid until the next call.

@@ -142,4 +142,20 @@ void checkHighlighted(ServerListModel& list, const QItemSelectionModel* highligh
     list.announceChecks();
 }
 
+void toggleHighlighted(ServerListModel& list, const QItemSelectionModel* highlight) {
+    if (!highlight)
+        return;
+    const QItemSelection rows = highlight->selection();
+    bool allChecked = true;
+    for (const QItemSelectionRange& range : rows) {
+        for (int row = range.top(); row <= range.bottom() && allChecked; ++row)
+            allChecked = list.isChecked(row);
+    }
+    for (const QItemSelectionRange& range : rows) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            list.setCheckedSilently(row, !allChecked);
+    }
+    list.announceChecks();
+}
+
 } // namespace parvel

@@ -25,5 +25,7 @@ void Select_Between(ServerListModel& list, Dialogs& dialogs);
 void Select_ByString(ServerListModel& list, Dialogs& dialogs);
 // Shift-release: checks every highlighted row, unchecks none.
 void checkHighlighted(ServerListModel& list, const QItemSelectionModel* highlight);
+// Space: checks every highlighted row, or unchecks them all when every one is checked already.
+void toggleHighlighted(ServerListModel& list, const QItemSelectionModel* highlight);
 
 } // namespace parvel

@@ -15,6 +15,16 @@ QString fromView(QByteArrayView bytes) {
     return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
+// The first bytes of a UTF-8 text, ending before a character that would not fit whole.
+QByteArrayView utf8Start(QByteArrayView bytes, qsizetype most) {
+    if (bytes.size() <= most)
+        return bytes;
+    qsizetype end = most;
+    while (end > 0 && (uchar(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    return bytes.first(end);
+}
+
 } // namespace
 
 ServerListModel::ServerListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -32,7 +42,7 @@ QVariant ServerListModel::data(const QModelIndex& index, int role) const {
         return {};
     const int row = index.row();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return shownOnOneLine(index.column() == 0 ? mailNumber(row) : title(row));
+        return shownText(row, index.column());
     if (role == Qt::CheckStateRole && index.column() == 0)
         return isChecked(row) ? Qt::Checked : Qt::Unchecked;
     return {};
@@ -84,6 +94,16 @@ QString ServerListModel::mailNumber(int row) const {
 
 QString ServerListModel::title(int row) const {
     return fromView(data_.title(row));
+}
+
+QString ServerListModel::shownText(int row, int column) const {
+    const QByteArrayView whole = column == 0 ? data_.mail(row) : data_.title(row);
+    // A character takes at most four bytes: this start holds all a row shows.
+    const QByteArrayView start = utf8Start(whole, 4 * kRowTextLength);
+    const QString decoded = fromView(start);
+    if (start.size() < whole.size() && decoded.size() <= kRowTextLength)
+        return shownInRow(decoded) + kCutMark;
+    return shownInRow(decoded);
 }
 
 void ServerListModel::setCheckedSilently(int row, bool on) {

@@ -34,6 +34,9 @@ public:
     const ListData& items() const { return data_; }
     QString mailNumber(int row) const;
     QString title(int row) const;
+    // What a row shows of a cell (and its hover text), as shownInRow makes it; only the start
+    // of a huge text is decoded.
+    QString shownText(int row, int column) const;
 
     bool isChecked(int row) const { return checked_[size_t(row)]; }
     // Changes one mark and tells the views at once.

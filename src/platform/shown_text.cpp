@@ -34,4 +34,13 @@ QString shownOnOneLine(const QString& text) {
     return out;
 }
 
+QString shownInRow(const QString& text) {
+    if (text.size() <= kRowTextLength)
+        return shownOnOneLine(text);
+    qsizetype end = kRowTextLength;
+    if (text[end - 1].isHighSurrogate())
+        --end; // never half a character
+    return shownOnOneLine(text.first(end)) + kCutMark;
+}
+
 } // namespace parvel

@@ -8,6 +8,7 @@
 #include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/shown_text.h"
 #include "servers/request_log.h"
 #include "servers/screen_name_list.h"
 #include "servers/server_handle_list.h"
@@ -35,6 +36,17 @@ const QChar kMark(0x21B5);
 
 QString drawn(const QAbstractItemView* view, int row, int column = 0) {
     return view->model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+// A request log of one record naming name; the record as written.
+QString writeLogRecord(QFile& file, const QString& name) {
+    const QString record =
+        QStringLiteral("*** 01/04/2027&11:00&#room&mailbot&mysn&list_window&2&") + name +
+        QStringLiteral("\r\n");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(record.toUtf8());
+    file.close();
+    return record;
 }
 
 } // namespace
@@ -92,15 +104,9 @@ private Q_SLOTS:
             QCOMPARE(drawn(window.lstResults, 0, 1), shown);
             QCOMPARE(window.resultRows().title(0), text);
         } else if (where == QLatin1String("request log")) {
-            const QString path = home_.filePath(QStringLiteral("requests.log"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            const QString record = QStringLiteral("*** 01/04/2027&11:00&#room&mailbot&mysn&"
-                                                  "list_window&2&") +
-                                   text + QStringLiteral("\r\n");
-            file.write(record.toUtf8());
-            file.close();
-            RequestLog log(path, [] { return QStringLiteral("#room"); });
+            QFile file(home_.filePath(QStringLiteral("requests.log")));
+            const QString record = writeLogRecord(file, text);
+            RequestLog log(file.fileName(), [] { return QStringLiteral("#room"); });
             frmRequestLog window(log, RequestLogLook{}, nullptr);
             QCOMPARE(window.lstRequestLog->topLevelItemCount(), 1);
             QCOMPARE(window.lstRequestLog->topLevelItem(0)->text(7), shown);
@@ -178,6 +184,61 @@ private Q_SLOTS:
             QCOMPARE(drawn(box.view(), 0), prefix + shown);
             QCOMPARE(box.currentText(), prefix + text);
         }
+    }
+    // A title far longer than a row: the row shows its start and the cut mark, while what is
+    // searched, requested and stored stays the whole title.
+    void hugeTextCutInARow_data() {
+        QTest::addColumn<QString>("where");
+        for (const char* where : {"list view", "search results", "request log"})
+            QTest::newRow(where) << QString::fromLatin1(where);
+    }
+    void hugeTextCutInARow() {
+        QFETCH(QString, where);
+        QString text;
+        while (text.size() < 1000000)
+            text += QStringLiteral("Very Long \u00e9 Title ");
+        text += QStringLiteral("end");
+        const auto checkCut = [&text](const QString& shown) {
+            QCOMPARE(shown.size(), kRowTextLength + 1);
+            QCOMPARE(shown.back(), kCutMark);
+            QVERIFY(text.startsWith(shown.chopped(1)));
+        };
+        if (where == QLatin1String("request log")) {
+            QFile file(home_.filePath(QStringLiteral("requests.log")));
+            const QString record = writeLogRecord(file, text);
+            RequestLog log(file.fileName(), [] { return QStringLiteral("#room"); });
+            frmRequestLog window(log, RequestLogLook{}, nullptr);
+            QCOMPARE(window.lstRequestLog->topLevelItemCount(), 1);
+            checkCut(window.lstRequestLog->topLevelItem(0)->text(7));
+            window.cmdDelete->click();
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(file.readAll()), record);
+            return;
+        }
+        ServerListModel list;
+        ListData data;
+        data.append(QByteArrayLiteral("0001"), text.toUtf8());
+        data.append(QByteArrayLiteral("0002"), QByteArrayLiteral("Short"));
+        list.replaceAll(std::move(data));
+        if (where == QLatin1String("list view")) {
+            ServerListView view;
+            view.setModel(&list);
+            checkCut(drawn(&view, 0, 1));
+            checkCut(view.model()->index(0, 1).data(Qt::ToolTipRole).toString());
+            QCOMPARE(drawn(&view, 1, 1), QStringLiteral("Short"));
+            QCOMPARE(list.title(0), text);
+            return;
+        }
+        ScriptedDialogs dialogs;
+        bool sent = false;
+        ResultsSetup setup;
+        setup.findsPath = home_.filePath(QStringLiteral("finds.txt"));
+        frmResults window(list, dialogs, setup, sent, nullptr);
+        window.cmbSearch->setEditText(text.right(12)); // found only at the end of the title
+        window.Search();
+        QCOMPARE(window.resultRows().size(), 1);
+        checkCut(drawn(window.lstResults, 0, 1));
+        QCOMPARE(window.resultRows().title(0), text);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "app/irc_wiring.h"
 #include "app/options_pages.h"
 #include "app/settings_apply.h"
+#include "lists/ui/list_panel.h"
+#include "lists/ui/server_list_view.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
@@ -13,12 +15,14 @@
 #include "servers/request_log.h"
 #include "servers/ui/frm_request_log.h"
 #include "servers/ui/screen_names.h"
+#include "session/options.h"
 #include "support/running_app.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +118,28 @@ private Q_SLOTS:
         QCOMPARE(Read_Setting(QStringLiteral("nicks"), QStringLiteral("preferred"), QString()),
                  QStringLiteral("during"));
         QTRY_VERIFY_WITH_TIMEOUT((received += peer->readAll()).contains("PRIVMSG #room :"), 5000);
+    }
+
+    // The server list's column widths come from parvel.ini in twips and go back there when the
+    // window closes, as the user left them.
+    void serverListColumnsRoundTrip() {
+        const QString section = QStringLiteral("list window");
+        const QString ini = file("parvel.ini");
+        Write_Setting(QStringLiteral("version_update"), QStringLiteral("v0.5.95"), "1", ini);
+        Write_Setting(section, QStringLiteral("column1"), QStringLiteral("1800"), ini);
+        Write_Setting(section, QStringLiteral("column2"), QStringLiteral("4500"), ini);
+        ScriptedDialogs dialogs;
+        NoWindowReader reader;
+        RecordingSoundOutput sound;
+        Assembly app(folder(), dialogs, reader, sound);
+        app.runtime().options().setFlag(OptionField::CheckForUpdates, false);
+        QHeaderView* columns = app.lists().lstServerList->header();
+        QCOMPARE(columns->sectionSize(0), 1800 / 15);
+        columns->resizeSection(0, 90);
+        app.window().close();
+        QCOMPARE(Read_Setting(section, QStringLiteral("column1"), QString()),
+                 QStringLiteral("1350"));
+        QVERIFY(Read_Setting(section, QStringLiteral("column2"), QString()).toInt() > 0);
     }
 
     // "Show Log" opens the modal window without a loop of its own; a request made meanwhile

@@ -111,6 +111,21 @@ private Q_SLOTS:
         QCOMPARE(marksOf(f.list), QStringLiteral("......"));
         QTest::keyClick(f.window->lstResults, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(marksOf(f.window->resultRows()), QStringLiteral("..."));
+        // Space ticks the highlighted results, and again clears them.
+        QItemSelectionModel* highlight = f.window->lstResults->selectionModel();
+        const ServerListModel& results = f.window->resultRows();
+        highlight->clearSelection();
+        highlight->select(results.index(1, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        highlight->select(results.index(2, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(f.window->lstResults, Qt::Key_Space);
+        QCOMPARE(marksOf(results), QStringLiteral(".xx"));
+        QCOMPARE(results.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Mail Title [2/3]"));
+        QTest::keyClick(f.window->lstResults, Qt::Key_Space);
+        QCOMPARE(marksOf(results), QStringLiteral("..."));
+        QCOMPARE(marksOf(f.list), QStringLiteral("......"));
     }
 
     void toListAndReturn_data() {

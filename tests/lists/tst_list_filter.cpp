@@ -1,6 +1,7 @@
 #include "lists/list_filter.h"
 #include "lists/list_parser.h"
 #include "lists/server_list_model.h"
+#include "support/failing_writes.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,34 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, FilterResult::Outcome::ReadFailed);
         QCOMPARE(list.listFilePath(), folderAsFile);
         QCOMPARE(itemsOf(list), (QStringList{"1|a", "2|b"}));
+        QVERIFY(list.isChecked(1));
+        QCOMPARE(replaced.size(), 0);
+        QCOMPARE(QDir(home.filePath(QStringLiteral("temp"))).entryList(QDir::Files), QStringList());
+    }
+
+    // The kept lines go straight into the new file; when they cannot all be written, the
+    // list stays as it was and no part of the file is left behind.
+    void unwritableOutputLeavesTheList() {
+        QTemporaryDir home;
+        ServerListModel list;
+        QByteArray bytes;
+        for (int i = 1; i <= 2000; ++i)
+            bytes += QByteArray::number(i) + " a title long enough to pass the limit\r\n";
+        const QString in = writeFile(home.filePath(QStringLiteral("list.txt")), bytes);
+        Load_ListFile(in, list, nullptr);
+        list.setListFilePath(in);
+        list.setChecked(1, true);
+        QSignalSpy replaced(&list, &QAbstractItemModel::modelReset);
+        FilterResult r;
+        {
+            parvel::test::FileSizeLimit limit(4096);
+            if (!limit.active())
+                QSKIP("no file size limit here");
+            r = Filter_ListFile(list, QStringLiteral("nothing matches this"), home.path());
+        }
+        QCOMPARE(r.outcome, FilterResult::Outcome::WriteFailed);
+        QCOMPARE(list.listFilePath(), in);
+        QCOMPARE(list.size(), 2000);
         QVERIFY(list.isChecked(1));
         QCOMPARE(replaced.size(), 0);
         QCOMPARE(QDir(home.filePath(QStringLiteral("temp"))).entryList(QDir::Files), QStringList());

@@ -1,4 +1,5 @@
 #include "app/request_target_binding.h"
+#include "lists/find_results.h"
 #include "lists/server_list_model.h"
 #include "lists/ui/list_panel.h"
 #include "lists/ui/server_list_view.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,7 +33,8 @@ struct Fixture {
     int findCalls = 0;
     QString hover;
     QString storedFilter = QStringLiteral("old, terms");
-    QStringList sent; // each request's handle, screen name and mails
+    QStringList sent;  // each request's handle, screen name and mails
+    QStringList names; // each request's name, as its log record gets it
     RequestTarget target;
     Options options; // the delay and the deselect option
     ListPanel panel;
@@ -44,6 +48,7 @@ struct Fixture {
         QObject::connect(
             &panel.requestQueue(), &RequestQueue::requested, [this](const ServerRequest& r) {
                 sent << r.handle + QLatin1Char(' ') + r.screenName + QLatin1Char(' ') + r.mails;
+                names << r.name;
             });
         page.resize(800, 400);
         toolPage->setGeometry(0, 0, 250, 400);
@@ -93,6 +98,37 @@ struct Fixture {
     QPoint rowCenter(int row) const {
         return panel.lstServerList->visualRect(panel.lstServerList->model()->index(row, 1))
             .center();
+    }
+    // Middle of a row's check box, where the style draws it.
+    QPoint boxCenter(int row) const {
+        const ServerListView* view = panel.lstServerList;
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(view->model()->index(row, 0));
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = view->model()->index(row, 0).data().toString();
+        return view->style()
+            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view)
+            .center();
+    }
+    QString marks() {
+        QString out;
+        for (int i = 0; i < panel.serverList().size(); ++i)
+            out += panel.serverList().isChecked(i) ? QLatin1Char('x') : QLatin1Char('.');
+        return out;
+    }
+    // Checks the rows marked x, highlights the rows marked h (a row may be both: X).
+    void mark(const QString& pattern) {
+        QItemSelectionModel* highlight = panel.lstServerList->selectionModel();
+        highlight->clear();
+        for (int i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern[i];
+            panel.serverList().setChecked(i, c == QLatin1Char('x') || c == QLatin1Char('X'));
+            if (c == QLatin1Char('h') || c == QLatin1Char('X'))
+                highlight->setCurrentIndex(panel.serverList().index(i, 1),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
     }
 };
 
@@ -220,6 +256,127 @@ private Q_SLOTS:
         QTest::keyClick(f.panel.lstServerList, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(f.findCalls, finds);
+    }
+
+    void boxClicksCheckAndCount() {
+        Fixture f;
+        f.load("1 a\r\n2 b\r\n3 c\r\n");
+        QWidget* viewport = f.panel.lstServerList->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, f.boxCenter(1));
+        QCOMPARE(f.marks(), QStringLiteral(".x."));
+        QCOMPARE(f.caption(), QStringLiteral("Mail Title [1/3]"));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, f.boxCenter(2));
+        QCOMPARE(f.caption(), QStringLiteral("Mail Title [2/3]"));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, f.boxCenter(1));
+        QCOMPARE(f.marks(), QStringLiteral("..x"));
+        QCOMPARE(f.caption(), QStringLiteral("Mail Title [1/3]"));
+        // A click on the title only highlights.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, f.rowCenter(0));
+        QCOMPARE(f.marks(), QStringLiteral("..x"));
+        QVERIFY(f.panel.lstServerList->selectionModel()->isRowSelected(0));
+    }
+
+    void spaceTicksHighlightedRows_data() {
+        QTest::addColumn<QString>("before"); // x checked, h highlighted, X both
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("none checked: all checked") << ".hhh." << 0 << ".xxx."
+                                                   << "Mail Title [3/5]";
+        QTest::newRow("all checked: all cleared") << "xXXX." << 0 << "x...."
+                                                  << "Mail Title [1/5]";
+        QTest::newRow("some checked: all checked") << ".hXh." << 0 << ".xxx."
+                                                   << "Mail Title [3/5]";
+        QTest::newRow("one row") << "..h.." << 0 << "..x.."
+                                 << "Mail Title [1/5]";
+        QTest::newRow("rows apart") << "h.h.X" << 0 << "x.x.x"
+                                    << "Mail Title [3/5]";
+        QTest::newRow("nothing highlighted") << "x...." << 0 << "x...."
+                                             << "Mail Title [1/5]";
+        QTest::newRow("ctrl+space leaves the boxes")
+            << ".hhh." << int(Qt::ControlModifier) << "....."
+            << "Mail Title [0/5]";
+    }
+    void spaceTicksHighlightedRows() {
+        QFETCH(QString, before);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        QFETCH(QString, caption);
+        Fixture f;
+        f.load("1 a\r\n2 b\r\n3 c\r\n4 d\r\n5 e\r\n");
+        f.mark(before);
+        f.panel.lstServerList->setFocus();
+        QTest::keyClick(f.panel.lstServerList, Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.marks(), after);
+        QCOMPARE(f.caption(), caption);
+    }
+
+    void selectMenuActsOnTheList() {
+        Fixture f;
+        f.load("1 a\r\n2 b\r\n3 c\r\n4 d\r\n5 e\r\n");
+        QWidget* viewport = f.panel.lstServerList->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, f.boxCenter(0));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, f.boxCenter(3));
+        f.panel.cmdSelect->click();
+        QVERIFY(f.panel.mnuSelect->isVisible());
+        f.panel.mnuSelectBetween->trigger();
+        f.panel.mnuSelect->hide();
+        QCOMPARE(f.marks(), QStringLiteral("xxxx."));
+        QCOMPARE(f.caption(), QStringLiteral("Mail Title [4/5]"));
+        f.dialogs.promptAnswers.enqueue(QStringLiteral("E"));
+        f.panel.mnuSelectString->trigger();
+        QCOMPARE(f.marks(), QStringLiteral("xxxxx"));
+        f.panel.mnuSelectNone->trigger();
+        QCOMPARE(f.marks(), QStringLiteral("....."));
+        QCOMPARE(f.caption(), QStringLiteral("Mail Title [0/5]"));
+    }
+
+    // A list of one line far longer than any row: the row shows the start of the title and is
+    // drawn, while the search, the filter, the request and its log record get all of it.
+    void hugeTitleIsDrawnCut() {
+        Fixture f;
+        QByteArray title;
+        while (title.size() < 4 * 1024 * 1024)
+            title += "Long Title \xc3\xa9 ";
+        title += "tailword";
+        f.load("7 " + title + "\r\n8 short\r\n");
+        ServerListModel& list = f.panel.serverList();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.title(0).toUtf8(), title);
+        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+            const QString shown = list.index(0, 1).data(role).toString();
+            QVERIFY(shown.size() < 10000);
+            QVERIFY(shown.size() > 100);
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+            QVERIFY(title.startsWith(shown.chopped(1).toUtf8()));
+            QCOMPARE(list.index(1, 1).data(role).toString(), QStringLiteral("short"));
+        }
+        // Drawn: the row holds more than the list's background.
+        const QRect row = f.panel.lstServerList->visualRect(list.index(0, 1));
+        QVERIFY(row.height() > 0);
+        const QImage image = f.panel.lstServerList->viewport()->grab(row).toImage();
+        const QRgb base = f.panel.lstServerList->palette().color(QPalette::Base).rgb();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixel(x, y) != base;
+        QVERIFY(inked > 20);
+
+        FindResults found;
+        found.search(list, QStringLiteral("TAILWORD"));
+        QCOMPARE(found.matches(), std::vector<int>{0});
+        f.panel.txtListServer->setText(QStringLiteral("bot"));
+        f.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
+        list.setChecked(0, true);
+        f.panel.cmdRequest->click();
+        QTRY_COMPARE(f.sent, QStringList{"bot sn 7"});
+        QCOMPARE(f.names.value(0).toUtf8(), title);
+        f.dialogs.promptAnswers.enqueue(QStringLiteral("tailword"));
+        QSignalSpy filtered(&f.panel, &ListPanel::workEnded);
+        f.panel.Filter();
+        QVERIFY(filtered.wait());
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.title(0), QStringLiteral("short"));
     }
 
     void shiftReleaseChecksHighlighted_data() {

@@ -139,6 +139,8 @@ void frmResults::connectControls() {
     ServerListModel& rows = results_.rows();
     connect(lstResults, &ServerListView::shiftReleased, this,
             [this, &rows] { checkHighlighted(rows, lstResults->selectionModel()); });
+    connect(lstResults, &ServerListView::spacePressed, this,
+            [this, &rows] { toggleHighlighted(rows, lstResults->selectionModel()); });
     connect(lstResults, &ServerListView::controlKey, this, [this, &rows](int code) {
         switch (code) {
         case 1:

@@ -150,6 +150,8 @@ void ListPanel::connectControls() {
     connect(lstServerList, &ServerListView::controlKey, this, &ListPanel::onControlKey);
     connect(lstServerList, &ServerListView::shiftReleased, this,
             [this] { checkHighlighted(*model_, lstServerList->selectionModel()); });
+    connect(lstServerList, &ServerListView::spacePressed, this,
+            [this] { toggleHighlighted(*model_, lstServerList->selectionModel()); });
     connect(lstServerList, &QAbstractItemView::clicked, this,
             [this] { Refresh_ListCounter(*model_); });
     connect(lstServerList, &ServerListView::hovered, this, [this] {

@@ -1,49 +1,78 @@
 #include "lists/ui/server_list_view.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace parvel {
 
-ServerListView::ServerListView(QWidget* parent) : QTreeView(parent) {
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setItemsExpandable(false);
-    setAllColumnsShowFocus(true);
+ServerListView::ServerListView(QWidget* parent) : QTableView(parent) {
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list, as it leaves every other control.
+    setTabKeyNavigation(false);
+    setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->setMouseTracking(true);
-    header()->setStretchLastSection(true);
+
+    // Every row is as high as the others, so no row is ever measured.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    fitRowHeight();
+
+    // Captions as in a report list: on the left, not clickable (a click would pick a column).
+    QHeaderView* captions = horizontalHeader();
+    captions->setSectionResizeMode(QHeaderView::Interactive);
+    captions->setStretchLastSection(true);
+    captions->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    captions->setHighlightSections(false);
+    captions->setSectionsClickable(false);
+    captions->setSectionsMovable(false);
 }
 
-void ServerListView::setModel(QAbstractItemModel* model) {
-    QTreeView::setModel(model);
-    // The title caption counts checks and changes with every tick of a box. The tree answers a
-    // header change by laying out every row again, which costs milliseconds at a million rows;
-    // the header itself still repaints the caption through its own connection.
-    if (model)
-        disconnect(model, &QAbstractItemModel::headerDataChanged, this, nullptr);
+void ServerListView::fitRowHeight() {
+    // What the item delegate asks for a row with a box and a line of text.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+    option.text = QStringLiteral("Mg");
+    const int height =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    verticalHeader()->setDefaultSectionSize(qMax(height, 1));
 }
 
-void ServerListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                 const QList<int>& roles) {
-    // Rows of a flat list with uniform heights keep their size when their marks change, so a
-    // change needs a repaint at most, and none when it lies outside the rows in sight. The
-    // tree's own handling looks each changed row up from the last one it saw, which is slow
-    // at a million rows; for one row in sight (a click) it is cheap and repaints just that row.
-    const QModelIndex first = indexAt(QPoint(0, 0));
-    if (!first.isValid())
-        return;
-    const QModelIndex last = indexAt(QPoint(0, viewport()->height() - 1));
-    const int lastRow = last.isValid() ? last.row() : model()->rowCount() - 1;
-    if (bottomRight.row() < first.row() || topLeft.row() > lastRow)
-        return;
-    if (topLeft.row() == bottomRight.row())
-        QTreeView::dataChanged(topLeft, bottomRight, roles);
-    else
-        viewport()->update();
+void ServerListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowHeight();
+}
+
+QModelIndex ServerListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    // A list of rows: Home and End go to the first and last row, Left and Right scroll.
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    switch (cursorAction) {
+    case MoveHome:
+        return model() ? model()->index(0, column) : QModelIndex();
+    case MoveEnd:
+        return model() ? model()->index(model()->rowCount() - 1, column) : QModelIndex();
+    case MoveLeft:
+    case MoveRight:
+        horizontalScrollBar()->triggerAction(cursorAction == MoveLeft
+                                                 ? QAbstractSlider::SliderSingleStepSub
+                                                 : QAbstractSlider::SliderSingleStepAdd);
+        return current;
+    default:
+        return QTableView::moveCursor(cursorAction, modifiers);
+    }
 }
 
 void ServerListView::keyPressEvent(QKeyEvent* event) {
@@ -58,16 +87,22 @@ void ServerListView::keyPressEvent(QKeyEvent* event) {
             }
         }
     }
-    QTreeView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Space &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Q_EMIT spacePressed();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ServerListView::mousePressEvent(QMouseEvent* event) {
     left_button_ = event->button() == Qt::LeftButton;
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void ServerListView::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     const auto mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ShiftModifier)
@@ -76,12 +111,12 @@ void ServerListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void ServerListView::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT hovered();
-    QTreeView::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
 }
 
 void ServerListView::mouseDoubleClickEvent(QMouseEvent* event) {
     left_button_ = event->button() == Qt::LeftButton;
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     Q_EMIT rowDoubleClicked();
 }
 

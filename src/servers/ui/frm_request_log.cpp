@@ -35,7 +35,7 @@ void addRequestLogRows(const RequestLogLines& lines, QTreeWidget* list) {
         // The rows only show the records; deleting writes back the lines themselves.
         QStringList shown;
         for (const QString& field : *l.row)
-            shown << shownOnOneLine(field);
+            shown << shownInRow(field);
         auto* item = new QTreeWidgetItem(shown);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
