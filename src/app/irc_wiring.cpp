@@ -107,4 +107,13 @@ void IrcWiring::openUrl(const IrcUrl& url) {
         connectPage_->cmdConnect_Click();
 }
 
+void IrcWiring::joinRoom(const QString& room) {
+    if (room.isEmpty() || room.compare(session.currentRoom(), Qt::CaseInsensitive) == 0)
+        return;
+    if (session.isRegistered())
+        session.Send_Line(QStringLiteral("JOIN ") + room + QStringLiteral("\r\n"));
+    else
+        joinOnRegister_ = room;
+}
+
 } // namespace parvel
