@@ -73,6 +73,12 @@ void IrcWiring::wireInput(Dialogs& dialogs) {
         w_.txtStatus->directWrite(text, color);
     };
     userCommands_->quitWithReason = [this](const QString& reason) { connectPage_->Quit(reason); };
+    userCommands_->whoNames = [this] {
+        QStringList names;
+        for (int row = 0; row < who.rowCount(); ++row)
+            names << who.data(who.index(row), Qt::DisplayRole).toString();
+        return names;
+    };
 
     channelList_ = std::make_unique<ChannelList>(w_.lstChannels, w_.channels, session, dialogs);
     channelList_->focusTarget = w_.cmbSend;
