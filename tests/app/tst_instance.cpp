@@ -316,8 +316,13 @@ private Q_SLOTS:
         }
         QVERIFY(QFileInfo(home.filePath(QStringLiteral("parvel.link"))).exists());
         Program first(home.path());
-        QVERIFY(catchesTerminationSignals(first.process));
-        QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
+        // The files of the killed copy are all there: only its lock tells that this one runs.
+        const auto lockHolder = [&home] {
+            QFile lock(home.filePath(QStringLiteral("parvel.lock")));
+            return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), QByteArray::number(first.process.processId()),
+                                  10000);
         Program second(home.path());
         QVERIFY(endsNormally(second.process));
         QVERIFY(!second.errors().contains(QLatin1String("message:")));

@@ -95,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(p.after(Qt::Key_Tab), QStringLiteral("peer: hi and peach |"));
         QTest::keyClick(p.input(), Qt::Key_Return);
         const QString got = peer.waitFor(QStringLiteral("^:getter!\\S+ PRIVMSG #room :"));
-        QVERIFY2(got.endsWith(QLatin1String(" PRIVMSG #room :peer: hi and peach")), qPrintable(got));
+        QVERIFY2(got.endsWith(QLatin1String(" PRIVMSG #room :peer: hi and peach")),
+                 qPrintable(got));
     }
 
     // The tab keys work wherever the focus is in the window, round the strip.
@@ -108,8 +109,8 @@ private Q_SLOTS:
         const int ctrl = Qt::ControlModifier;
         const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
         QTest::newRow("Ctrl+Tab in the input box") << "input" << int(Qt::Key_Tab) << ctrl << 0 << 1;
-        QTest::newRow("Ctrl+Tab from Help to Status") << "input" << int(Qt::Key_Tab) << ctrl << 4
-                                                      << 0;
+        QTest::newRow("Ctrl+Tab from Help to Status")
+            << "input" << int(Qt::Key_Tab) << ctrl << 4 << 0;
         QTest::newRow("Ctrl+Shift+Tab") << "input" << int(Qt::Key_Backtab) << ctrlShift << 2 << 1;
         QTest::newRow("Ctrl+Shift+Tab from Status to Help")
             << "input" << int(Qt::Key_Backtab) << ctrlShift << 0 << 4;
@@ -117,8 +118,7 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+PgUp") << "input" << int(Qt::Key_PageUp) << ctrl << 3 << 2;
         QTest::newRow("Ctrl+Tab in the room") << "room" << int(Qt::Key_Tab) << ctrl << 1 << 2;
         QTest::newRow("Ctrl+PgUp in the list") << "list" << int(Qt::Key_PageUp) << ctrl << 2 << 1;
-        QTest::newRow("Ctrl+PgDn in the list") << "list" << int(Qt::Key_PageDown) << ctrl << 2
-                                               << 3;
+        QTest::newRow("Ctrl+PgDn in the list") << "list" << int(Qt::Key_PageDown) << ctrl << 2 << 3;
         QTest::newRow("F1 in the input box") << "input" << int(Qt::Key_F1) << 0 << 0 << 4;
         QTest::newRow("F1 in the list") << "list" << int(Qt::Key_F1) << 0 << 2 << 4;
     }
