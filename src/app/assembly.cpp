@@ -2,6 +2,7 @@
 
 #include "app/help_view.h"
 #include "app/irc_wiring.h"
+#include "app/main_keys.h"
 #include "app/main_layout.h"
 #include "app/options_pages.h"
 #include "app/pass_status.h"
@@ -68,6 +69,7 @@ Assembly::Assembly(const QString& folder, Dialogs& dialogs, const WindowReader& 
     wireServers(dialogs, sound);
     wireRuns();
     wireUpdater(dialogs);
+    installMainKeys(window_, *lists_);
     QObject::connect(window_.cmdManualRequest, &QPushButton::clicked, &window_,
                      [this, &dialogs] { cmdManualRequest_Click(dialogs); });
 }

@@ -36,6 +36,13 @@ std::optional<IrcUrl> parseIrcUrl(const QString& text, QString* why) {
     if (channel.contains(QLatin1Char(' ')) || channel.contains(QLatin1Char(',')) ||
         channel.contains(QLatin1Char('/')))
         return fail(QStringLiteral("the channel name holds a character a channel cannot have."));
+    // Decoded, %0D%0A would end the NICK or JOIN line and start one of the link's own.
+    for (const QString& part : {out.nick, channel}) {
+        for (const QChar ch : part) {
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+                return fail(QStringLiteral("it holds a line break or another control character."));
+        }
+    }
     out.channel = channel == QLatin1String("#") ? QString() : channel;
     return out;
 }

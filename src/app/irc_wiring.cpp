@@ -74,6 +74,12 @@ void IrcWiring::wireInput(Dialogs& dialogs) {
         w_.txtStatus->directWrite(text, color);
     };
     userCommands_->quitWithReason = [this](const QString& reason) { connectPage_->Quit(reason); };
+    userCommands_->whoNames = [this] {
+        QStringList names;
+        for (int row = 0; row < who.rowCount(); ++row)
+            names << who.data(who.index(row), Qt::DisplayRole).toString();
+        return names;
+    };
 
     channelList_ = std::make_unique<ChannelList>(w_.lstChannels, lists.channels, session, dialogs);
     channelList_->focusTarget = w_.cmbSend;
@@ -106,6 +112,15 @@ void IrcWiring::openUrl(const IrcUrl& url) {
     joinOnRegister_ = url.channel;
     if (!connectPage_->offersDisconnect())
         connectPage_->cmdConnect_Click();
+}
+
+void IrcWiring::joinRoom(const QString& room) {
+    if (room.isEmpty() || room.compare(session.currentRoom(), Qt::CaseInsensitive) == 0)
+        return;
+    if (session.isRegistered())
+        session.Send_Line(QStringLiteral("JOIN ") + room + QStringLiteral("\r\n"));
+    else
+        joinOnRegister_ = room;
 }
 
 } // namespace parvel

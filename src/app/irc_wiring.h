@@ -63,6 +63,8 @@ public:
     // Puts an irc:// address into the Connect page, connects, and joins its channel once
     // registered.
     void openUrl(const IrcUrl& url);
+    // Joins room (nothing when empty or already in it) now when registered, else once we are.
+    void joinRoom(const QString& room);
 
 private:
     void wireInput(Dialogs& dialogs);

@@ -3,7 +3,9 @@
 #include "app/desktop_identity.h"
 #include "app/irc_url.h"
 #include "app/irc_wiring.h"
+#include "app/link_hand_over.h"
 #include "platform/console_dialogs.h"
+#include "platform/instance_link.h"
 #include "platform/instance_lock.h"
 #include "platform/program_folder.h"
 #include "platform/program_name.h"
@@ -108,7 +110,23 @@ int main(int argc, char* argv[]) {
     case parvel::InstanceLock::Outcome::Taken:
         break;
     case parvel::InstanceLock::Outcome::HeldElsewhere:
-        // Turned away before anything is built, so no file of the running copy is touched.
+        // Turned away before anything is built, so no file of the running copy is touched:
+        // the address goes to the copy that runs, which comes to the front.
+        if (!line.address.isEmpty()) {
+            if (!parvel::parseIrcUrl(line.address, &why)) {
+                dialogs->message(why, parvel::programName(), parvel::Dialogs::Icon::Exclamation);
+                return kCannotStart;
+            }
+            if (parvel::handOverMessage(line.address).size() > parvel::kHandOverLimit) {
+                dialogs->message(QStringLiteral("The address is too long to hand to the Parvel "
+                                                "that runs."),
+                                 parvel::programName(), parvel::Dialogs::Icon::Exclamation);
+                return kCannotStart;
+            }
+        }
+        if (parvel::handOverToRunningCopy(folder, line.address))
+            return 0;
+        // A copy that does not answer (busy, or started before it could) is only named.
         dialogs->message(QStringLiteral("Parvel is already running."), parvel::programName(),
                          parvel::Dialogs::Icon::Exclamation);
         return 0;
@@ -118,6 +136,10 @@ int main(int argc, char* argv[]) {
                          parvel::programName(), parvel::Dialogs::Icon::Critical);
         return kCannotStart;
     }
+    // Second starts hand their addresses over from now on; they wait until the window is up.
+    parvel::InstanceListener listener;
+    if (!listener.listen(folder, &why))
+        tell(QStringLiteral("a second start cannot hand its address over: %1").arg(why));
     // From here until the window is built, a signal that the start does not answer at once
     // ends it where it stands (a list file on a disk that stopped answering).
     signals.beginStartup(lock.path());
@@ -135,6 +157,8 @@ int main(int argc, char* argv[]) {
 
     QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
                      &QWidget::close);
+    auto* handOver = new parvel::LinkHandOver(window, *irc, *dialogs);
+    listener.setOnHandOver([handOver](const QString& address) { handOver->handle(address); });
     window.show();
     if (signals.received())
         QTimer::singleShot(0, &window, &QWidget::close);

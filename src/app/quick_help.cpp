@@ -100,6 +100,31 @@ const QuickHelp kQuickHelp[] = {
 };
 // clang-format on
 
+struct KeyHelp {
+    const char* place; // nullptr: the same place as the row before
+    const char* keys;  // one key, or several with one meaning, ", " between them
+    const char* what;
+};
+
+// clang-format off
+const KeyHelp kKeys[] = {
+    {"Anywhere in the window", "Ctrl+Tab, Ctrl+PgDn", "next tab"},
+    {nullptr, "Ctrl+Shift+Tab, Ctrl+PgUp", "tab before"},
+    {nullptr, "F1", "this Help tab"},
+    {nullptr, "Ctrl+L", "load a list from a file"},
+    {"In the input box", "Enter", "send"},
+    {nullptr, "Up, Down", "older, newer line sent"},
+    {nullptr, "Tab", "complete the nick (again: the next)"},
+    {"In the list", "Space", "check or uncheck the selected rows"},
+    {nullptr, "Esc", "stop requesting"},
+    {nullptr, "Ctrl+F", "Find"},
+    {nullptr, "Ctrl+B", "Select Between"},
+    {nullptr, "Ctrl+N", "Select None"},
+    {nullptr, "Ctrl+S", "Select By String"},
+    {nullptr, "Ctrl+A", "highlight every row"},
+};
+// clang-format on
+
 bool names(const QuickHelp& entry, const QString& control) {
     for (const char* name : entry.controls) {
         if (name && control == QLatin1String(name))
@@ -121,6 +146,24 @@ QString quickHelpFor(const QString& control) {
                QString::fromLatin1(entry.text);
     }
     return {};
+}
+
+QString keysQuickHelp() {
+    QString out = QStringLiteral("Keys");
+    for (const KeyHelp& k : kKeys) {
+        if (k.place)
+            out += QStringLiteral("\n\n") + QString::fromLatin1(k.place);
+        out += QLatin1Char('\n') + QString::fromLatin1(k.keys) + QStringLiteral(" : ") +
+               QString::fromLatin1(k.what);
+    }
+    return out;
+}
+
+QStringList quickHelpKeys() {
+    QStringList out;
+    for (const KeyHelp& k : kKeys)
+        out << QString::fromLatin1(k.keys).split(QStringLiteral(", "));
+    return out;
 }
 
 bool clearsQuickHelp(const QString& control) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace parvel {
 
@@ -10,5 +11,10 @@ QString quickHelpFor(const QString& control);
 
 // The menu column and its entries empty the quick-help box.
 bool clearsQuickHelp(const QString& control);
+
+// Every key of the program, place by place, for the Help tab's panel.
+QString keysQuickHelp();
+// The keys that text names, each as written there ("Ctrl+Tab").
+QStringList quickHelpKeys();
 
 } // namespace parvel

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "support/fake_irc.h"
+#include "support/irc_fixture.h"
 
 namespace {
 
@@ -116,11 +118,11 @@ private Q_SLOTS:
         QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
         QVERIFY(pastTheReset(first.process, home.path()));
 
+        // Without an address the second start only brings the running copy forward.
         const auto before = snapshot(home.path());
         Program second(home.path());
-        QVERIFY(second.process.waitForFinished(10000));
-        QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
-        QVERIFY(second.errors().contains(QLatin1String("message: Parvel is already running.")));
+        QVERIFY(endsNormally(second.process));
+        QVERIFY(!second.errors().contains(QLatin1String("message:")));
         QCOMPARE(snapshot(home.path()), before);
         QCOMPARE(first.process.state(), QProcess::Running);
 
@@ -164,6 +166,8 @@ private Q_SLOTS:
             first = std::make_unique<Program>(home.path());
             QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
             QVERIFY(pastTheReset(first->process, home.path()));
+            // A running copy that does not answer the hand-over: the second names it in a box.
+            ::kill(pid_t(first->process.processId()), SIGSTOP);
         }
         const auto before = snapshot(home.path());
         Program waiting(home.path(), Boxes::Real);
@@ -172,6 +176,7 @@ private Q_SLOTS:
         ::kill(pid_t(waiting.process.processId()), signalNumber);
         QVERIFY(endsNormally(waiting.process));
         if (secondCopy) {
+            ::kill(pid_t(first->process.processId()), SIGCONT);
             // Turned away: it held no lock and touched nothing of the running copy.
             QCOMPARE(snapshot(home.path()), before);
             QCOMPARE(first->process.state(), QProcess::Running);
@@ -261,6 +266,101 @@ private Q_SLOTS:
         QVERIFY(p.process.waitForFinished(10000));
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("parvel.lock"))));
         QVERIFY(QFileInfo(home.filePath(QStringLiteral("sns.ini"))).exists());
+    }
+
+    // A link opened while Parvel runs goes to the running copy, which connects to it; the
+    // second start ends at once, touching no file.
+    void linkGoesToTheRunningCopy() {
+        parvel::test::NgircdServer server;
+        if (!parvel::test::startOrSkip(server))
+            return;
+        parvel::test::IrcPeer peer;
+        QVERIFY(peer.connectAndRegister(server.port(), QStringLiteral("peer")));
+        peer.send(QStringLiteral("JOIN #room"));
+        QVERIFY(!peer.waitFor(QStringLiteral(" 366 peer #room ")).isEmpty());
+
+        QTemporaryDir home;
+        Program first(home.path());
+        QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
+        QVERIFY(pastTheReset(first.process, home.path()));
+        const auto before = snapshot(home.path());
+        Program second(home.path(), Boxes::Console,
+                       {QStringLiteral("irc://linked@127.0.0.1:%1/%23room").arg(server.port())});
+        QVERIFY(endsNormally(second.process));
+        QVERIFY(!second.errors().contains(QLatin1String("message:")));
+        QCOMPARE(snapshot(home.path()), before);
+        QVERIFY(!peer.waitFor(QStringLiteral("^:linked!\\S+ JOIN :?#room$"), 20000).isEmpty());
+        QCOMPARE(first.process.state(), QProcess::Running);
+
+        // Connected now: a link elsewhere asks first, and the console's No keeps the link.
+        Program third(home.path(), Boxes::Console,
+                      {QStringLiteral("irc://other@127.0.0.2:%1/").arg(server.port())});
+        QVERIFY(endsNormally(third.process));
+        peer.send(QStringLiteral("PRIVMSG #room :still there?"));
+        ::kill(pid_t(first.process.processId()), SIGTERM);
+        QVERIFY(endsNormally(first.process));
+        QVERIFY(first.errors().contains(QLatin1String("question: Parvel is connected to")));
+        QVERIFY(!peer.waitFor(QStringLiteral("^:linked!\\S+ QUIT")).isEmpty());
+        QVERIFY(!peer.lines().join(QLatin1Char('\n')).contains(QLatin1String(":other!")));
+    }
+
+    // A copy that was killed leaves its socket behind; the next copy to run listens there.
+    void linkLeftByAKilledCopyIsTakenOver() {
+        QTemporaryDir home;
+        {
+            Program killed(home.path());
+            QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
+            QVERIFY(pastTheReset(killed.process, home.path()));
+            killed.process.kill();
+            QVERIFY(killed.process.waitForFinished(5000));
+        }
+        QVERIFY(QFileInfo(home.filePath(QStringLiteral("parvel.link"))).exists());
+        Program first(home.path());
+        // The files of the killed copy are all there: only its lock tells that this one runs.
+        const auto lockHolder = [&home] {
+            QFile lock(home.filePath(QStringLiteral("parvel.lock")));
+            return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), QByteArray::number(first.process.processId()),
+                                  10000);
+        Program second(home.path());
+        QVERIFY(endsNormally(second.process));
+        QVERIFY(!second.errors().contains(QLatin1String("message:")));
+        ::kill(pid_t(first.process.processId()), SIGTERM);
+        QVERIFY(endsNormally(first.process));
+    }
+
+    // What reaches the running copy's socket from anyone is read as a hand-over only when it
+    // is one; the rest is not answered, and the running copy goes on as it was.
+    void linkRefusesWhatIsNoHandOver_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("not an irc address") << QByteArray("open http://127.0.0.1/\n");
+        QTest::newRow("no line end") << QByteArray("open irc://127.0.0.1/");
+        QTest::newRow("two lines") << QByteArray("raise\nopen irc://127.0.0.1/\n");
+        QTest::newRow("too long") << QByteArray("open irc://") + QByteArray(4096, 'a') + "\n";
+    }
+    void linkRefusesWhatIsNoHandOver() {
+        QFETCH(QByteArray, sent);
+        QTemporaryDir home;
+        Program first(home.path());
+        QVERIFY(waitForFile(home.filePath(QStringLiteral("requests.log"))));
+        QVERIFY(pastTheReset(first.process, home.path()));
+        const QString link = home.filePath(QStringLiteral("parvel.link"));
+        // Only its user may open it.
+        QCOMPARE(QFileInfo(link).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QLocalSocket caller;
+        caller.connectToServer(link);
+        QVERIFY(caller.waitForConnected(5000));
+        caller.write(sent);
+        QVERIFY(caller.waitForBytesWritten(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(caller.state(), QLocalSocket::UnconnectedState, 10000);
+        QCOMPARE(caller.readAll(), QByteArray());
+        QCOMPARE(first.process.state(), QProcess::Running);
+        ::kill(pid_t(first.process.processId()), SIGTERM);
+        QVERIFY(endsNormally(first.process));
+        QVERIFY(!QFile::exists(link));
     }
 
     // The close that a signal causes says goodbye to the room, waits, sends QUIT, then ends.

@@ -32,6 +32,13 @@ private Q_SLOTS:
         QTest::newRow("bad port") << "irc://h:99999/#room" << false << "" << 0 << "";
         QTest::newRow("not a url") << "just words" << false << "" << 0 << "";
         QTest::newRow("channel with a blank") << "irc://h/#a%20b" << false << "" << 0 << "";
+        // A link from a web page must not smuggle a second IRC line in.
+        QTest::newRow("line break in the channel")
+            << "irc://h/%23a%0D%0AQUIT" << false << "" << 0 << "";
+        QTest::newRow("line feed in the channel") << "irc://h/#a%0Ab" << false << "" << 0 << "";
+        QTest::newRow("line break in the nick")
+            << "irc://bob%0D%0AQUIT@h/#room" << false << "" << 0 << "";
+        QTest::newRow("NUL in the nick") << "irc://bob%00@h/#room" << false << "" << 0 << "";
     }
     void parse() {
         QFETCH(QString, text);

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace parvel {
 
 UserCommands::UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& session,
@@ -25,19 +27,61 @@ UserCommands::UserCommands(QComboBox* cmbSend, QPushButton* cmdSend, Session& se
     // filled into the line by itself.
     makeTypedBox(cmbSend_);
     cmbSend_->installEventFilter(this);
-    if (cmbSend_->lineEdit())
-        cmbSend_->lineEdit()->installEventFilter(this);
+    if (QLineEdit* edit = cmbSend_->lineEdit()) {
+        edit->installEventFilter(this);
+        // Typing makes the line the user's own again: Up starts from the newest entry.
+        connect(edit, &QLineEdit::textEdited, this, [this] { historyAt_ = -1; });
+    }
 }
 
 bool UserCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             cmdSend_Click();
             return true;
         }
+        // With a modifier the keys keep the box's own meaning (Alt+Down opens the drop-down).
+        const bool plain = (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            walkHistory(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+        if (plain && key == Qt::Key_Tab) {
+            completeNickAtCaret();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void UserCommands::walkHistory(int step) {
+    QLineEdit* edit = cmbSend_->lineEdit();
+    if (!edit)
+        return;
+    const int to = std::clamp(historyAt_ + step, -1, cmbSend_->count() - 1);
+    if (to == historyAt_)
+        return;
+    if (historyAt_ < 0)
+        draft_ = edit->text();
+    historyAt_ = to;
+    edit->setText(to < 0 ? draft_ : cmbSend_->itemText(to));
+    edit->end(false);
+}
+
+void UserCommands::completeNickAtCaret() {
+    QLineEdit* edit = cmbSend_->lineEdit();
+    if (!edit)
+        return;
+    const auto done = completeNick(whoNames(), session_.currentNick(), edit->text(),
+                                   edit->cursorPosition(), completion_);
+    if (!done)
+        return;
+    completion_ = done;
+    edit->setText(done->line);
+    edit->setCursorPosition(done->caret);
+    historyAt_ = -1;
 }
 
 // What a typed command word does, and whether it needs a room to be said in.
@@ -234,6 +278,10 @@ void UserCommands::remember(const QString& line) {
     cmbSend_->insertItem(0, line);
     cmbSend_->setCurrentIndex(-1);
     cmbSend_->setEditText(typed);
+    // The box shows the line just sent, the newest entry: Up goes on to the one before it,
+    // Down to an empty line.
+    historyAt_ = 0;
+    draft_.clear();
 }
 
 } // namespace parvel

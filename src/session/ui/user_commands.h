@@ -1,10 +1,14 @@
 #pragma once
 
+#include "session/nick_completion.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -35,6 +39,8 @@ public:
 
     // What the typed /quit asks for: Disconnect, with the reason in the QUIT line.
     std::function<void(const QString&)> quitWithReason = [](const QString&) {};
+    // The entries of who's-here, which Tab completes nicks from.
+    std::function<QStringList()> whoNames = [] { return QStringList(); };
 
     void cmdSend_Click();
 
@@ -59,6 +65,10 @@ private:
     // A line of our own in both windows.
     void localLine(const QString& text);
     void remember(const QString& line);
+    // Up (older) and Down (newer) through the history; below the newest is the line that was
+    // being typed.
+    void walkHistory(int step);
+    void completeNickAtCaret();
     void sendText(const QString& target, const QString& text);
     // head + text + tail + CR LF, as several lines when text is too long for one.
     void sendSplit(const QString& head, const QString& text, const QString& tail = QString());
@@ -67,6 +77,9 @@ private:
     Session& session_;
     OutputBuffer& buffer_;
     Dialogs& dialogs_;
+    int historyAt_ = -1; // the entry shown, -1 for the typed line
+    QString draft_;      // the typed line, while an entry is shown
+    std::optional<NickCompletion> completion_;
 };
 
 } // namespace parvel
