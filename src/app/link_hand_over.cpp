@@ -4,6 +4,7 @@
 #include "app/irc_wiring.h"
 #include "platform/dialogs.h"
 #include "platform/program_name.h"
+#include "session/irc_server_list.h"
 #include "session/ui/connect_page.h"
 
 #include <QTimer>
@@ -12,8 +13,9 @@
 
 namespace parvel {
 
-LinkHandOver::LinkHandOver(frmMain& window, IrcWiring& irc, Dialogs& dialogs)
-    : QObject(&window), window_(window), irc_(irc), dialogs_(dialogs) {
+LinkHandOver::LinkHandOver(frmMain& window, IrcWiring& irc, const IrcServerList& servers,
+                           Dialogs& dialogs)
+    : QObject(&window), window_(window), irc_(irc), servers_(servers), dialogs_(dialogs) {
     connect(&irc_.session, &Session::stateChanged, this, [this](ConnectionState s) {
         // After the session and the Connect page are done with the link's end.
         if (s == ConnectionState::Disconnected && pending_)
@@ -36,13 +38,12 @@ void LinkHandOver::raiseWindow() {
 
 QString LinkHandOver::linkedHost() const {
     const int row = irc_.connectPage().identity().serverRow();
-    return row >= 0 && row < window_.ircServers.size() ? window_.ircServers.at(row).host
-                                                       : QString();
+    return row >= 0 && row < servers_.size() ? servers_.at(row).host : QString();
 }
 
 bool LinkHandOver::linkedTo(const IrcUrl& url) const {
     const int row = irc_.connectPage().identity().serverRow();
-    return row >= 0 && row == window_.ircServers.indexOf(url.host, url.port, url.tls) &&
+    return row >= 0 && row == servers_.indexOf(url.host, url.port, url.tls) &&
            irc_.connectPage().identity().port() == portText(url.port, url.tls);
 }
 

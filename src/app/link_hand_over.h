@@ -10,6 +10,7 @@
 namespace parvel {
 
 class Dialogs;
+class IrcServerList;
 class IrcWiring;
 class frmMain;
 
@@ -20,7 +21,7 @@ class frmMain;
 class LinkHandOver : public QObject {
     Q_OBJECT
 public:
-    LinkHandOver(frmMain& window, IrcWiring& irc, Dialogs& dialogs);
+    LinkHandOver(frmMain& window, IrcWiring& irc, const IrcServerList& servers, Dialogs& dialogs);
 
     // address empty: only raise the window. An address that does not read as one is dropped.
     void handle(const QString& address);
@@ -36,6 +37,7 @@ private:
 
     frmMain& window_;
     IrcWiring& irc_;
+    const IrcServerList& servers_;
     Dialogs& dialogs_;
     bool asking_ = false;
     std::optional<IrcUrl> pending_; // opened once the link being left is down

@@ -157,7 +157,8 @@ int main(int argc, char* argv[]) {
 
     QObject::connect(&signals, &parvel::SignalBridge::terminationRequested, &window,
                      &QWidget::close);
-    auto* handOver = new parvel::LinkHandOver(window, *irc, *dialogs);
+    auto* handOver =
+        new parvel::LinkHandOver(window, *irc, parvelApp.storedLists().ircServers, *dialogs);
     listener.setOnHandOver([handOver](const QString& address) { handOver->handle(address); });
     window.show();
     if (signals.received())

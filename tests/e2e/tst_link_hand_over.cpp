@@ -27,7 +27,8 @@ struct Connected {
     qsizetype earlier = 0;
     Connected() {
         p.connectTo(here);
-        handOver = std::make_unique<LinkHandOver>(p.window(), p.app->irc(), p.dialogs);
+        handOver = std::make_unique<LinkHandOver>(p.window(), p.app->irc(),
+                                                  p.app->storedLists().ircServers, p.dialogs);
         earlier = p.dialogs.asked.size();
     }
 };
