@@ -245,8 +245,9 @@ int measure(const QString& path, int runs) {
         for (int r = 0; r < list.size(); r += 2)
             list.setCheckedSilently(r, true);
         list.announceChecks();
-        tab.panel.txtListServer->setText(QStringLiteral("mailer"));
-        tab.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
+        // What the pass reads (the tab's boxes are not bound here).
+        tab.target.setText(RequestTarget::Field::ListHandle, QStringLiteral("mailer"));
+        tab.target.setText(RequestTarget::Field::ListScreenName, QStringLiteral("sn"));
         walk.push_back(timed([&] { tab.panel.requestQueue().Request_Selected(); }));
 
         filter.push_back(
@@ -298,8 +299,9 @@ int main(int argc, char** argv) {
         for (int r = 0; r < list.size(); r += 2)
             list.setCheckedSilently(r, true);
         list.announceChecks();
-        tab.panel.txtListServer->setText(QStringLiteral("mailer"));
-        tab.panel.cmbListAOLSN->setEditText(QStringLiteral("sn"));
+        // What the pass reads (the tab's boxes are not bound here).
+        tab.target.setText(RequestTarget::Field::ListHandle, QStringLiteral("mailer"));
+        tab.target.setText(RequestTarget::Field::ListScreenName, QStringLiteral("sn"));
         std::printf("walk %.1f ms\n", timed([&] { tab.panel.requestQueue().Request_Selected(); }));
         return 0;
     }
