@@ -17,8 +17,8 @@
 #include "session/options.h"
 
 #include <QComboBox>
-#include <QListView>
 #include <QGuiApplication>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>

@@ -142,9 +142,9 @@ void RequestQueue::Request_Selected() {
     row_ = resume ? resumeRow_ : 0;
     resumeRow_ = -1;
     how_ = PassEnd::Done;
-    left_ = requestsFrom(row_);
+    left_ = -1; // not counted yet
     marksChanged_ = false;
-    passTally_.begin(left_);
+    passTally_.begin(0);
     run_ = new StepRun(this);
     connect(run_, &StepRun::ended, this, &RequestQueue::finishPass);
     Q_EMIT runningChanged(true);
@@ -168,16 +168,23 @@ void RequestQueue::walk() {
             last > first ? list_.mailNumber(first) + QLatin1Char('-') + list_.mailNumber(last)
                          : list_.mailNumber(first);
         sendOne(mails, last);
-        // Counted again only when the user changed marks meanwhile: a long list is not walked
-        // once per request.
-        left_ = marksChanged_ ? requestsFrom(row_) : qMax(0, left_ - 1);
-        marksChanged_ = false;
+        if (left_ >= 0)
+            left_ = qMax(0, left_ - 1);
         // The delay is read anew after every request; the wait also follows the last one.
         const qint64 delay = options_->requestDelayMs;
-        passTally_.sent(target_.listHandle(), passTally_.progress().sent + 1 + left_, delay,
-                        left_ > 0);
-        if (delay > 0)
+        const int sent = passTally_.progress().sent + 1;
+        if (delay > 0) {
+            // What is left is counted when it is first shown, and again only when the user
+            // changed marks meanwhile: a long list is not walked once per request.
+            if (left_ < 0 || marksChanged_)
+                left_ = requestsFrom(row_);
+            marksChanged_ = false;
+            passTally_.sent(target_.listHandle(), sent + left_, delay, left_ > 0);
             announceUnchecked(); // the window shows them while the pass waits
+        } else {
+            // The next request follows at once: nothing is shown in between.
+            passTally_.sent(target_.listHandle(), sent, 0, true);
+        }
         run_->after(delay, [this] { walk(); });
         return;
     }

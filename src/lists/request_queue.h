@@ -77,9 +77,9 @@ private:
     const Options& options_;
     RequestHooks hooks_;
     QPointer<StepRun> run_;
-    int row_ = 0;               // the next row a pass looks at
-    int resumeRow_ = -1;        // where the next press goes on after a stop, while nothing unchecks
-    int left_ = 0;              // requests still to make, as the marks stood when last counted
+    int row_ = 0;        // the next row a pass looks at
+    int resumeRow_ = -1; // where the next press goes on after a stop, while nothing unchecks
+    int left_ = -1;      // requests still to make, as the marks stood when last counted; -1 not yet
     bool marksChanged_ = false; // by the user since then
     bool announcing_ = false;
     PassEnd how_ = PassEnd::Done;

@@ -44,6 +44,9 @@ void PassTally::begin(int total) {
 void PassTally::sent(const QString& handle, int total, qint64 waitMs, bool more) {
     ++progress_.sent;
     progress_.total = qMax(total, progress_.sent);
+    // With no wait the next request follows before anything is drawn: nothing to tell yet.
+    if (waitMs <= 0 && more)
+        return;
     progress_.handle = handle;
     progress_.nextAt = waitMs > 0 ? Tick_Count() + waitMs : -1;
     progress_.more = more;

@@ -36,6 +36,7 @@ public:
     void begin(int total);
     // One more request went to handle; total as things stand now; the run then waits waitMs
     // (0 or less: nothing waits), after which another request follows when more is true.
+    // progressed() tells it unless the next request follows at once.
     void sent(const QString& handle, int total, qint64 waitMs, bool more);
     // Tells ended() once per run.
     void end(PassEnd how);
