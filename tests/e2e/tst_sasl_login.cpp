@@ -4,9 +4,11 @@
 // The whole program connects through its Connect page; a peer's WHOIS tells whether the
 // server took us for the account.
 #include "app/chat_view.h"
+#include "app/irc_url.h"
 #include "session/irc_server_list.h"
 #include "session/ui/connect_page.h"
 #include "support/document_runs.h"
+#include "support/memory_passwords.h"
 #include "support/services_fixture.h"
 #include "support/test_certificates.h"
 #include "support/whole_program.h"
@@ -23,22 +25,6 @@ namespace {
 
 const QString kAccount = QStringLiteral("parvelacct");
 const QString kPassword = QStringLiteral("Sesame-7f3kq9");
-
-// Passwords held for the test alone: nothing reaches a keyring.
-class MemoryPasswords : public PasswordStore {
-public:
-    QHash<QString, QString> stored;
-    void read(const QString& key, std::function<void(bool, const QString&)> done) override {
-        done(stored.contains(key), stored.value(key));
-    }
-    void write(const QString& key, const QString& password,
-               std::function<void(bool)> done) override {
-        stored.insert(key, password);
-        done(true);
-    }
-    void remove(const QString& key) override { stored.remove(key); }
-    bool available() const override { return true; }
-};
 
 QList<QSslCertificate> certificatesOf(const QString& file) {
     return QSslCertificate::fromPath(file);
@@ -200,7 +186,18 @@ void TestSaslLogin::login() {
         p->dialogs.promptAnswers.enqueue(password);
     QSignalSpy reported(&p->session(), &Session::loginReported);
     QSignalSpy dropped(&p->session(), &Session::linkDropped);
-    p->window().cmdConnect->click();
+    // The room of an irc:// address is joined once the link may join: for IDENTIFY only
+    // after services have answered.
+    QString joinedAs = QStringLiteral("no JOIN");
+    QObject::connect(&p->session(), &Session::lineSent, &p->window(),
+                     [&joinedAs, &p](const QByteArray& l) {
+                         if (l.startsWith("JOIN #room"))
+                             joinedAs = p->session().loggedInAs();
+                     });
+    IrcUrl url{QStringLiteral("127.0.0.1"), port, QStringLiteral("#room"), {}};
+    url.tls = tls;
+    p->app->irc().openUrl(url);
+    QCOMPARE(p->window().cmbConnectServer->currentIndex(), 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(reported.size() + dropped.size() > 0, 20000);
     if (stays)
@@ -234,6 +231,8 @@ void TestSaslLogin::login() {
                  qPrintable(whois));
         QCOMPARE(p->session().loggedInAs(), kAccount);
     }
+    QTRY_COMPARE_WITH_TIMEOUT(p->session().currentRoom(), QStringLiteral("#room"), 10000);
+    QCOMPARE(joinedAs, loggedIn ? kAccount : QString());
 }
 
 QTEST_MAIN(TestSaslLogin)

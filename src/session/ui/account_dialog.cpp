@@ -113,6 +113,11 @@ void AccountDialog::showMethod() {
                                                   "password at each connect and store nothing."));
 }
 
+void AccountDialog::setKeyring(bool keyring) {
+    keyring_ = keyring;
+    showMethod();
+}
+
 void AccountDialog::browse(QLineEdit* box, const QString& title) {
     const QString file = dialogs_.openFile(
         title, QStringLiteral("PEM files|*.pem;*.crt;*.key|All files|*"), box->text());

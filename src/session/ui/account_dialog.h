@@ -28,6 +28,8 @@ public:
     Account account() const;
     // What was typed in the password box; empty keeps the stored one.
     QString password() const;
+    // Whether a keyring answers, once it has been asked.
+    void setKeyring(bool keyring);
 
     // The controls, named as the program names its controls (tests drive them).
     QLineEdit* txtAccountName;

@@ -10,6 +10,7 @@
 #include "session/ui/account_dialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -76,6 +77,13 @@ void ConnectPage::cmdConnectAccount_Click() {
     auto* dialog =
         new AccountDialog(entry.host, entry.account, passwords_->available(), dialogs_, c_.window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Whether a keyring answers is known once one has been asked; the window then says so.
+    // The question names no account, so no password comes back for it.
+    const QPointer<AccountDialog> shown(dialog);
+    passwords_->read(QStringLiteral("keyring check"), [this, shown](bool, const QString&) {
+        if (shown)
+            shown->setKeyring(passwords_->available());
+    });
     connect(dialog, &QDialog::accepted, this,
             [this, dialog, row] { applyAccount(row, dialog->account(), dialog->password()); });
     dialog->open();

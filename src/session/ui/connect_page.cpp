@@ -259,6 +259,9 @@ void ConnectPage::setControlsEnabled(bool enabled) {
                                                       c_.cmbConnectServer, c_.txtConnectPort,
                                                       c_.cmdConnectAdd, c_.cmdConnectRemove})
         w->setEnabled(enabled);
+    // The account is the chosen server's, which stays as it is while connected.
+    if (c_.cmdConnectAccount)
+        c_.cmdConnectAccount->setEnabled(enabled);
 }
 
 void ConnectPage::focusInput() {
