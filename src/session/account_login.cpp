@@ -133,7 +133,8 @@ bool AccountLogin::read(const QString& line) {
     }
     bool isCode = false;
     const int code = w.command.toInt(&isCode);
-    if (isCode && code >= 900 && code <= 908 && (isActive() || capSent_)) {
+    // Once the login is over they are news of later ones (the user identifying by hand).
+    if (isCode && code >= 900 && code <= 908 && isActive()) {
         onNumeric(code, w.params);
         return true;
     }

@@ -53,6 +53,14 @@ private Q_SLOTS:
             << QStringList{"CAP LS 302", "CAP REQ :sasl", "AUTHENTICATE PLAIN", plainAnswer,
                            "CAP END"}
             << 5 << "ok: Logged in as acct.";
+        QTest::newRow("a login by hand later is shown as before")
+            << plain
+            << QStringList{"> :irc.test CAP * LS :sasl", "> :irc.test CAP * ACK :sasl",
+                           "> AUTHENTICATE +", "> :irc.test 903 me :SASL authentication successful",
+                           "> :irc.test 900 me me!u@h other :You are now logged in as other"}
+            << QStringList{"CAP LS 302", "CAP REQ :sasl", "AUTHENTICATE PLAIN", plainAnswer,
+                           "CAP END"}
+            << 4 << "ok: Logged in as acct.";
         QTest::newRow("an LS over two lines")
             << plain
             << QStringList{"> :irc.test CAP * LS * :multi-prefix away-notify",
