@@ -5,9 +5,13 @@
 // Properties checked besides the sanitizers:
 // - a line sent back to the server holds no CR, LF or NUL before its closing CR LF;
 // - a rendered text adds exactly one document line per CR LF it carries, so nothing
-//   received can show as more lines than the program wrote.
+//   received can show as more lines than the program wrote;
+// - no line the parser reads starts with message tags;
+// - the login sends the password only inside its base64 AUTHENTICATE answer, whatever the
+//   server says.
 
 #include "fuzz_support.h"
+#include "session/account_login.h"
 #include "session/display_tick.h"
 #include "session/line_assembler.h"
 #include "session/options.h"
@@ -54,10 +58,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ServerParser parser(session, buffer, who, options);
     QObject::connect(&session, &Session::lineSent, &checkSent);
 
+    // The login reads the lines first, as the session has it do while registering.
+    AccountLogin login;
+    const QString password = QStringLiteral("fuzz-password");
+    login.send = [&password](const QString& line) {
+        checkSent(Session::wireLine(line));
+        if (line.contains(password))
+            fuzz::fail("password sent in the clear", line.toUtf8());
+    };
+    Account account;
+    account.name = QStringLiteral("me");
+    login.start(account, password);
+
     LineAssembler assembler;
     const QString nick = QStringLiteral("me");
-    parser.Parse_Response(assembler.feed(bytes.left(cut)), nick);
-    parser.Parse_Response(assembler.feed(bytes.mid(cut)), nick);
+    for (const QByteArray& part : {bytes.left(cut), bytes.mid(cut)}) {
+        QStringList lines = assembler.feed(part);
+        for (const QString& line : std::as_const(lines))
+            if (line.startsWith(QLatin1Char('@')))
+                fuzz::fail("a line with tags reached the parser", line.toUtf8());
+        lines.removeIf([&login](const QString& line) { return login.read(line); });
+        parser.Parse_Response(lines, nick);
+    }
+    login.timedOut();
 
     QTextDocument status;
     QTextDocument room;

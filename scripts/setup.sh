@@ -12,6 +12,7 @@ packages=(
     appstream desktop-file-utils dpkg-dev file man-db
     libssl3 ca-certificates openssl
     clang-14 libfuzzer-14-dev clang-format-14
+    qtkeychain-qt6-dev inspircd atheme-services
 )
 
 missing=()

@@ -169,7 +169,12 @@ void frmMain::buildConnectPanel() {
     cmdConnect = named(new QPushButton(QStringLiteral("Connect")), "cmdConnect");
     cmdConnectAdd = named(new QPushButton(QStringLiteral("Add")), "cmdConnectAdd");
     cmdConnectRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdConnectRemove");
-    form->addRow(cmdConnect);
+    cmdConnectAccount = named(new QPushButton(QStringLiteral("Account...")), "cmdConnectAccount");
+    // The account belongs to the server chosen above, and is what Connect then logs in to.
+    auto* connectRow = new QHBoxLayout;
+    connectRow->addWidget(cmdConnect, 1);
+    connectRow->addWidget(cmdConnectAccount);
+    form->addRow(connectRow);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdConnectAdd);
     buttons->addWidget(cmdConnectRemove);

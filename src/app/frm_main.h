@@ -64,6 +64,7 @@ public:
     QPushButton* cmdConnect = nullptr;
     QPushButton* cmdConnectAdd = nullptr;
     QPushButton* cmdConnectRemove = nullptr;
+    QPushButton* cmdConnectAccount = nullptr;
 
     // Info / Commands panel (picTab[1])
     QLabel* lblInfoAOLSN = nullptr;

@@ -22,6 +22,7 @@ struct StatusHelp {
 const StatusHelp kStatusHelp[] = {
     {"cmdConnectAdd", "Add a new IRC server to connect to."},
     {"cmdConnectRemove", "Remove selected IRC server."},
+    {"cmdConnectAccount", "The account the selected IRC server logs you in to."},
     {"txtConnectNick", "The name you wish to be known by on IRC."},
     {"txtAlternateNick", "An Alternate name in case your preferred nick is in use."},
     {"cmdInfoAdd", "Add a servers handle."},

@@ -28,9 +28,11 @@ IrcWiring::IrcWiring(frmMain& window, const Options& optionValues, StoredLists& 
     connectPage_ = std::make_unique<ConnectPage>(
         ConnectControls{w_.txtConnectNick, w_.txtAlternateNick, w_.cmbConnectServer,
                         w_.txtConnectPort, w_.cmdConnect, w_.cmdConnectAdd, w_.cmdConnectRemove,
-                        w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend, &lists.ircServers},
+                        w_.barStatusPanel1, w_.lblStatus, &w_, w_.cmbSend, &lists.ircServers,
+                        w_.cmdConnectAccount},
         session, buffer, dialogs);
     connectPage_->setReconnect(&reconnect);
+    connectPage_->setPasswordStore(&passwords_);
     wireInput(dialogs);
 
     parser.timestamp = [this] { return stamp.text(options->roomTimestamps); };
@@ -56,8 +58,8 @@ IrcWiring::IrcWiring(frmMain& window, const Options& optionValues, StoredLists& 
     w_.lstWho->setUniformItemSizes(true);
     w_.lblWhoshere->setText(who.caption());
     connect(&who, &WhoList::captionChanged, w_.lblWhoshere, &QLabel::setText);
-    connect(&session, &Session::stateChanged, this, [this](ConnectionState s) {
-        if (s == ConnectionState::Registered && !joinOnRegister_.isEmpty())
+    connect(&session, &Session::readyToJoin, this, [this] {
+        if (!joinOnRegister_.isEmpty())
             session.Send_Line(QStringLiteral("JOIN ") + std::exchange(joinOnRegister_, {}) +
                               QStringLiteral("\r\n"));
     });

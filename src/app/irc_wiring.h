@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/irc_url.h"
+#include "app/keyring_passwords.h"
 #include "app/stored_lists.h"
 #include "platform/dialogs.h"
 #include "session/chat_timestamp.h"
@@ -70,6 +71,8 @@ private:
     void wireInput(Dialogs& dialogs);
 
     frmMain& w_;
+    // Account passwords; tests put a store of their own on the Connect page.
+    KeyringPasswords passwords_;
     std::unique_ptr<ConnectPage> connectPage_;
     std::unique_ptr<UserCommands> userCommands_;
     std::unique_ptr<ChannelList> channelList_;

@@ -8,6 +8,8 @@
 #include "session/certificate_check.h"
 #include "session/channel_names.h"
 
+#include <QUrl>
+
 namespace parvel {
 
 namespace {
@@ -102,6 +104,78 @@ namespace {
 // that knows nothing of it skips the field (it holds no colon) and keeps the server.
 const QString kFingerprintField = QStringLiteral("sha256=");
 
+// An entry's account goes the same way, one field per value after the fingerprint's place;
+// each value is percent-encoded, so no comma, colon or quote of a name or a path can end the
+// field or make it look like a server.
+const QString kAccountField = QStringLiteral("account=");
+const QString kMethodField = QStringLiteral("login=");
+const QString kCertificateField = QStringLiteral("cert=");
+const QString kKeyField = QStringLiteral("key=");
+const QString kServicesField = QStringLiteral("services=");
+const QString kFailureField = QStringLiteral("onfail=");
+
+QString encoded(const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString decoded(const QString& field, const QString& name) {
+    return QUrl::fromPercentEncoding(field.mid(name.size()).trimmed().toLatin1());
+}
+
+QString methodText(Account::Method m) {
+    switch (m) {
+    case Account::Method::SaslExternal:
+        return QStringLiteral("external");
+    case Account::Method::NickServ:
+        return QStringLiteral("nickserv");
+    case Account::Method::SaslPlain:
+        break;
+    }
+    return QStringLiteral("plain");
+}
+
+// Reads one account field into account; false when the field is none of them.
+bool readAccountField(const QString& field, Account* account) {
+    if (field.startsWith(kAccountField)) {
+        account->name = decoded(field, kAccountField);
+    } else if (field.startsWith(kMethodField)) {
+        const QString m = decoded(field, kMethodField).toLower();
+        account->method = m == QLatin1String("external")   ? Account::Method::SaslExternal
+                          : m == QLatin1String("nickserv") ? Account::Method::NickServ
+                                                           : Account::Method::SaslPlain;
+    } else if (field.startsWith(kCertificateField)) {
+        account->certificateFile = decoded(field, kCertificateField);
+    } else if (field.startsWith(kKeyField)) {
+        account->keyFile = decoded(field, kKeyField);
+    } else if (field.startsWith(kServicesField)) {
+        const QString nick = decoded(field, kServicesField).trimmed();
+        if (!nick.isEmpty() && !nick.contains(QLatin1Char(' ')))
+            account->servicesNick = nick;
+    } else if (field.startsWith(kFailureField)) {
+        account->quitOnFailure = decoded(field, kFailureField) == QLatin1String("quit");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString accountFields(const Account& a) {
+    if (!a.isSet())
+        return QString();
+    const QChar comma = QLatin1Char(',');
+    QString fields =
+        comma + kAccountField + encoded(a.name) + comma + kMethodField + methodText(a.method);
+    if (!a.certificateFile.isEmpty())
+        fields += comma + kCertificateField + encoded(a.certificateFile);
+    if (!a.keyFile.isEmpty())
+        fields += comma + kKeyField + encoded(a.keyFile);
+    if (a.servicesNick != Account::defaultServicesNick())
+        fields += comma + kServicesField + encoded(a.servicesNick);
+    if (a.quitOnFailure)
+        fields += comma + kFailureField + QStringLiteral("quit");
+    return fields;
+}
+
 } // namespace
 
 QString listFileHeader() {
@@ -139,6 +213,9 @@ void Load_IrcServers(IrcServerList& servers, const QString& path, Dialogs& dialo
             const QByteArray fingerprint = field.mid(kFingerprintField.size()).trimmed().toLatin1();
             if (!entries.isEmpty() && entries.last().tls && isFingerprint(fingerprint))
                 entries.last().fingerprint = fingerprint.toLower();
+        } else if (readAccountField(field,
+                                    entries.isEmpty() ? &e.account : &entries.last().account)) {
+            continue; // one before any server is read into nothing
         } else if (!field.startsWith(QLatin1Char('/')) && parseServerField(field, &e)) {
             entries << e;
         }
@@ -153,7 +230,7 @@ bool Save_IrcServers(const IrcServerList& servers, const QString& path, Dialogs&
                  (e.tls && !e.fingerprint.isEmpty()
                       ? QLatin1Char(',') + kFingerprintField + QString::fromLatin1(e.fingerprint)
                       : QString()) +
-                 kCrLf;
+                 accountFields(e.account) + kCrLf;
     return writeListFile(path, lines, dialogs);
 }
 

@@ -20,6 +20,15 @@ QString ScriptedDialogs::prompt(const QString& text, const QString& title,
     return answer.isValid() ? answer.toString() : QString();
 }
 
+QString ScriptedDialogs::secret(const QString& text, const QString& title, bool* cancelled) {
+    // The answer is not recorded: a test's log of questions must not hold a password either.
+    asked.append({QStringLiteral("secret"), text, title, Icon::Question, {}});
+    const QVariant answer = promptAnswers.isEmpty() ? QVariant() : promptAnswers.dequeue();
+    if (cancelled)
+        *cancelled = !answer.isValid();
+    return answer.isValid() ? answer.toString() : QString();
+}
+
 QString ScriptedDialogs::openFile(const QString& title, const QString& filter,
                                   const QString& startFolder) {
     asked.append({QStringLiteral("open"), startFolder, title, Icon::Question, filter});

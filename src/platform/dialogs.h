@@ -22,6 +22,9 @@ public:
     // A cancelled prompt returns an empty text and sets *cancelled when given.
     virtual QString prompt(const QString& text, const QString& title, const QString& defaultAnswer,
                            bool* cancelled = nullptr) = 0;
+    // A prompt whose answer is not shown as it is typed (a password). Cancelled as prompt().
+    virtual QString secret(const QString& text, const QString& title,
+                           bool* cancelled = nullptr) = 0;
     // Empty when cancelled. The filter may be given as "Name|*.a;*.b|Name|*.c" pairs.
     virtual QString openFile(const QString& title, const QString& filter,
                              const QString& startFolder) = 0;
@@ -34,7 +37,7 @@ public:
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind; // "message", "yesno", "prompt", "open", "color"
+        QString kind; // "message", "yesno", "prompt", "secret", "open", "color"
         QString text;
         QString title;
         Icon icon = Icon::Information;
@@ -43,7 +46,7 @@ public:
 
     QList<Asked> asked;
     QQueue<bool> yesNoAnswers;
-    QQueue<QVariant> promptAnswers; // QString, or an invalid QVariant for Cancel
+    QQueue<QVariant> promptAnswers; // QString, or an invalid QVariant for Cancel; also secret()
     QQueue<QString> fileAnswers;
     QQueue<QColor> colorAnswers;
 
@@ -51,6 +54,7 @@ public:
     bool yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) override;
     QString prompt(const QString& text, const QString& title, const QString& defaultAnswer,
                    bool* cancelled = nullptr) override;
+    QString secret(const QString& text, const QString& title, bool* cancelled = nullptr) override;
     QString openFile(const QString& title, const QString& filter,
                      const QString& startFolder) override;
     QColor pickColor(const QColor& initial, const QString& title) override;

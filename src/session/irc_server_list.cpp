@@ -104,6 +104,11 @@ void IrcServerList::setFingerprint(int row, const QByteArray& fingerprint) {
         rows_[row].fingerprint = fingerprint;
 }
 
+void IrcServerList::setAccount(int row, const Account& account) {
+    if (row >= 0 && row < size())
+        rows_[row].account = account;
+}
+
 int IrcServerList::indexOf(const QString& host, qint32 port, bool tls) const {
     for (int i = 0; i < size(); ++i)
         if (rows_[i].host.compare(host, Qt::CaseInsensitive) == 0 && rows_[i].port == port &&

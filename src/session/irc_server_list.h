@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/account.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -11,6 +13,7 @@ struct ServerEntry {
     qint32 port = 0;
     bool tls = false;         // written "+port": the usual IRC sign of a TLS port
     QByteArray fingerprint{}; // SHA-256 of a certificate the user accepted for it, or empty
+    Account account{};        // the account it logs in to; no name for none
     bool operator==(const ServerEntry&) const = default;
 };
 
@@ -54,6 +57,8 @@ public:
     void setPort(int row, qint32 port, bool tls);
     // The certificate fingerprint accepted for a row; empty forgets it.
     void setFingerprint(int row, const QByteArray& fingerprint);
+    // The account a row logs in to.
+    void setAccount(int row, const Account& account);
     // The first row with this host (any case), port and kind of link, or -1.
     int indexOf(const QString& host, qint32 port, bool tls = false) const;
 

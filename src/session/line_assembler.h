@@ -8,8 +8,12 @@
 
 namespace parvel {
 
-// Cuts received bytes into whole CR LF lines. A line split across two reads is kept until its
-// end arrives; what is held is bounded so a peer that never ends a line cannot exhaust memory.
+// A line as it reads without its IRCv3 message tags: nothing past this sees a tag.
+QByteArray withoutTags(const QByteArray& line);
+
+// Cuts received bytes into whole CR LF lines, without their message tags. A line split across two
+// reads is kept until its end arrives; what is held is bounded so a peer that never ends a line
+// cannot exhaust memory.
 class LineAssembler {
 public:
     // A line longer than this is dropped whole, up to and including its CR LF, however it

@@ -24,6 +24,11 @@ Reconnect::Reconnect(Session& session, QObject* parent) : QObject(parent), sessi
         if (s == ConnectionState::Registered)
             onRegistered();
     });
+    // Into the room once the account is identified where it identifies after the welcome.
+    connect(&session_, &Session::readyToJoin, this, [this] {
+        if (std::exchange(returning_, false) && !room_.isEmpty())
+            session_.Send_Line(QStringLiteral("JOIN ") + room_ + QStringLiteral("\r\n"));
+    });
     // The room of a registered link; the emptying that comes with the link's end is not a
     // leaving of the room, so it does not count.
     connect(&session_, &Session::roomChanged, this, [this](const QString& room) {
@@ -105,9 +110,6 @@ void Reconnect::stopWaiting() {
 void Reconnect::onRegistered() {
     armed_ = true;
     tries_ = 0;
-    if (!std::exchange(returning_, false) || room_.isEmpty())
-        return;
-    session_.Send_Line(QStringLiteral("JOIN ") + room_ + QStringLiteral("\r\n"));
 }
 
 void Reconnect::onReceived(const QStringList& lines) {

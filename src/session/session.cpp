@@ -23,6 +23,8 @@ Session::Session(QObject* parent)
     connect(socket_, &QTcpSocket::errorOccurred, this, &Session::onSocketError);
     connectTls();
     setUpWatch();
+    login_.send = [this](const QString& line) { Send_Line(line + QStringLiteral("\r\n")); };
+    login_.finished = [this](bool ok, const QString& text) { onLoginFinished(ok, text); };
 }
 
 void Session::setState(ConnectionState s) {
@@ -35,6 +37,8 @@ void Session::setState(ConnectionState s) {
         setCurrentRoom(QString());
     watchState(s);
     Q_EMIT stateChanged(s);
+    if (s == ConnectionState::Registered && isReadyToJoin())
+        Q_EMIT readyToJoin();
 }
 
 void Session::setCurrentNick(const QString& nick) {
@@ -166,6 +170,7 @@ void Session::closeSocket() {
     dropped_ = 0;
     announceWaiting();
     stopWatch();
+    ++linkNumber_;
     socket_->abort();
     Q_EMIT connectionEnded();
 }
@@ -177,7 +182,16 @@ void Session::onReadyRead() {
 
 void Session::resumeReading() {
     while (socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
-        const QStringList lines = assembler_.feed(socket_->read(kReadPiece));
+        QStringList lines = assembler_.feed(socket_->read(kReadPiece));
+        // The login's own lines (capabilities, AUTHENTICATE, its numerics) are not shown.
+        const quint64 link = linkNumber_;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (login_.read(lines[i]))
+                lines.removeAt(i--);
+            // A login that failed and ended the link: the rest was for that link.
+            if (linkNumber_ != link)
+                return;
+        }
         if (!lines.isEmpty())
             Q_EMIT received(lines);
     }

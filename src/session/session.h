@@ -10,11 +10,14 @@
 
 #include <functional>
 
+#include "session/account.h"
+#include "session/account_login.h"
 #include "session/certificate_check.h"
 #include "session/line_assembler.h"
 
 #include <QSslCertificate>
 
+class QSslConfiguration;
 class QSslSocket;
 class QTcpSocket;
 class QTimer;
@@ -55,7 +58,8 @@ public:
 
     // Where open() goes: a host and port, plain or over TLS. Over TLS the chain is checked
     // against the trust store and the host name; a certificate whose fingerprint is
-    // acceptedFingerprint passes without a trusted issuer.
+    // acceptedFingerprint passes without a trusted issuer. With an account the link logs in:
+    // by SASL before registration ends, or to the services nick after the welcome.
     struct Server {
         Server(const QString& host, quint16 port, bool tls = false,
                const QByteArray& acceptedFingerprint = {})
@@ -64,6 +68,8 @@ public:
         quint16 port = 0;
         bool tls = false;
         QByteArray acceptedFingerprint;
+        Account account{};
+        QString password{}; // held only until it has been sent
     };
     // Ends the link there was, if any, and opens one to server: the state is connecting from
     // here, and once the link is up (for TLS, once the handshake is done) NICK nick and USER
@@ -93,6 +99,11 @@ public:
     void welcomeRead(const QString& nick);
     // The link has had its welcome: it knows our nick.
     bool isWelcomed() const { return welcomed_; }
+    // Registered, and no login to the services nick is still waiting for its answer: the
+    // room may be joined (readyToJoin() tells when).
+    bool isReadyToJoin() const { return isRegistered() && !login_.isActive(); }
+    // The account this link logged in to, empty when none.
+    const QString& loggedInAs() const { return login_.loggedInAs(); }
     // The end of the server's message of the day (376), or word that it has none (422). The
     // link is registered once it has this and its welcome, whichever comes last: nothing
     // that needs registration (a join) goes out before the welcome.
@@ -124,6 +135,9 @@ public:
         qint64 answerMs = 60000;
         qint64 registerMs = 60000;
         qint64 handshakeMs = 15000;
+        // The capability talk with its SASL login, and the services' answer to IDENTIFY:
+        // past this the login is given up and registration goes on.
+        qint64 loginMs = 15000;
     };
     void setWatch(const Watch& watch) { watch_ = watch; }
 
@@ -202,6 +216,11 @@ Q_SIGNALS:
     // The session gave the link up; why tells the user. mayReturn: the link counts as lost,
     // so the rule for connecting again applies; false where a new try would fail the same way.
     void linkDropped(const QString& why, bool mayReturn);
+    // The login of the link's account is over: ok, or failed with why; a failed login whose
+    // entry ends the connection ends it with linkDropped() instead.
+    void loginReported(bool ok, const QString& text);
+    // Registered and, where the account identifies to services, identified (or given up).
+    void readyToJoin();
 
 private:
     // Tests put a session in a state without a server.
@@ -241,6 +260,9 @@ private:
     void stopWatch();
     void onQuiet();
     void dropLink(const QString& why, bool mayReturn);
+    void onLoginFinished(bool ok, const QString& text);
+    // Loads the client certificate of an EXTERNAL login into the TLS configuration.
+    bool useClientCertificate(QSslConfiguration& config, QString* why) const;
 
     QSslSocket* socket_;
     bool tls_ = false;
@@ -266,6 +288,11 @@ private:
     QTimer* registerTimer_ = nullptr;
     QTimer* handshakeTimer_ = nullptr;
     QTimer* quietTimer_ = nullptr;
+    QTimer* loginTimer_ = nullptr;
+    AccountLogin login_;
+    Account account_;          // of the last open()
+    QString password_;         // until registration hands it to the login
+    quint64 linkNumber_ = 0;   // counts connections, so a line read knows whether its link ended
     bool pinged_ = false;      // our PING is out, unanswered
     bool handshaking_ = false; // the TLS handshake of an open connection is under way
     LineAssembler assembler_;

@@ -10,6 +10,7 @@
 #include "session/version.h"
 
 #include <QSslSocket>
+#include <QTimer>
 
 namespace parvel {
 
@@ -26,6 +27,8 @@ constexpr qint64 kFarewellMs = 1000;
 void Session::open(const Server& server, const QString& nick, const QString& alternateNick) {
     registerNick_ = nick;
     alternateNick_ = alternateNick;
+    account_ = server.account;
+    password_ = server.password;
     setAltNickTried(false);
     if (server.tls)
         openEncrypted(server.host, server.port, server.acceptedFingerprint);
@@ -35,6 +38,9 @@ void Session::open(const Server& server, const QString& nick, const QString& alt
 }
 
 void Session::sendRegistration() {
+    // CAP LS goes first, so the server holds registration until the login is done.
+    if (login_.start(account_, std::exchange(password_, {})))
+        loginTimer_->start(int(watch_.loginMs));
     // The nick goes as typed; only its emptiness was checked.
     offerNick(registerNick_);
     Send_Line(QStringLiteral("USER plenty of excellent pvl_") + versionText() +
@@ -99,9 +105,29 @@ void Session::welcomeRead(const QString& nick) {
         setCurrentNick(nick);
     else if (!welcomed_)
         setCurrentNick(offeredNick_);
-    welcomed_ = true;
+    const bool first = !std::exchange(welcomed_, true);
+    if (first) {
+        login_.welcomed();
+        // Services know us once the server does: identify now, and hold the joins until
+        // they answer.
+        if (login_.identify())
+            loginTimer_->start(int(watch_.loginMs));
+    }
     if (motdEnded_ && state_ == ConnectionState::Connecting)
         setState(ConnectionState::Registered);
+}
+
+void Session::onLoginFinished(bool ok, const QString& text) {
+    loginTimer_->stop();
+    if (!ok && account_.quitOnFailure) {
+        dropLink(QStringLiteral("Login failed: ") + text +
+                     QStringLiteral(". The connection is ended, as this server's account asks."),
+                 false);
+        return;
+    }
+    Q_EMIT loginReported(ok, text);
+    if (isReadyToJoin())
+        Q_EMIT readyToJoin();
 }
 
 void Session::motdEndRead() {

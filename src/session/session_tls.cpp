@@ -2,7 +2,9 @@
 // the user reads when it fails.
 #include "session/session.h"
 
+#include <QFile>
 #include <QSslConfiguration>
+#include <QSslKey>
 #include <QSslSocket>
 #include <QTimer>
 
@@ -44,8 +46,56 @@ void Session::openEncrypted(const QString& host, quint16 port,
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!authorities_.isEmpty())
         config.setCaCertificates(authorities_);
+    QString why;
+    if (!useClientCertificate(config, &why)) {
+        // The login cannot work without it; the entry says whether to go on without.
+        QTimer::singleShot(0, this, [this, why] { onLoginFinished(false, why); });
+        if (!account_.quitOnFailure)
+            account_ = {};
+    }
     socket_->setSslConfiguration(config);
     socket_->connectToHostEncrypted(host, port);
+}
+
+bool Session::useClientCertificate(QSslConfiguration& config, QString* why) const {
+    if (!account_.isSet() || account_.method != Account::Method::SaslExternal)
+        return true;
+    const auto readPem = [](const QString& path, QByteArray* pem) {
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return false;
+        *pem = f.readAll();
+        return true;
+    };
+    QByteArray pem;
+    const QSslCertificate certificate = readPem(account_.certificateFile, &pem)
+                                            ? QSslCertificate(pem, QSsl::Pem)
+                                            : QSslCertificate();
+    if (certificate.isNull()) {
+        *why = QStringLiteral("The client certificate \"%1\" could not be read")
+                   .arg(account_.certificateFile);
+        return false;
+    }
+    // Key and certificate are often one file.
+    const QString keyPath =
+        account_.keyFile.isEmpty() ? account_.certificateFile : account_.keyFile;
+    QSslKey key;
+    if (readPem(keyPath, &pem)) {
+        for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+            key = QSslKey(pem, algorithm, QSsl::Pem);
+            if (!key.isNull())
+                break;
+        }
+    }
+    if (key.isNull()) {
+        *why = QStringLiteral("The key file \"%1\" could not be read (a key without a passphrase "
+                              "is needed)")
+                   .arg(keyPath);
+        return false;
+    }
+    config.setLocalCertificate(certificate);
+    config.setPrivateKey(key);
+    return true;
 }
 
 void Session::onSslErrors(const QList<QSslError>& errors) {

@@ -22,13 +22,14 @@ const QString kNoRegistration = QStringLiteral(
 } // namespace
 
 void Session::setUpWatch() {
-    for (QTimer** t : {&registerTimer_, &handshakeTimer_, &quietTimer_}) {
+    for (QTimer** t : {&registerTimer_, &handshakeTimer_, &quietTimer_, &loginTimer_}) {
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
     }
     connect(registerTimer_, &QTimer::timeout, this, [this] { dropLink(kNoRegistration, true); });
     connect(handshakeTimer_, &QTimer::timeout, this, [this] { dropLink(notTlsText(), true); });
     connect(quietTimer_, &QTimer::timeout, this, &Session::onQuiet);
+    connect(loginTimer_, &QTimer::timeout, this, [this] { login_.timedOut(); });
 }
 
 void Session::watchNewLink() {
@@ -37,6 +38,7 @@ void Session::watchNewLink() {
     welcomed_ = false;
     motdEnded_ = false;
     refusedNicks_ = 0;
+    login_.reset();
     // From the first try to connect: a server that accepts and never speaks, or a connection
     // that never opens, ends here too.
     registerTimer_->start(int(watch_.registerMs));
@@ -56,6 +58,8 @@ void Session::stopWatch() {
     registerTimer_->stop();
     handshakeTimer_->stop();
     quietTimer_->stop();
+    loginTimer_->stop();
+    login_.reset(); // and the password it may still hold
     handshaking_ = false;
     pinged_ = false;
 }

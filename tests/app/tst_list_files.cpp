@@ -150,6 +150,35 @@ private Q_SLOTS:
         QTest::newRow("a fingerprint that is not one is dropped")
             << QByteArray("h:+6697,sha256=abc\r\n") << QList<ServerEntry>{{"h", 6697, true, {}}}
             << QByteArray("h:+6697\r\n");
+        Account external;
+        external.name = QStringLiteral("me");
+        external.method = Account::Method::SaslExternal;
+        external.certificateFile = QStringLiteral("/home/u/my, odd:cert\".pem");
+        external.keyFile = QStringLiteral("/home/u/key.pem");
+        external.quitOnFailure = true;
+        QTest::newRow("an account beside the fingerprint")
+            << QByteArray("self.example:+6697,sha256=" + fp +
+                          ",account=me,login=external,cert=%2Fhome%2Fu%2Fmy%2C%20odd%3Acert%22.pem,"
+                          "key=%2Fhome%2Fu%2Fkey.pem,onfail=quit\r\nlocalhost:6667\r\n")
+            << QList<ServerEntry>{{"self.example", 6697, true, fp, external},
+                                  {"localhost", 6667, false, {}}}
+            << QByteArray("self.example:+6697,sha256=" + fp +
+                          ",account=me,login=external,cert=%2Fhome%2Fu%2Fmy%2C%20odd%3Acert%22.pem,"
+                          "key=%2Fhome%2Fu%2Fkey.pem,onfail=quit\r\nlocalhost:6667\r\n");
+        Account nickServ;
+        nickServ.name = QStringLiteral("a b");
+        nickServ.method = Account::Method::NickServ;
+        nickServ.servicesNick = QStringLiteral("Q");
+        QTest::newRow("an account on a plain server, to another services nick")
+            << QByteArray("localhost:6667,account=a%20b,login=nickserv,services=Q\r\n")
+            << QList<ServerEntry>{{"localhost", 6667, false, {}, nickServ}}
+            << QByteArray("localhost:6667,account=a%20b,login=nickserv,services=Q\r\n");
+        Account plain;
+        plain.name = QStringLiteral("acct");
+        QTest::newRow("a PLAIN account, and one before any server is dropped")
+            << QByteArray("account=stray\r\nh:6667,account=acct,login=plain\r\n")
+            << QList<ServerEntry>{{"h", 6667, false, {}, plain}}
+            << QByteArray("h:6667,account=acct,login=plain\r\n");
     }
     void serverFiles() {
         QFETCH(QByteArray, lines);
@@ -165,6 +194,13 @@ private Q_SLOTS:
         QVERIFY(Save_IrcServers(servers, path, dialogs));
         QCOMPARE(parvel::test::fileBytes(path), listFileHeader().toUtf8() + saved);
         QVERIFY(dialogs.asked.isEmpty());
+        // A reader that knows only servers takes none of the other fields for one.
+        int serversRead = 0;
+        for (const QString& field : readListFields(QString::fromUtf8(saved))) {
+            ServerEntry e;
+            serversRead += parseServerField(field, &e) ? 1 : 0;
+        }
+        QCOMPARE(serversRead, int(loaded.size()));
     }
 
     void missingFileIsReportedAndListKept() {

@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "session/ui/connect_page.h"
 #include "session/version.h"
+#include "support/connect_boxes.h"
 #include "support/session_probe.h"
 
 #include <QComboBox>
@@ -21,14 +22,7 @@ using namespace parvel;
 
 namespace {
 
-struct Page {
-    QWidget window;
-    QLineEdit nick, alt, port;
-    IrcServerList servers;
-    QComboBox server;
-    QPushButton connect, add, remove;
-    QLabel panel, header;
-    QLineEdit input;
+struct Page : parvel::test::ConnectBoxes {
     Session session;
     OutputBuffer buffer;
     ScriptedDialogs dialogs;
@@ -37,10 +31,7 @@ struct Page {
 
     Page() {
         connect.setText(QStringLiteral("Connect"));
-        page = std::make_unique<ConnectPage>(ConnectControls{&nick, &alt, &server, &port, &connect,
-                                                             &add, &remove, &panel, &header,
-                                                             &window, &input, &servers},
-                                             session, buffer, dialogs);
+        page = std::make_unique<ConnectPage>(controls(), session, buffer, dialogs);
         QObject::connect(&session, &Session::lineSent,
                          [this](const QByteArray& l) { sent << QString::fromUtf8(l); });
     }

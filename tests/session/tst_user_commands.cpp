@@ -87,6 +87,8 @@ private Q_SLOTS:
     void commands_data();
     void commands();
     void refusedWhenNotConnectedOrInNoRoom();
+    void passwordsToServices_data();
+    void passwordsToServices();
     void historyKeepsThirtyAndTheTypedText();
     void enterSends();
     void typedKeysAreSentAsTyped_data();
@@ -206,6 +208,56 @@ void TestUserCommands::commands() {
     // Every line that got this far enters the history; the box keeps its text.
     QCOMPARE(in.box.itemText(0), line);
     QCOMPARE(in.box.currentText(), line);
+}
+
+// A password said to services goes out as typed, but the echo stars it and neither the
+// history nor the box keeps the line.
+void TestUserCommands::passwordsToServices_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("echoes");
+    QTest::addColumn<bool>("secret");
+    const QString tell = QStringLiteral("0 |^11You tell %1, ^15'^11%2^15'");
+    QTest::newRow("identify with account")
+        << "/msg NickServ identify acct Pass-9z"
+        << QStringList{"PRIVMSG NickServ :identify acct Pass-9z|"}
+        << QStringList{tell.arg("NickServ", "identify acct ********")} << true;
+    QTest::newRow("IDENTIFY password only, any case")
+        << "/msg nickserv IDENTIFY Pass-9z" << QStringList{"PRIVMSG nickserv :IDENTIFY Pass-9z|"}
+        << QStringList{tell.arg("nickserv", "IDENTIFY ********")} << true;
+    QTest::newRow("register") << "/tell NickServ REGISTER Pass-9z me@example.org"
+                              << QStringList{"PRIVMSG NickServ :REGISTER Pass-9z me@example.org|"}
+                              << QStringList{tell.arg("NickServ",
+                                                      "REGISTER ******** me@example.org")}
+                              << true;
+    QTest::newRow("ghost") << "/msg NickServ ghost me Pass-9z"
+                           << QStringList{"PRIVMSG NickServ :ghost me Pass-9z|"}
+                           << QStringList{tell.arg("NickServ", "ghost me ********")} << true;
+    QTest::newRow("raw PRIVMSG") << "/raw PRIVMSG NickServ :identify Pass-9z"
+                                 << QStringList{"PRIVMSG NickServ :identify Pass-9z|"}
+                                 << QStringList{} << true;
+    QTest::newRow("the server's NS command")
+        << "/quote NS IDENTIFY acct Pass-9z" << QStringList{"NS IDENTIFY acct Pass-9z|"}
+        << QStringList{} << true;
+    QTest::newRow("help asks nothing secret")
+        << "/msg NickServ help identify" << QStringList{"PRIVMSG NickServ :help identify|"}
+        << QStringList{tell.arg("NickServ", "help identify")} << false;
+    QTest::newRow("identify said to a person is theirs to read")
+        << "/msg bob identify yourself" << QStringList{"PRIVMSG bob :identify yourself|"}
+        << QStringList{tell.arg("bob", "identify yourself")} << false;
+}
+
+void TestUserCommands::passwordsToServices() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, echoes);
+    QFETCH(bool, secret);
+    Input in;
+    in.type(line);
+    QCOMPARE(in.sent, sent);
+    QCOMPARE(in.echoes(), echoes);
+    QCOMPARE(in.box.count(), secret ? 0 : 1);
+    QCOMPARE(in.box.currentText(), secret ? QString() : line);
 }
 
 void TestUserCommands::refusedWhenNotConnectedOrInNoRoom() {

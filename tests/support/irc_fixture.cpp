@@ -18,15 +18,17 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-bool startOrSkip(NgircdServer& server) {
-    QString why;
-    if (server.start(&why))
-        return true;
+bool failOrSkip(const QString& why) {
     if (qEnvironmentVariable("CI") == QLatin1String("true"))
         QTest::qFail(qPrintable(why), __FILE__, __LINE__);
     else
         QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
     return false;
+}
+
+bool startOrSkip(NgircdServer& server) {
+    QString why;
+    return server.start(&why) || failOrSkip(why);
 }
 
 NgircdServer::NgircdServer() = default;

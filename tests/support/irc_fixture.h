@@ -66,6 +66,8 @@ private:
 // Starts server for a test run: on failure the run fails in CI (where ngircd is installed) and
 // is skipped elsewhere, and the caller returns at once.
 bool startOrSkip(NgircdServer& server);
+// What a server that would not start does to the run, as above, why telling it; false.
+bool failOrSkip(const QString& why);
 
 // A free loopback port at the time of asking.
 quint16 freePort();

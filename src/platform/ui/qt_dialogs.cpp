@@ -83,6 +83,15 @@ bool QtDialogs::yesNo(const QString& text, const QString& title, Icon icon, bool
 
 QString QtDialogs::prompt(const QString& text, const QString& title, const QString& defaultAnswer,
                           bool* cancelled) {
+    return askText(text, title, defaultAnswer, false, cancelled);
+}
+
+QString QtDialogs::secret(const QString& text, const QString& title, bool* cancelled) {
+    return askText(text, title, QString(), true, cancelled);
+}
+
+QString QtDialogs::askText(const QString& text, const QString& title, const QString& defaultAnswer,
+                           bool hidden, bool* cancelled) {
     parent_ = boxOwner(window_);
     if (ending_) {
         if (cancelled)
@@ -90,8 +99,9 @@ QString QtDialogs::prompt(const QString& text, const QString& title, const QStri
         return QString();
     }
     bool ok = false;
-    const QString answer = QInputDialog::getText(parent_, title, withLineFeeds(text),
-                                                 QLineEdit::Normal, defaultAnswer, &ok);
+    const QString answer =
+        QInputDialog::getText(parent_, title, withLineFeeds(text),
+                              hidden ? QLineEdit::Password : QLineEdit::Normal, defaultAnswer, &ok);
     if (cancelled)
         *cancelled = !ok;
     return ok ? answer : QString();

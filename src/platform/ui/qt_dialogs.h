@@ -17,6 +17,7 @@ public:
     bool yesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) override;
     QString prompt(const QString& text, const QString& title, const QString& defaultAnswer,
                    bool* cancelled = nullptr) override;
+    QString secret(const QString& text, const QString& title, bool* cancelled = nullptr) override;
     QString openFile(const QString& title, const QString& filter,
                      const QString& startFolder) override;
     QColor pickColor(const QColor& initial, const QString& title) override;
@@ -26,6 +27,9 @@ public:
     void endAll();
 
 private:
+    // A one-line prompt; hidden: the answer shows as dots while it is typed.
+    QString askText(const QString& text, const QString& title, const QString& defaultAnswer,
+                    bool hidden, bool* cancelled);
     QWidget* window_;
     // The owner of the box being opened, found anew for each.
     QWidget* parent_ = nullptr;

@@ -39,6 +39,10 @@ ConnectPage::ConnectPage(const ConnectControls& controls, Session& session, Outp
     connect(c_.cmdConnect, &QPushButton::clicked, this, &ConnectPage::cmdConnect_Click);
     connect(c_.cmdConnectAdd, &QPushButton::clicked, this, &ConnectPage::cmdConnectAdd_Click);
     connect(c_.cmdConnectRemove, &QPushButton::clicked, this, &ConnectPage::cmdConnectRemove_Click);
+    if (c_.cmdConnectAccount)
+        connect(c_.cmdConnectAccount, &QPushButton::clicked, this,
+                &ConnectPage::cmdConnectAccount_Click);
+    connect(&session_, &Session::loginReported, this, &ConnectPage::onLoginReported);
     binding_.bind(c_.txtConnectNick, Identity::Field::PreferredNick);
     binding_.bind(c_.txtAlternateNick, Identity::Field::AlternateNick);
     binding_.bind(c_.txtConnectPort, Identity::Field::Port);
@@ -109,6 +113,9 @@ void ConnectPage::cmdConnect_Click() {
 }
 
 void ConnectPage::connectToServer() {
+    // A second click while the keyring is asked changes nothing.
+    if (fetching_)
+        return;
     if (isBlank(identity_.preferredNick())) {
         dialogs_.message(QStringLiteral("Please enter your desired Nick."), kTitle,
                          Dialogs::Icon::Information);
@@ -123,10 +130,18 @@ void ConnectPage::connectToServer() {
     }
     setReleased(false);
     setControlsEnabled(false);
-    const QString host = chosenHost();
     // Shown before the session moves on, as the page has always said it.
     c_.statusPanel->setText(QStringLiteral("Status - Connecting..."));
-    const bool tls = openChosen(host);
+    const ServerEntry entry = c_.ircServers->at(identity_.serverRow());
+    if (entry.account.needsPassword())
+        fetchPassword(entry);
+    else
+        openWithPassword(QString());
+}
+
+void ConnectPage::openWithPassword(const QString& password) {
+    const QString host = chosenHost();
+    const bool tls = openChosen(host, password);
     buffer_.Buffer_Line(kCrLf + colour(3) + QStringLiteral("* Connecting to ") + host +
                             (tls ? QStringLiteral(" (TLS)") : QString()),
                         LineKind::Status);
@@ -244,6 +259,9 @@ void ConnectPage::setControlsEnabled(bool enabled) {
                                                       c_.cmbConnectServer, c_.txtConnectPort,
                                                       c_.cmdConnectAdd, c_.cmdConnectRemove})
         w->setEnabled(enabled);
+    // The account is the chosen server's, which stays as it is while connected.
+    if (c_.cmdConnectAccount)
+        c_.cmdConnectAccount->setEnabled(enabled);
 }
 
 void ConnectPage::focusInput() {

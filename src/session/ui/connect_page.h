@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/password_store.h"
 #include "session/identity.h"
 #include "session/session.h"
 #include "session/ui/identity_binding.h"
@@ -20,6 +21,7 @@ namespace parvel {
 
 class Dialogs;
 class IrcServerList;
+struct ServerEntry;
 class OutputBuffer;
 class Reconnect;
 class Session;
@@ -36,9 +38,10 @@ struct ConnectControls {
     QPushButton* cmdConnectRemove = nullptr;
     QLabel* statusPanel = nullptr; // panel 1 of barStatus
     QLabel* lblStatus = nullptr;
-    QWidget* window = nullptr;           // its caption tells the version and nick
-    QWidget* focusTarget = nullptr;      // cmbSend
-    IrcServerList* ircServers = nullptr; // the servers to choose from
+    QWidget* window = nullptr;                // its caption tells the version and nick
+    QWidget* focusTarget = nullptr;           // cmbSend
+    IrcServerList* ircServers = nullptr;      // the servers to choose from
+    QPushButton* cmdConnectAccount = nullptr; // "Account..." of the chosen server
 };
 
 // Connect and disconnect, registration, the error path and the server list of the Connect page.
@@ -64,6 +67,15 @@ public:
     void Quit(const QString& reason);
     void cmdConnectAdd_Click();
     void cmdConnectRemove_Click();
+    // Opens the account window of the chosen server (nothing when none is chosen).
+    void cmdConnectAccount_Click();
+
+    // Where account passwords are kept; without one (the default) none is kept and the
+    // password is asked for at each connect. Not owned.
+    void setPasswordStore(PasswordStore* store) { passwords_ = store ? store : &noStore_; }
+    PasswordStore& passwordStore() const { return *passwords_; }
+    // The key of an entry's password in the store: its account, host and port.
+    static QString passwordKey(const ServerEntry& entry);
 
     // The farewell said to the room on disconnecting, and the line that carries it.
     static QString farewellText(const QString& address);
@@ -89,6 +101,14 @@ protected:
 
 private:
     void connectToServer();
+    // After the checks: connects with the password of the entry's account (empty for none).
+    void openWithPassword(const QString& password);
+    // Gets the chosen entry's password from the store or the user, then openWithPassword();
+    // a cancelled question connects to nothing.
+    void fetchPassword(const ServerEntry& entry);
+    void onLoginReported(bool ok, const QString& text);
+    // Stores what the account window gave for row.
+    void applyAccount(int row, const Account& account, const QString& password);
     void disconnectFromServer(const QString& quitReason = QString());
     void onConnected();
     void onSocketError(const QString& description);
@@ -99,7 +119,7 @@ private:
     void showDisconnected();
     void showNick(const QString& nick);
     // Opens the chosen server's link, over TLS for a "+port"; true for TLS.
-    bool openChosen(const QString& host);
+    bool openChosen(const QString& host, const QString& password);
     // " (encrypted)" while the link is, else nothing.
     QString encryptedNote() const;
     void showEncryption();
@@ -134,6 +154,10 @@ private:
     bool portRemembered_ = false;
     QByteArray offeredFingerprint_; // asked about once per refusal
     Reconnect* reconnect_ = nullptr;
+    NoPasswordStore noStore_;
+    PasswordStore* passwords_ = &noStore_;
+    bool fetching_ = false; // a password is being fetched before connecting
+    QString connectingHost_;
 };
 
 } // namespace parvel

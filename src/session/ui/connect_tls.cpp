@@ -16,17 +16,20 @@
 
 namespace parvel {
 
-bool ConnectPage::openChosen(const QString& host) {
+bool ConnectPage::openChosen(const QString& host, const QString& password) {
     const QString text = identity_.port();
     qint32 port = 0;
     bool tls = false;
     readPortText(text, &port, &tls);
     offeredFingerprint_.clear();
+    const ServerEntry entry = c_.ircServers->at(identity_.serverRow());
     Session::Server server{host, quint16(port), tls, {}};
+    server.account = entry.account;
+    server.password = password;
     if (!tls)
         server.port = quint16(text.trimmed().toUInt());
     else
-        server.acceptedFingerprint = c_.ircServers->at(identity_.serverRow()).fingerprint;
+        server.acceptedFingerprint = entry.fingerprint;
     session_.open(server, identity_.preferredNick(), identity_.alternateNick());
     return tls;
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/typed_box.h"
 #include "session/line_pieces.h"
 #include "session/output_buffer.h"
+#include "session/services_secret.h"
 #include "session/session.h"
 #include "session/text_rules.h"
 #include "session/wire_limit.h"
@@ -141,8 +142,13 @@ void UserCommands::cmdSend_Click() {
         unknown(words[0]);
     else
         chat(line);
-    remember(line);
     cmbSend_->setFocus();
+    if (typedLineHoldsSecret(line)) {
+        // A password is neither kept in the history nor left standing in the box.
+        cmbSend_->setEditText(QString());
+        return;
+    }
+    remember(line);
     // The sent line stays, to be sent again with Enter, but the next keys replace it.
     if (QLineEdit* edit = cmbSend_->lineEdit())
         edit->selectAll();
@@ -229,7 +235,7 @@ void UserCommands::tell(const QStringList& words) {
     sendText(words[1], text);
     buffer_.Buffer_Line(kCrLf + timestamp() + colour(11) + QStringLiteral("You tell ") + words[1] +
                             QStringLiteral(", ") + colour(15) + QLatin1Char('\'') + colour(11) +
-                            text + colour(15) + QLatin1Char('\''),
+                            maskedForServices(words[1], text) + colour(15) + QLatin1Char('\''),
                         LineKind::StatusAndRoom);
 }
 
