@@ -126,8 +126,10 @@ void ChatView::paintRuns(const QRect& exposed) {
             if (run != runs.cbegin())
                 --run;
             for (; run != runs.cend() && run->start < to; ++run) {
-                int a = std::max(run->start, from);
-                int b = std::min(run->start + run->length, to);
+                const int a = std::max(run->start, from);
+                const int b = std::min(run->start + run->length, to);
+                if (b <= a)
+                    continue;
                 // Leave out the selected part, if any.
                 const int sa = std::clamp(selStart - base, a, b);
                 const int sb = std::clamp(selEnd - base, a, b);
