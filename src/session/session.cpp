@@ -7,11 +7,17 @@
 
 namespace parvel {
 
-Session::Session(QObject* parent)
-    : QObject(parent), socket_(new QSslSocket(this)), paceTimer_(new QTimer(this)) {
+Session::Session(QObject* parent) : QObject(parent), paceTimer_(new QTimer(this)) {
     clock_.start();
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Session::sendWaiting);
+    setUpWatch();
+}
+
+void Session::makeSocket() {
+    if (socket_)
+        return;
+    socket_ = new QSslSocket(this);
     socket_->setReadBufferSize(4 * kReadPiece);
     connect(socket_, &QTcpSocket::connected, this, [this] {
         // The system's own buffer for the connection, which would otherwise grow to megabytes
@@ -22,7 +28,6 @@ Session::Session(QObject* parent)
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
     connect(socket_, &QTcpSocket::errorOccurred, this, &Session::onSocketError);
     connectTls();
-    setUpWatch();
 }
 
 void Session::setState(ConnectionState s) {
@@ -108,7 +113,7 @@ qint64 Session::cost(const QByteArray& line) const {
 void Session::write(const QByteArray& line) {
     // Every line spends credit, so what the user sends also holds back the automatic ones.
     creditUntil_ = qMax(creditUntil_, clock_.elapsed()) + cost(line);
-    if (socket_->state() == QAbstractSocket::ConnectedState)
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
         socket_->write(line);
     Q_EMIT lineSent(line);
 }
@@ -154,6 +159,7 @@ void Session::openConnection(const QString& host, quint16 port) {
     watchNewLink();
     tls_ = false;
     certificateProblem_ = {};
+    makeSocket();
     socket_->connectToHost(host, port);
 }
 
@@ -166,7 +172,8 @@ void Session::closeSocket() {
     dropped_ = 0;
     announceWaiting();
     stopWatch();
-    socket_->abort();
+    if (socket_)
+        socket_->abort();
     Q_EMIT connectionEnded();
 }
 
@@ -176,7 +183,7 @@ void Session::onReadyRead() {
 }
 
 void Session::resumeReading() {
-    while (socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
+    while (socket_ && socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
         const QStringList lines = assembler_.feed(socket_->read(kReadPiece));
         if (!lines.isEmpty())
             Q_EMIT received(lines);

@@ -175,6 +175,7 @@ public:
     void setTrustedAuthorities(const QList<QSslCertificate>& authorities) {
         authorities_ = authorities;
     }
+    // Null until the first link is opened.
     QTcpSocket* socket() const;
 
     // Cleans a line for the wire; public so the rule can be tested without a socket.
@@ -242,7 +243,10 @@ private:
     void onQuiet();
     void dropLink(const QString& why, bool mayReturn);
 
-    QSslSocket* socket_;
+    // Made by the first open: a TLS socket loads and starts the TLS library, which a start
+    // that may never connect has no use for.
+    void makeSocket();
+    QSslSocket* socket_ = nullptr;
     bool tls_ = false;
     QString tlsHost_;
     quint16 tlsPort_ = 0;

@@ -1,4 +1,5 @@
 #include "app/app_runtime.h"
+#include "app/assembly.h"
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/options_pages.h"
@@ -6,6 +7,7 @@
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/sound_output.h"
 #include "platform/stored_color.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
@@ -44,6 +46,20 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// The files of the shared libraries this process has loaded, one per mapping.
+QStringList loadedLibraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.contains(".so"))
+            files << QString::fromLocal8Bit(line.mid(slash));
+    }
+    return files;
+}
+
 QStringList checkStates(OptionsPages& o) {
     QStringList s;
     auto add = [&](const auto& boxes) {
@@ -72,6 +88,28 @@ private Q_SLOTS:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         installShippedDefaults(folder());
+    }
+
+    // The whole program up and drawn, as the executable starts it, with nothing to connect to
+    // and nothing played yet: what only a link or a sound needs is not loaded. First of the
+    // tests, since nothing unloads what a test before it loaded.
+    void startLoadsOnlyWhatTheWindowNeeds_data() {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("TLS backend") << QStringLiteral("/tls/libqopensslbackend");
+        QTest::newRow("TLS library") << QStringLiteral("/libssl.so");
+    }
+    void startLoadsOnlyWhatTheWindowNeeds() {
+        QFETCH(QString, library);
+        ScriptedDialogs dialogs;
+        const NoWindowReader reader;
+        QtSoundOutput sound;
+        Assembly app(folder(), dialogs, reader, sound);
+        app.runtime().options().setFlag(OptionField::CheckForUpdates, false);
+        app.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+        QCoreApplication::processEvents();
+        const QStringList loaded = loadedLibraries().filter(library);
+        QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QLatin1Char(' '))));
     }
 
     void firstStart() {
