@@ -33,6 +33,21 @@ else()
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The licence in Debian's machine-readable form, and the changelog Debian looks for beside it
+# (compressed like the manual page; a package without a Debian revision is a native one, whose
+# changelog is changelog.gz).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(PARVEL_GZIP)
+    set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+    add_custom_command(OUTPUT ${changelog}
+        COMMAND ${PARVEL_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${changelog}
+        DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+    add_custom_target(parvel_changelog ALL DEPENDS ${changelog})
+    install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+    install(FILES ${CMAKE_SOURCE_DIR}/packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 set(CPACK_PACKAGE_NAME parvel)
 set(CPACK_PACKAGE_VENDOR "Parvel")
 set(CPACK_PACKAGE_CONTACT "Parvel maintainers <maintainers@parvel.example.org>")
