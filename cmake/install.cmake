@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS parvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the program looks for its sound module (PARVEL_SOUND_MODULE_FROM_PROGRAM).
+install(TARGETS parvel-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/parvel/modules)
 # The updater is built only for copies that update themselves; packages leave it out.
 if(TARGET parvel-updater)
     install(TARGETS parvel-updater RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

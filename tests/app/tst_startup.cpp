@@ -15,6 +15,7 @@
 #include "servers/ui/screen_names.h"
 #include "session/options.h"
 #include "session/version.h"
+#include "support/loaded_libraries.h"
 #include "support/running_app.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 using namespace parvel;
+using parvel::testing::loadedLibraries;
 using parvel::testing::Running;
 
 namespace {
@@ -44,20 +46,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// The files of the shared libraries this process has loaded, one per mapping.
-QStringList loadedLibraries() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    QStringList files;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash >= 0 && line.contains(".so"))
-            files << QString::fromLocal8Bit(line.mid(slash));
-    }
-    return files;
 }
 
 QStringList checkStates(OptionsPages& o) {
@@ -97,6 +85,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("library");
         QTest::newRow("TLS backend") << QStringLiteral("/tls/libqopensslbackend");
         QTest::newRow("TLS library") << QStringLiteral("/libssl.so");
+        QTest::newRow("sound library") << QStringLiteral("/libQt6Multimedia.so");
     }
     void startLoadsOnlyWhatTheWindowNeeds() {
         QFETCH(QString, library);

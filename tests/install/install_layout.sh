@@ -32,6 +32,22 @@ if [ -x "$build/parvel-updater" ]; then
 elif [ -e "$root/bin/parvel-updater" ]; then
     fail "bin/parvel-updater is installed by a build without it"
 fi
+# Qt Multimedia is the sound module's, loaded with the first sound, not the program's.
+module=$(find "$root/lib" -name parvel-sound.so 2>/dev/null | head -1)
+if [ -z "$module" ]; then
+    fail "the sound module is not installed"
+else
+    # The program names the module's folder from its own one.
+    from_program=$(realpath -m --relative-to="$root/bin" "$(dirname "$module")")
+    grep -qaF "$from_program" "$root/bin/parvel" ||
+        fail "the program does not look for its sound module in $from_program"
+fi
+if command -v objdump >/dev/null; then
+    objdump -p "$root/bin/parvel" | grep -q "NEEDED.*libQt6Multimedia" &&
+        fail "the program itself links Qt Multimedia"
+    [ -z "$module" ] || objdump -p "$module" | grep -q "NEEDED.*libQt6Multimedia" ||
+        fail "the sound module does not link Qt Multimedia"
+fi
 man=$(ls "$root/share/man/man1/parvel.1"* 2>/dev/null | head -1)
 [ -n "$man" ] || fail "no man page in share/man/man1"
 
