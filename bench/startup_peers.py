@@ -10,7 +10,8 @@ before the process is started to the X server's MapNotify of its first top-level
 (override-redirect windows such as tooltips do not count), then lets the program sit idle
 and reads its VmRSS, and ends it with SIGTERM. One start of each is made first and not
 counted (it writes the folders and warms the file cache). Prints each program's median and
-spread, and Parvel's medians as ratios of HexChat's.
+spread, Parvel's medians as ratios of HexChat's, and the median of the rounds' own ratios
+(the two starts of a round run back to back, so a busy machine weighs on both alike).
 
 Run as root, both programs run as the user nobody: HexChat greets root with a warning box
 before its window, which would be timed instead.
@@ -222,8 +223,9 @@ def main():
         tr = statistics.median(times["Parvel"]) / statistics.median(times["HexChat"])
         mr = statistics.median(rss["Parvel"]) / statistics.median(rss["HexChat"])
         per_round = [a / b for a, b in zip(times["Parvel"], times["HexChat"])]
-        print(f"Parvel / HexChat: first window {tr:.2f}x (per round {min(per_round):.2f}-"
-              f"{max(per_round):.2f}), idle RSS {mr:.2f}x")
+        print(f"Parvel / HexChat: first window {tr:.2f}x by the medians, "
+              f"{statistics.median(per_round):.2f}x by the median of the rounds' ratios "
+              f"({min(per_round):.2f}-{max(per_round):.2f}); idle RSS {mr:.2f}x")
     finally:
         xvfb.terminate()
         xvfb.wait()
