@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS parvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the program looks for its sound module (PARVEL_SOUND_MODULE_FROM_PROGRAM).
+install(TARGETS parvel-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/parvel/modules)
 # The updater is built only for copies that update themselves; packages leave it out.
 if(TARGET parvel-updater)
     install(TARGETS parvel-updater RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -32,6 +34,21 @@ else()
     set(man_page ${CMAKE_SOURCE_DIR}/resources/parvel.1)
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The licence in Debian's machine-readable form, and the changelog Debian looks for beside it
+# (compressed like the manual page; a package without a Debian revision is a native one, whose
+# changelog is changelog.gz).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(PARVEL_GZIP)
+    set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+    add_custom_command(OUTPUT ${changelog}
+        COMMAND ${PARVEL_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${changelog}
+        DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+    add_custom_target(parvel_changelog ALL DEPENDS ${changelog})
+    install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+    install(FILES ${CMAKE_SOURCE_DIR}/packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME parvel)
 set(CPACK_PACKAGE_VENDOR "Parvel")

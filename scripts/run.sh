@@ -10,7 +10,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${PARVEL_NO_BUILD:-}" != "1" ]; then
     "$here/scripts/setup.sh"
-    "$here/scripts/build.sh"
+    # The program and its installer only; scripts/test.sh builds the tests and the rest.
+    PARVEL_BUILD_TARGET=parvel_program "$here/scripts/build.sh"
 fi
 parvel=${PARVEL_BUILD_DIR:-$here/build}/parvel
 

@@ -8,8 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl1-mesa-dev
     qt6-qpa-plugins
     libsodium-dev
-    ngircd xvfb xauth python3 imagemagick
-    appstream desktop-file-utils dpkg-dev file man-db
+    ngircd xvfb xauth xdotool python3 imagemagick
+    appstream desktop-file-utils dpkg-dev file man-db lintian
     libssl3 ca-certificates openssl
     clang-14 libfuzzer-14-dev clang-format-14
     qtkeychain-qt6-dev inspircd atheme-services

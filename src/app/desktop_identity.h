@@ -14,6 +14,7 @@ inline QString desktopEntryId() {
 QIcon programIcon();
 
 // Name, version, desktop entry and icon of the running program; before any window is built.
+// The icon follows the first window's first paint.
 void setDesktopIdentity();
 
 } // namespace parvel

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/sound_file.h"
+
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QUrl>
+#include <QStringList>
 
 #include <functional>
-
-class QSoundEffect;
+#include <memory>
 
 namespace parvel {
 
@@ -24,25 +24,35 @@ public:
     virtual qint64 playToEnd(const QString& path, std::function<void()> ended) = 0;
 };
 
-// A file path, or a ":/..." resource path, as the URL the sound player takes.
-QUrl soundUrl(const QString& path);
-
-// The playing time of a PCM WAV file, or -1 when its header cannot be read.
-qint64 wavDurationMs(const QString& path);
-
 // Makes the program's built-in resources (sounds among them) reachable as ":/..." paths.
 void ensureResources();
 
+// The entry point of the sound module (platform/sound/): makes its player, which the caller
+// owns. The number changes with SoundOutput, so a program never takes a module built against
+// another shape of it.
+#define PARVEL_SOUND_ENTRY parvel_sound_output_1
+
+// The module's file name, and the folders it is looked for in: the program's own (a build
+// folder, a copy that updates itself) and the library folder an installation puts it in.
+QString soundModuleName();
+QStringList soundModuleFolders();
+
+// The system's sound player. Qt Multimedia lives in the sound module, loaded with the first
+// sound; without the module every sound is silent, as on a machine without audio output.
 class QtSoundOutput : public QObject, public SoundOutput {
     Q_OBJECT
 public:
     explicit QtSoundOutput(QObject* parent = nullptr);
+    QtSoundOutput(const QStringList& moduleFolders, QObject* parent = nullptr);
+    ~QtSoundOutput() override;
     void play(const QString& path) override;
     qint64 playToEnd(const QString& path, std::function<void()> ended) override;
 
 private:
-    QSoundEffect* start(const QString& path);
-    QPointer<QSoundEffect> current_;
+    SoundOutput* player();
+    QStringList folders_;
+    bool loaded_ = false;
+    std::unique_ptr<SoundOutput> player_;
 };
 
 // Records what would have played, for tests.

@@ -7,11 +7,19 @@
 
 namespace parvel {
 
-Session::Session(QObject* parent)
-    : QObject(parent), socket_(new QSslSocket(this)), paceTimer_(new QTimer(this)) {
+Session::Session(QObject* parent) : QObject(parent), paceTimer_(new QTimer(this)) {
     clock_.start();
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Session::sendWaiting);
+    setUpWatch();
+    login_.send = [this](const QString& line) { Send_Line(line + QStringLiteral("\r\n")); };
+    login_.finished = [this](bool ok, const QString& text) { onLoginFinished(ok, text); };
+}
+
+void Session::makeSocket() {
+    if (socket_)
+        return;
+    socket_ = new QSslSocket(this);
     socket_->setReadBufferSize(4 * kReadPiece);
     connect(socket_, &QTcpSocket::connected, this, [this] {
         // The system's own buffer for the connection, which would otherwise grow to megabytes
@@ -22,9 +30,6 @@ Session::Session(QObject* parent)
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
     connect(socket_, &QTcpSocket::errorOccurred, this, &Session::onSocketError);
     connectTls();
-    setUpWatch();
-    login_.send = [this](const QString& line) { Send_Line(line + QStringLiteral("\r\n")); };
-    login_.finished = [this](bool ok, const QString& text) { onLoginFinished(ok, text); };
 }
 
 void Session::setState(ConnectionState s) {
@@ -112,7 +117,7 @@ qint64 Session::cost(const QByteArray& line) const {
 void Session::write(const QByteArray& line) {
     // Every line spends credit, so what the user sends also holds back the automatic ones.
     creditUntil_ = qMax(creditUntil_, clock_.elapsed()) + cost(line);
-    if (socket_->state() == QAbstractSocket::ConnectedState)
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
         socket_->write(line);
     Q_EMIT lineSent(line);
 }
@@ -158,6 +163,7 @@ void Session::openConnection(const QString& host, quint16 port) {
     watchNewLink();
     tls_ = false;
     certificateProblem_ = {};
+    makeSocket();
     socket_->connectToHost(host, port);
 }
 
@@ -171,7 +177,8 @@ void Session::closeSocket() {
     announceWaiting();
     stopWatch();
     ++linkNumber_;
-    socket_->abort();
+    if (socket_)
+        socket_->abort();
     Q_EMIT connectionEnded();
 }
 
@@ -181,7 +188,7 @@ void Session::onReadyRead() {
 }
 
 void Session::resumeReading() {
-    while (socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
+    while (socket_ && socket_->bytesAvailable() > 0 && !(holdReading && holdReading())) {
         QStringList lines = assembler_.feed(socket_->read(kReadPiece));
         // The login's own lines (capabilities, AUTHENTICATE, its numerics) are not shown.
         const quint64 link = linkNumber_;

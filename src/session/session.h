@@ -189,6 +189,7 @@ public:
     void setTrustedAuthorities(const QList<QSslCertificate>& authorities) {
         authorities_ = authorities;
     }
+    // Null until the first link is opened.
     QTcpSocket* socket() const;
 
     // Cleans a line for the wire; public so the rule can be tested without a socket.
@@ -264,7 +265,10 @@ private:
     // Loads the client certificate of an EXTERNAL login into the TLS configuration.
     bool useClientCertificate(QSslConfiguration& config, QString* why) const;
 
-    QSslSocket* socket_;
+    // Made by the first open: a TLS socket loads and starts the TLS library, which a start
+    // that may never connect has no use for.
+    void makeSocket();
+    QSslSocket* socket_ = nullptr;
     bool tls_ = false;
     QString tlsHost_;
     quint16 tlsPort_ = 0;

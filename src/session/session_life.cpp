@@ -70,7 +70,8 @@ void Session::quit(const Farewell& farewell) {
         farewell_->after(kFarewellMs, [this, quitLine] {
             Send_Line(quitLine + QStringLiteral("\r\n"));
             // Handed to the system now: the program may end right after this step.
-            socket_->flush();
+            if (socket_)
+                socket_->flush();
             // The server's closing line or a socket error ends the link.
         });
     });

@@ -42,6 +42,7 @@ void Session::openEncrypted(const QString& host, quint16 port,
     tlsPort_ = port;
     acceptedFingerprint_ = acceptedFingerprint.toLower();
     certificateProblem_ = {};
+    makeSocket();
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!authorities_.isEmpty())
@@ -148,11 +149,11 @@ QTcpSocket* Session::socket() const {
 }
 
 bool Session::isEncrypted() const {
-    return socket_->isEncrypted();
+    return socket_ && socket_->isEncrypted();
 }
 
 QString Session::encryptionName() const {
-    if (!socket_->isEncrypted())
+    if (!isEncrypted())
         return {};
     switch (socket_->sessionProtocol()) {
     case QSsl::TlsV1_3:

@@ -75,7 +75,7 @@ void Session::heardFromServer() {
 void Session::onQuiet() {
     // Lines waiting unread (reading is held while many wait to be shown) are the server
     // talking: only we are not listening.
-    if (socket_->bytesAvailable() > 0) {
+    if (socket_ && socket_->bytesAvailable() > 0) {
         heardFromServer();
         return;
     }

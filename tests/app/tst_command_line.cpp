@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QWidget>
 #include <QtTest>
 
 using namespace parvel;
@@ -186,6 +187,12 @@ void TestCommandLine::windowKnowsItsDesktopEntry() {
                           QStringLiteral("/resources/%1.desktop").arg(desktopEntryId());
     QVERIFY2(QFileInfo::exists(entry), qPrintable(entry));
 
+    // The icon comes once the first window is drawn.
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
+    QCOMPARE(window.windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
     const QIcon icon = QGuiApplication::windowIcon();
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QPixmap pixmap = icon.pixmap(QSize(size, size));

@@ -1,4 +1,5 @@
 #include "app/app_runtime.h"
+#include "app/assembly.h"
 #include "app/chat_view.h"
 #include "app/frm_main.h"
 #include "app/options_pages.h"
@@ -6,6 +7,7 @@
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/sound_output.h"
 #include "platform/stored_color.h"
 #include "platform/window_reader.h"
 #include "servers/request_log.h"
@@ -13,6 +15,7 @@
 #include "servers/ui/screen_names.h"
 #include "session/options.h"
 #include "session/version.h"
+#include "support/loaded_libraries.h"
 #include "support/running_app.h"
 
 #include <QCheckBox>
@@ -31,6 +34,7 @@
 #include <QtTest>
 
 using namespace parvel;
+using parvel::testing::loadedLibraries;
 using parvel::testing::Running;
 
 namespace {
@@ -72,6 +76,29 @@ private Q_SLOTS:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         installShippedDefaults(folder());
+    }
+
+    // The whole program up and drawn, as the executable starts it, with nothing to connect to
+    // and nothing played yet: what only a link or a sound needs is not loaded. First of the
+    // tests, since nothing unloads what a test before it loaded.
+    void startLoadsOnlyWhatTheWindowNeeds_data() {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("TLS backend") << QStringLiteral("/tls/libqopensslbackend");
+        QTest::newRow("TLS library") << QStringLiteral("/libssl.so");
+        QTest::newRow("sound library") << QStringLiteral("/libQt6Multimedia.so");
+    }
+    void startLoadsOnlyWhatTheWindowNeeds() {
+        QFETCH(QString, library);
+        ScriptedDialogs dialogs;
+        const NoWindowReader reader;
+        QtSoundOutput sound;
+        Assembly app(folder(), dialogs, reader, sound);
+        app.runtime().options().setFlag(OptionField::CheckForUpdates, false);
+        app.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+        QCoreApplication::processEvents();
+        const QStringList loaded = loadedLibraries().filter(library);
+        QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QLatin1Char(' '))));
     }
 
     void firstStart() {

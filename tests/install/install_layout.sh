@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks that a desktop finds everything where it
 # looks, that the entry and the metainfo validate, and that the installed program answers its
-# command line. Usage: install_layout.sh BUILD_DIR VERSION
+# command line; then packs the same build as the Debian package and checks what it carries and
+# what lintian says of it. Usage: install_layout.sh BUILD_DIR VERSION SOURCE_DIR
 set -uo pipefail
-build=$1 version=$2
+build=$1 version=$2 source_dir=$3
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 failures=0
@@ -31,6 +32,22 @@ if [ -x "$build/parvel-updater" ]; then
 elif [ -e "$root/bin/parvel-updater" ]; then
     fail "bin/parvel-updater is installed by a build without it"
 fi
+# Qt Multimedia is the sound module's, loaded with the first sound, not the program's.
+module=$(find "$root/lib" -name parvel-sound.so 2>/dev/null | head -1)
+if [ -z "$module" ]; then
+    fail "the sound module is not installed"
+else
+    # The program names the module's folder from its own one.
+    from_program=$(realpath -m --relative-to="$root/bin" "$(dirname "$module")")
+    grep -qaF "$from_program" "$root/bin/parvel" ||
+        fail "the program does not look for its sound module in $from_program"
+fi
+if command -v objdump >/dev/null; then
+    objdump -p "$root/bin/parvel" | grep -q "NEEDED.*libQt6Multimedia" &&
+        fail "the program itself links Qt Multimedia"
+    [ -z "$module" ] || objdump -p "$module" | grep -q "NEEDED.*libQt6Multimedia" ||
+        fail "the sound module does not link Qt Multimedia"
+fi
 man=$(ls "$root/share/man/man1/parvel.1"* 2>/dev/null | head -1)
 [ -n "$man" ] || fail "no man page in share/man/man1"
 
@@ -57,6 +74,57 @@ if [ -n "$man" ] && command -v man >/dev/null; then
     [ -z "$warnings" ] || fail "man page warnings: $warnings"
 else
     echo "SKIP: man is not installed"
+fi
+
+# The licence: the full text at the top of the tree, named in the README and the metainfo.
+cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 2>/dev/null ||
+    [ ! -f /usr/share/common-licenses/GPL-3 ] || fail "LICENSE is not the GPL-3 text"
+grep -q "GPL-3.0-or-later" "$source_dir/README.md" || fail "the README does not name the licence"
+grep -qw "LICENSE" "$source_dir/README.md" || fail "the README does not name LICENSE"
+metainfo=$root/share/metainfo/org.parvel.Parvel.metainfo.xml
+grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+    fail "the metainfo names no project licence GPL-3.0-or-later"
+grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"" "$metainfo" ||
+    fail "the metainfo has no dated release $version"
+shot=$(sed -n 's|.*<image[^>]*>[^<]*/\([^/<]*\.png\)</image>.*|\1|p' "$metainfo")
+[ -n "$shot" ] || fail "the metainfo shows no screenshot"
+[ -z "$shot" ] || [ -f "$source_dir/resources/screenshots/$shot" ] ||
+    fail "the screenshot $shot is not in resources/screenshots"
+
+# The Debian package of the same build: what it carries, and what lintian says of it.
+if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null &&
+    command -v dpkg-shlibdeps >/dev/null; then
+    mkdir "$dest/pack"
+    (cd "$dest/pack" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$dest/pack") \
+        >"$dest/cpack.log" 2>&1 || { cat "$dest/cpack.log"; fail "cpack -G DEB"; }
+    deb=$(ls "$dest"/pack/parvel_*.deb 2>/dev/null | head -1)
+    if [ -n "$deb" ]; then
+        dpkg-deb -x "$deb" "$dest/deb"
+        for f in usr/bin/parvel usr/share/doc/parvel/copyright usr/share/doc/parvel/changelog.gz \
+            usr/share/metainfo/org.parvel.Parvel.metainfo.xml \
+            usr/share/applications/org.parvel.Parvel.desktop; do
+            [ -f "$dest/deb/$f" ] || fail "the package lacks $f"
+        done
+        copyright=$dest/deb/usr/share/doc/parvel/copyright
+        head -1 "$copyright" 2>/dev/null |
+            grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+            fail "the copyright file is not in the machine-readable format"
+        grep -qx "License: GPL-3+" "$copyright" 2>/dev/null || fail "the copyright file names no GPL-3+"
+        entry=$(zcat "$dest/deb/usr/share/doc/parvel/changelog.gz" 2>/dev/null | head -1)
+        grep -q "^parvel ($version) " <<<"$entry" || fail "the changelog begins with '$entry'"
+        [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not version $version"
+        if command -v lintian >/dev/null; then
+            lintian --tag-display-limit 0 "$deb" >"$dest/lintian.log" 2>&1
+            grep -v "root privileges" "$dest/lintian.log"
+            ! grep -q "^E: " "$dest/lintian.log" || fail "lintian gave errors"
+        else
+            echo "SKIP: lintian is not installed"
+        fi
+    else
+        fail "cpack made no package"
+    fi
+else
+    echo "SKIP: cpack or dpkg-dev is not installed"
 fi
 
 # The installed program, with no screen at all.

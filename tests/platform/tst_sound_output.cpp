@@ -1,4 +1,5 @@
 #include "platform/sound_output.h"
+#include "support/loaded_libraries.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,6 +7,7 @@
 #include <QtTest>
 
 using namespace parvel;
+using parvel::testing::loadedLibraries;
 
 namespace {
 
@@ -71,6 +73,32 @@ private Q_SLOTS:
                  QUrl(QStringLiteral("qrc:/sounds/ding.wav")));
         QCOMPARE(soundUrl(QStringLiteral("/tmp/My Ding.wav")),
                  QUrl::fromLocalFile(QStringLiteral("/tmp/My Ding.wav")));
+    }
+
+    // Qt Multimedia comes with the first sound, from the module in the folders given; where
+    // there is none the sound is silent and a caller waiting for its end waits for nothing.
+    // The folder without a module comes first: nothing unloads the module once loaded.
+    void moduleComesWithTheFirstSound_data() {
+        QTest::addColumn<bool>("withModule");
+        QTest::newRow("folder without the module") << false;
+        QTest::newRow("folder of the built module") << true;
+    }
+    void moduleComesWithTheFirstSound() {
+        QFETCH(bool, withModule);
+        const QTemporaryDir empty;
+        QtSoundOutput sound({withModule ? QStringLiteral(PARVEL_SOUND_MODULE_DIR) : empty.path()});
+        const QString multimedia = QStringLiteral("/libQt6Multimedia.so");
+        QVERIFY(loadedLibraries().filter(multimedia).isEmpty());
+        sound.play(QStringLiteral(":/sounds/ding.wav"));
+        QCOMPARE(!loadedLibraries().filter(QLatin1Char('/') + soundModuleName()).isEmpty(),
+                 withModule);
+        QCOMPARE(!loadedLibraries().filter(multimedia).isEmpty(), withModule);
+        if (!withModule) {
+            bool ended = false;
+            QCOMPARE(sound.playToEnd(QStringLiteral(":/sounds/ding.wav"), [&] { ended = true; }),
+                     qint64(0));
+            QVERIFY(!ended);
+        }
     }
 };
 

@@ -6,12 +6,20 @@
 #include <QFontInfo>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace parvel {
 
 namespace {
 
 QString normalized(const QString& face) {
     return QString(face).remove(QLatin1Char(' ')).toLower();
+}
+
+bool installedFace(const QString& normalizedFace) {
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(),
+                       [&](const QString& family) { return normalized(family) == normalizedFace; });
 }
 
 } // namespace
@@ -21,7 +29,9 @@ QFont listFont(QFont base, const QString& face, int points) {
     base.setFamily(wanted);
     // Asked for a face it lacks, fontconfig answers with whatever it finds closest, which can
     // be a script face; the system's own face is the one a missing face is drawn in instead.
-    if (normalized(QFontInfo(base).family()) != normalized(wanted))
+    // Looked up among the installed faces rather than by drawing one: matching a face that is
+    // not there loads a font just to find out, which the start-up paid twice.
+    if (!installedFace(normalized(wanted)))
         base.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     if (points > 0)
         base.setPointSize(points);
