@@ -55,17 +55,14 @@ QStringList AccountLogin::authenticateLines(const QByteArray& answer) {
     return lines;
 }
 
-bool AccountLogin::start(const Account& account, const QString& password) {
+void AccountLogin::start(const Account& account, const QString& password) {
     reset();
     account_ = account;
     password_ = password;
-    if (!account.usesSasl())
-        return false;
     step_ = Step::Listing;
     capEnded_ = false;
     capSent_ = true;
     send(QStringLiteral("CAP LS 302"));
-    return true;
 }
 
 bool AccountLogin::identify() {
@@ -112,8 +109,8 @@ bool AccountLogin::read(const QString& line) {
         // NICK and USER as it always did.
         if (isNegotiating()) {
             endCap();
-            fail(QStringLiteral("The server knows no capabilities (CAP), so it offers no SASL "
-                                "login"));
+            endWithoutSasl(QStringLiteral("The server knows no capabilities (CAP), so it offers "
+                                          "no SASL login"));
         }
         return true;
     }
@@ -150,6 +147,12 @@ void AccountLogin::onCap(const QStringList& params) {
         offered_ << caps;
         if (more)
             return;
+        // Nothing else is asked for: the parser reads no line another capability changes.
+        if (!account_.usesSasl()) {
+            endCap();
+            endWithoutSasl(QString());
+            return;
+        }
         QString sasl;
         bool hasSasl = false;
         for (const QString& cap : std::as_const(offered_)) {
@@ -232,8 +235,8 @@ void AccountLogin::welcomed() {
     // Registered with the talk still open: the server did not wait for CAP END.
     if (isNegotiating()) {
         capEnded_ = true;
-        fail(QStringLiteral("The server let us in without an answer about capabilities, so it "
-                            "offers no SASL login"));
+        endWithoutSasl(QStringLiteral("The server let us in without an answer about "
+                                      "capabilities, so it offers no SASL login"));
     }
 }
 
@@ -248,10 +251,11 @@ void AccountLogin::timedOut() {
     if (step_ == Step::Authenticating)
         send(QStringLiteral("AUTHENTICATE *"));
     endCap();
-    fail(step_ == Step::Listing
-             ? QStringLiteral("The server did not answer about capabilities in time")
-             : QStringLiteral("The server did not answer the login for %1 in time")
-                   .arg(accountText()));
+    if (step_ == Step::Listing)
+        endWithoutSasl(QStringLiteral("The server did not answer about capabilities in time"));
+    else
+        fail(QStringLiteral("The server did not answer the login for %1 in time")
+                 .arg(accountText()));
 }
 
 void AccountLogin::endCap() {
@@ -265,6 +269,15 @@ void AccountLogin::fail(const QString& why) {
     password_.clear();
     if (finished)
         finished(false, why);
+}
+
+void AccountLogin::endWithoutSasl(const QString& why) {
+    if (account_.usesSasl()) {
+        fail(why);
+        return;
+    }
+    // No login was waiting on the talk; one to services keeps its password for the welcome.
+    step_ = Step::Idle;
 }
 
 void AccountLogin::succeed() {

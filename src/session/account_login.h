@@ -9,11 +9,11 @@
 
 namespace parvel {
 
-// Logging in to an account while a link registers: the IRCv3 capability talk (CAP LS 302,
-// CAP REQ :sasl, CAP END) and the SASL exchange (AUTHENTICATE and the numerics 900 to 908),
-// or, for a server without SASL, IDENTIFY to the services nick after the welcome and its
-// confirmation. It knows no socket: the session hands it the lines the server sent and
-// sends what it asks for.
+// The IRCv3 capability talk of every link while it registers (CAP LS 302, CAP REQ :sasl
+// where the account logs in by SASL and the server offers it, CAP END), and logging in to an
+// account: the SASL exchange (AUTHENTICATE and the numerics 900 to 908), or, for a server
+// without SASL, IDENTIFY to the services nick after the welcome and its confirmation. It
+// knows no socket: the session hands it the lines the server sent and sends what it asks for.
 //
 // Only `sasl` is requested: every other capability changes what the server sends in ways the
 // parser does not read (AWAY and ACCOUNT lines, JOIN with more fields, names with several
@@ -23,11 +23,13 @@ public:
     // Sends a line (without CR LF).
     std::function<void(const QString& line)> send;
     // The login is over: ok with the account logged in, or not, with why in plain words.
+    // Never for a link without an account, whose capability talk ends without a word.
     std::function<void(bool ok, const QString& text)> finished;
 
     // At the start of registration, before NICK and USER: asks for the server's
-    // capabilities when the account logs in by SASL. False when there is nothing to negotiate.
-    bool start(const Account& account, const QString& password);
+    // capabilities. A server that knows no CAP ignores it or says so, and registers us on
+    // NICK and USER as it always did.
+    void start(const Account& account, const QString& password);
     // After the welcome: identifies to the services nick when the account does so. False when
     // there is nothing to wait for.
     bool identify();
@@ -61,6 +63,9 @@ private:
     void onNumeric(int code, const QStringList& params);
     void fail(const QString& why);
     void succeed();
+    // The capability talk ended without a SASL login: a failure where the account wanted one,
+    // else nothing to tell (and a services login still to come after the welcome).
+    void endWithoutSasl(const QString& why);
     // CAP END, once per link: registration goes on.
     void endCap();
     QString mechanism() const;

@@ -199,6 +199,9 @@ void Session::resumeReading() {
             if (linkNumber_ != link)
                 return;
         }
+        // A capability talk that ended without a login (none asked for) has no time limit left.
+        if (!login_.isActive())
+            loginTimer_->stop();
         if (!lines.isEmpty())
             Q_EMIT received(lines);
     }

@@ -72,9 +72,9 @@ public:
         QString password{}; // held only until it has been sent
     };
     // Ends the link there was, if any, and opens one to server: the state is connecting from
-    // here, and once the link is up (for TLS, once the handshake is done) NICK nick and USER
-    // go out, then connected() comes. alternateNick (when not blank) is offered once when a
-    // nick is refused before the welcome.
+    // here, and once the link is up (for TLS, once the handshake is done) CAP LS 302, NICK
+    // nick and USER go out, then connected() comes. alternateNick (when not blank) is offered
+    // once when a nick is refused before the welcome.
     void open(const Server& server, const QString& nick, const QString& alternateNick = {});
     // How a registered link is left: message is said to the room we are in (nothing when
     // empty or in no room), then after a second QUIT goes out, with reason when not blank.

@@ -38,9 +38,11 @@ void Session::open(const Server& server, const QString& nick, const QString& alt
 }
 
 void Session::sendRegistration() {
-    // CAP LS goes first, so the server holds registration until the login is done.
-    if (login_.start(account_, std::exchange(password_, {})))
-        loginTimer_->start(int(watch_.loginMs));
+    // CAP LS goes first, so a server that knows it holds registration until CAP END (and a
+    // SASL login is done). NICK and USER follow at once: a server that knows no CAP
+    // registers us on them as it always did.
+    login_.start(account_, std::exchange(password_, {}));
+    loginTimer_->start(int(watch_.loginMs));
     // The nick goes as typed; only its emptiness was checked.
     offerNick(registerNick_);
     Send_Line(QStringLiteral("USER plenty of excellent pvl_") + versionText() +
@@ -113,6 +115,8 @@ void Session::welcomeRead(const QString& nick) {
         // they answer.
         if (login_.identify())
             loginTimer_->start(int(watch_.loginMs));
+        else if (!login_.isActive())
+            loginTimer_->stop();
     }
     if (motdEnded_ && state_ == ConnectionState::Connecting)
         setState(ConnectionState::Registered);

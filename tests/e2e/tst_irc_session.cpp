@@ -118,7 +118,10 @@ void TestIrcSession::registersJoinsChatsAndAnswersPing() {
     QSignalSpy state(&irc_->session, &Session::stateChanged);
     connectProgram(QStringLiteral("parvel"), QString());
     QTRY_COMPARE_WITH_TIMEOUT(irc_->session.state(), ConnectionState::Registered, 10000);
-    QCOMPARE(sent_.value(1), "USER plenty of excellent pvl_" + versionText() + "\r\n");
+    // ngircd knows CAP: asked for nothing, it holds registration until CAP END.
+    QCOMPARE(sent_.mid(0, 4), (QStringList{"CAP LS 302\r\n", "NICK parvel\r\n",
+                                           "USER plenty of excellent pvl_" + versionText() + "\r\n",
+                                           "CAP END\r\n"}));
     // The server saw the registration as sent: user name and real name.
     peer.send(QStringLiteral("WHOIS parvel"));
     QVERIFY(!peer.waitFor(" 311 peer parvel ~?plenty \\S+ \\* :pvl_" +

@@ -153,10 +153,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(irc.connections(), 2, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
         const QStringList& got = irc.lines[1];
-        QVERIFY2(got.size() >= 3, qPrintable(got.join(QLatin1Char('|'))));
-        QCOMPARE(got.mid(0, 2),
-                 (QStringList{QStringLiteral("NICK getter"),
-                              QStringLiteral("USER plenty of excellent pvl_") + versionText()}));
+        QVERIFY2(got.size() >= 5, qPrintable(got.join(QLatin1Char('|'))));
+        QCOMPARE(got.mid(0, 4),
+                 (QStringList{QStringLiteral("CAP LS 302"), QStringLiteral("NICK getter"),
+                              QStringLiteral("USER plenty of excellent pvl_") + versionText(),
+                              QStringLiteral("CAP END")}));
         const qsizetype join = got.indexOf(QStringLiteral("JOIN #room"));
         QVERIFY2(join >= 0, qPrintable(got.join(QLatin1Char('|'))));
         QVERIFY2(irc.welcomedAfter[1] >= 0 && join >= irc.welcomedAfter[1],

@@ -1,12 +1,14 @@
 // Logging in to an account against what real networks answer: a real InspIRCd linked to a
 // real Atheme (SASL PLAIN, SASL EXTERNAL by a certificate added to the account, IDENTIFY to
-// NickServ), a real ngircd that knows CAP but offers no SASL, and a server that knows no CAP.
-// The whole program connects through its Connect page; a peer's WHOIS tells whether the
-// server took us for the account.
+// NickServ), a real ngircd that knows CAP but offers no SASL, and servers that know no CAP
+// (one says so, one stays silent). Entries without an account talk CAP with each and ask for
+// nothing. The whole program connects through its Connect page; a peer's WHOIS tells whether
+// the server took us for the account.
 #include "app/chat_view.h"
 #include "app/irc_url.h"
 #include "session/irc_server_list.h"
 #include "session/ui/connect_page.h"
+#include "session/version.h"
 #include "support/document_runs.h"
 #include "support/memory_passwords.h"
 #include "support/services_fixture.h"
@@ -56,7 +58,8 @@ private:
     TestCertificates certs_;
     ServicesNetwork network_;
     NgircdServer ngircd_;
-    FakeIrc noCap_;
+    FakeIrc noCap_; // answers 421 to CAP
+    FakeIrc silentCap_;
     QString clientFingerprint_;
     QStringList homes_; // the program folders of the rows, kept to be searched at the end
     QList<std::shared_ptr<WholeProgram>> programs_;
@@ -74,6 +77,7 @@ void TestSaslLogin::initTestCase() {
         return;
     if (!startOrSkip(ngircd_))
         return;
+    silentCap_.cap = FakeIrc::Cap::Silent;
     clientFingerprint_ =
         certs_.opensslFingerprint(certs_.selfSigned.certificate).remove(QLatin1Char(':')).toLower();
     QVERIFY(!clientFingerprint_.isEmpty());
@@ -94,9 +98,9 @@ void TestSaslLogin::cleanupTestCase() {
 }
 
 void TestSaslLogin::login_data() {
-    QTest::addColumn<QString>("server"); // services, services TLS, ngircd, no CAP
+    QTest::addColumn<QString>("server"); // services, services TLS, ngircd, no CAP, silent
     QTest::addColumn<int>("method");     // Account::Method
-    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("account");  // "": the entry has none
     QTest::addColumn<QString>("password"); // "" for EXTERNAL
     QTest::addColumn<bool>("keyring");     // false: the password is asked for
     QTest::addColumn<bool>("quitOnFailure");
@@ -137,9 +141,23 @@ void TestSaslLogin::login_data() {
         << false;
     QTest::newRow("server without CAP")
         << "no CAP" << plain << kAccount << kPassword << true << false
+        << "* Login failed: The server knows no capabilities (CAP), so it offers no SASL login. "
+           "Going on without logging in."
+        << true << false;
+    QTest::newRow("server without CAP that says nothing to it")
+        << "silent" << plain << kAccount << kPassword << true << false
         << "* Login failed: The server let us in without an answer about capabilities, so it "
            "offers no SASL login. Going on without logging in."
         << true << false;
+    // Without an account there is no login to tell of: registered and in the room as ever.
+    const QString connected = QStringLiteral("You are now connected.");
+    QTest::newRow("no account: InspIRCd") << "services" << plain << ""
+                                          << "" << true << false << connected << true << false;
+    QTest::newRow("no account: ngircd") << "ngircd" << plain << ""
+                                        << "" << true << false << connected << true << false;
+    QTest::newRow("no account: server without CAP")
+        << "no CAP" << plain << ""
+        << "" << true << false << connected << true << false;
 }
 
 void TestSaslLogin::login() {
@@ -168,6 +186,7 @@ void TestSaslLogin::login() {
     const quint16 port = tls                                 ? network_.tlsPort()
                          : services                          ? network_.port()
                          : server == QLatin1String("ngircd") ? ngircd_.port()
+                         : server == QLatin1String("silent") ? silentCap_.port()
                                                              : noCap_.port();
     ServerEntry entry{QStringLiteral("127.0.0.1"), port, tls, {}};
     entry.account.name = account;
@@ -190,8 +209,10 @@ void TestSaslLogin::login() {
     // The room of an irc:// address is joined once the link may join: for IDENTIFY only
     // after services have answered.
     QString joinedAs = QStringLiteral("no JOIN");
+    QStringList sent;
     QObject::connect(&p->session(), &Session::lineSent, &p->window(),
-                     [&joinedAs, &p](const QByteArray& l) {
+                     [&joinedAs, &sent, &p](const QByteArray& l) {
+                         sent << QString::fromUtf8(l).trimmed();
                          if (l.startsWith("JOIN #room"))
                              joinedAs = p->session().loggedInAs();
                      });
@@ -200,7 +221,10 @@ void TestSaslLogin::login() {
     p->app->irc().openUrl(url);
     QCOMPARE(p->window().cmbConnectServer->currentIndex(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(reported.size() + dropped.size() > 0, 20000);
+    if (account.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(p->session().isRegistered(), 20000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(reported.size() + dropped.size() > 0, 20000);
     if (stays)
         QTRY_VERIFY_WITH_TIMEOUT(p->session().isRegistered(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(p->window().txtStatus->toPlainText().contains(line), 5000);
@@ -216,8 +240,20 @@ void TestSaslLogin::login() {
     if (!password.isEmpty())
         QVERIFY(!status.contains(password));
 
+    if (account.isEmpty()) {
+        // What the server got: capabilities asked for, nothing requested, and the
+        // registration it always had.
+        QCOMPARE(sent.mid(0, 4),
+                 (QStringList{QStringLiteral("CAP LS 302"), QStringLiteral("NICK ") + nick,
+                              QStringLiteral("USER plenty of excellent pvl_") + versionText(),
+                              QStringLiteral("CAP END")}));
+        QCOMPARE(sent.filter(QStringLiteral("CAP REQ")), QStringList{});
+        QCOMPARE(reported.size(), 0);
+    }
     if (!services || !stays) {
         QCOMPARE(p->session().isRegistered(), stays);
+        if (stays)
+            QTRY_COMPARE_WITH_TIMEOUT(p->session().currentRoom(), QStringLiteral("#room"), 10000);
         return;
     }
     // Logged in before registration ended (by SASL) or before any join (NickServ): the

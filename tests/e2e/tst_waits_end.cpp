@@ -242,8 +242,8 @@ private Q_SLOTS:
         irc.send(1, "PING :mark\r\n");
         QTRY_VERIFY(!irc.lines[1].filter(QStringLiteral("PONG")).isEmpty());
         QCOMPARE(irc.lines[1].filter(QStringLiteral("QUIT")), QStringList());
-        QCOMPARE(irc.lines[1].mid(0, 2).join(QLatin1Char('|')),
-                 QStringLiteral("NICK me|USER plenty of excellent pvl_0.6.15"));
+        QCOMPARE(irc.lines[1].mid(0, 4).join(QLatin1Char('|')),
+                 QStringLiteral("CAP LS 302|NICK me|USER plenty of excellent pvl_0.6.15|CAP END"));
         QCOMPARE(irc.lines[0].filter(QStringLiteral("QUIT")), QStringList());
     }
 };

@@ -5,25 +5,32 @@
 
 #include <QtTest>
 
+#include <optional>
+
 using namespace parvel;
 
 namespace {
 
-// A login that records what it sends and how it ended, for the account "acct".
+// A login that records what it sends and how it ended, for the account "acct" (none
+// without a method).
 struct Rig {
     AccountLogin login;
     QStringList out;
     QString result; // "ok: text" or "failed: text", empty while under way
     Account account;
-    explicit Rig(Account::Method method) {
+    explicit Rig(std::optional<Account::Method> method) {
         login.send = [this](const QString& line) { out << line; };
         login.finished = [this](bool ok, const QString& text) {
             result = (ok ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) + text;
         };
+        if (!method)
+            return;
         account.name = QStringLiteral("acct");
-        account.method = method;
+        account.method = *method;
     }
 };
+
+constexpr int kNoAccount = -1;
 
 } // namespace
 
@@ -31,7 +38,7 @@ class TestAccountLogin : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void talk_data() {
-        QTest::addColumn<int>("method"); // Account::Method
+        QTest::addColumn<int>("method"); // Account::Method, or kNoAccount
         // "> line" the server says it, "welcome", "time".
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("sent");
@@ -131,6 +138,27 @@ private Q_SLOTS:
             << QStringList{"CAP LS 302", "CAP REQ :sasl", "AUTHENTICATE PLAIN", "AUTHENTICATE *",
                            "CAP END"}
             << 2 << "failed: The server did not answer the login for \"acct\" in time";
+        // An entry without an account talks CAP too, asks for nothing and tells nothing.
+        QTest::newRow("no account, a CAP server: LS, END, and its later news kept off")
+            << kNoAccount
+            << QStringList{"> :irc.test CAP * LS :multi-prefix sasl=PLAIN away-notify",
+                           "> :irc.test 001 me :Welcome", "> :irc.test CAP me NEW :account-notify"}
+            << QStringList{"CAP LS 302", "CAP END"} << 2 << "";
+        QTest::newRow("no account, an LS over two lines")
+            << kNoAccount
+            << QStringList{"> :irc.test CAP * LS * :multi-prefix", "> :irc.test CAP * LS :sasl"}
+            << QStringList{"CAP LS 302", "CAP END"} << 2 << "";
+        QTest::newRow("no account, 421: CAP END all the same")
+            << kNoAccount
+            << QStringList{"> :irc.test 421 * CAP :Unknown command",
+                           "> :irc.test 421 * CAP :Unknown command", "> :irc.test 001 me :Welcome"}
+            << QStringList{"CAP LS 302", "CAP END"} << 2 << "";
+        QTest::newRow("no account, a silent server: the time limit ends the talk")
+            << kNoAccount << QStringList{"> NOTICE AUTH :*** Looking up your hostname", "time"}
+            << QStringList{"CAP LS 302", "CAP END"} << 0 << "";
+        QTest::newRow("no account, a welcome with the talk still open")
+            << kNoAccount << QStringList{"> NOTICE AUTH :*** Looking up your hostname", "welcome"}
+            << QStringList{"CAP LS 302"} << 0 << "";
     }
     void talk() {
         QFETCH(int, method);
@@ -138,9 +166,9 @@ private Q_SLOTS:
         QFETCH(QStringList, sent);
         QFETCH(int, kept);
         QFETCH(QString, outcome);
-        Rig rig(Account::Method{method});
+        Rig rig(method == kNoAccount ? std::nullopt : std::optional(Account::Method{method}));
         AccountLogin& login = rig.login;
-        QVERIFY(login.start(rig.account, QStringLiteral("secret")));
+        login.start(rig.account, QStringLiteral("secret"));
         int keptLines = 0;
         for (const QString& step : steps) {
             if (step == QLatin1String("welcome"))
@@ -155,15 +183,17 @@ private Q_SLOTS:
         QCOMPARE(rig.result, outcome);
     }
 
-    void withoutAccountNothingIsSaid() {
+    void withoutAccountNothingIsAsked() {
         AccountLogin login;
         QStringList out;
         login.send = [&out](const QString& line) { out << line; };
-        QVERIFY(!login.start(Account{}, QString()));
         // A CAP line nobody asked for is the parser's, as it always was.
         QVERIFY(!login.read(QStringLiteral(":irc.test CAP * LS :sasl")));
+        login.start(Account{}, QString());
+        QVERIFY(login.read(QStringLiteral(":irc.test CAP * LS :sasl")));
+        QVERIFY(!login.isActive());
         QVERIFY(!login.identify());
-        QVERIFY(out.isEmpty());
+        QCOMPARE(out, (QStringList{"CAP LS 302", "CAP END"}));
     }
 
     void nickServIdentifiesAfterTheWelcome_data() {
@@ -183,10 +213,14 @@ private Q_SLOTS:
         Rig rig(Account::Method::NickServ);
         AccountLogin& login = rig.login;
         rig.account.servicesNick = QStringLiteral("Services");
-        QVERIFY(!login.start(rig.account, QStringLiteral("secret")));
-        QVERIFY(rig.out.isEmpty()); // no CAP: this server may not know it
+        login.start(rig.account, QStringLiteral("secret"));
+        // The server offers SASL, but this account identifies after the welcome.
+        login.read(QStringLiteral(":irc.test CAP * LS :sasl"));
+        login.welcomed();
+        QVERIFY(rig.result.isEmpty());
         QVERIFY(login.identify());
-        QCOMPARE(rig.out, QStringList{"PRIVMSG Services :IDENTIFY acct secret"});
+        QCOMPARE(rig.out,
+                 (QStringList{"CAP LS 302", "CAP END", "PRIVMSG Services :IDENTIFY acct secret"}));
         QVERIFY(login.isActive());
         for (const QString& step : steps) {
             if (step == QLatin1String("time"))

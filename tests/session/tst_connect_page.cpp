@@ -113,15 +113,15 @@ void TestConnectPage::connectRegisterAndAbort() {
 
     QVERIFY(server.waitForNewConnection(5000));
     QTcpSocket* peer = server.nextPendingConnection();
-    QTRY_COMPARE(p.sent.size(), 2);
-    QCOMPARE(p.sent, (QStringList{"NICK my nick\r\n",
+    QTRY_COMPARE(p.sent.size(), 3);
+    QCOMPARE(p.sent, (QStringList{"CAP LS 302\r\n", "NICK my nick\r\n",
                                   "USER plenty of excellent pvl_" + versionText() + "\r\n"}));
     QCOMPARE(p.header.text(), QStringLiteral("Status - Connected : Logging in"));
     QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
 
     // Abort before the welcome: closed at once, no QUIT.
     p.connect.click();
-    QCOMPARE(p.sent.size(), 2);
+    QCOMPARE(p.sent.size(), 3);
     QCOMPARE(p.session.state(), ConnectionState::Disconnected);
     QCOMPARE(p.panel.text(), QStringLiteral("Status - Disconnected..."));
     QVERIFY(p.connectPageEnabled());
@@ -148,7 +148,7 @@ void TestConnectPage::disconnectWhenRegistered() {
     p.connect.click();
     QVERIFY(server.waitForNewConnection(5000));
     QTcpSocket* peer = server.nextPendingConnection();
-    QTRY_COMPARE(p.sent.size(), 2);
+    QTRY_COMPARE(p.sent.size(), 3);
     // What the parser does on the welcome and on joining.
     p.page->onWelcomed(QStringLiteral("me"));
     SessionProbe::setState(p.session, ConnectionState::Registered);

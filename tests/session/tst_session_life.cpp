@@ -56,6 +56,22 @@ struct Rig {
             session.quit({QStringLiteral("bye"), arg});
         } else if (s.startsWith(QLatin1String("refuse "))) {
             irc.refuseNicks = arg.toInt();
+        } else if (s.startsWith(QLatin1String("cap "))) {
+            // "cap unknown" (421, the default), "cap silent", "cap known [its capabilities]"
+            const QString how = arg.section(' ', 0, 0);
+            irc.cap = how == QLatin1String("known")    ? FakeIrc::Cap::Known
+                      : how == QLatin1String("silent") ? FakeIrc::Cap::Silent
+                                                       : FakeIrc::Cap::Unknown;
+            irc.capabilities = arg.section(' ', 1).toUtf8();
+        } else if (s.startsWith(QLatin1String("hold welcome "))) {
+            irc.holdWelcomeMs = arg.section(' ', 1).toInt();
+        } else if (s.startsWith(QLatin1String("login limit "))) {
+            Session::Watch watch;
+            watch.loginMs = arg.section(' ', 1).toInt();
+            session.setWatch(watch);
+        } else if (s.startsWith(QLatin1String("welcomed after "))) {
+            // How many lines the server had when it sent the welcome.
+            QCOMPARE(irc.welcomedAfter.last(), arg.section(' ', 1).toInt());
         } else if (s.startsWith(QLatin1String("say "))) {
             session.Send_Line(arg);
         } else if (s.startsWith(QLatin1String("server "))) {
@@ -95,13 +111,17 @@ private Q_SLOTS:
         const QString user = QStringLiteral("USER plenty of excellent pvl_") +
                              QRegularExpression::escape(versionText());
         const QString random = QStringLiteral("NICK Parvel[1-9][0-9]{0,2}");
+        // Every link asks for capabilities first; this server knows no CAP (421), and is
+        // told CAP END all the same.
+        const QString ls = QStringLiteral("CAP LS 302");
+        const QString end = QStringLiteral("CAP END");
         QTest::newRow("connect and welcome")
             << QStringList{"open me alt", "until state 2"} << QStringList{"1", "2"}
-            << QStringList{"NICK me", user} << QStringList{} << "me"
+            << QStringList{ls, "NICK me", user, end} << QStringList{} << "me"
             << "";
         QTest::newRow("433 three times, then 001")
             << QStringList{"refuse 3", "open me alt", "until state 2"} << QStringList{"1", "2"}
-            << QStringList{"NICK me", user, "NICK alt", random, random} << QStringList{}
+            << QStringList{ls, "NICK me", user, end, "NICK alt", random, random} << QStringList{}
             << "Parvel[1-9][0-9]{0,2}"
             << "";
         QTest::newRow("join, then the server's closing line")
@@ -112,13 +132,13 @@ private Q_SLOTS:
                            "server ERROR :Closing Link",
                            "hang up",
                            "until closed"}
-            << QStringList{"1", "2", "0"} << QStringList{"NICK me", user, "JOIN #room"}
+            << QStringList{"1", "2", "0"} << QStringList{ls, "NICK me", user, end, "JOIN #room"}
             << QStringList{} << "me"
             << "";
         QTest::newRow("the link breaks")
             << QStringList{"open me",          "until state 2", "say JOIN #room",
                            "until room #room", "hang up",       "until state 0"}
-            << QStringList{"1", "2", "0"} << QStringList{"NICK me", user, "JOIN #room"}
+            << QStringList{"1", "2", "0"} << QStringList{ls, "NICK me", user, end, "JOIN #room"}
             << QStringList{"socketError"} << "me"
             << "";
         QTest::newRow("turned away by the server")
@@ -128,8 +148,8 @@ private Q_SLOTS:
                            "server ERROR :Closing Link",
                            "hang up",
                            "until closed"}
-            << QStringList{"1", "2", "0"} << QStringList{"NICK me", user} << QStringList{"banned"}
-            << "me"
+            << QStringList{"1", "2", "0"} << QStringList{ls, "NICK me", user, end}
+            << QStringList{"banned"} << "me"
             << "";
         QTest::newRow("quit while connecting sends nothing")
             << QStringList{"open me", "quit"} << QStringList{"1", "0"} << QStringList{}
@@ -145,31 +165,64 @@ private Q_SLOTS:
                            "server ERROR :Closing Link",
                            "hang up",
                            "until closed"}
-            << QStringList{"1", "2", "0"} << QStringList{"NICK me",    user,
-                                                         "JOIN #room", "PRIVMSG #room :bye",
-                                                         "wait 1000",  "QUIT :gone for now"}
+            << QStringList{"1", "2", "0"}
+            << QStringList{ls,          "NICK me",           user,
+                           end,         "JOIN #room",        "PRIVMSG #room :bye",
+                           "wait 1000", "QUIT :gone for now"}
             << QStringList{} << "me"
             << "";
         QTest::newRow("quit out of a room, and again during the farewell")
             << QStringList{"open me",       "until state 2", "quit",
                            "farewell runs", "quit gone",     "until sent QUIT"}
-            << QStringList{"1", "2"} << QStringList{"NICK me", user, "wait 1000", "QUIT"}
+            << QStringList{"1", "2"} << QStringList{ls, "NICK me", user, end, "wait 1000", "QUIT"}
             << QStringList{} << "me"
             << "";
         QTest::newRow("connect again while registered")
             << QStringList{"open me",          "until state 2", "say JOIN #room",
                            "until room #room", "open me2",      "until state 2"}
             << QStringList{"1", "2", "1", "2"}
-            << QStringList{"NICK me", user, "JOIN #room", "NICK me2", user} << QStringList{}
-            << "me2"
+            << QStringList{ls, "NICK me", user, end, "JOIN #room", ls, "NICK me2", user, end}
+            << QStringList{} << "me2"
             << "";
         QTest::newRow("connect again during the farewell: no QUIT on the new link")
             << QStringList{"open me", "until state 2", "say JOIN #room", "until room #room",
                            "quit",    "farewell runs", "open me2",       "until state 2"}
             << QStringList{"1", "2", "1", "2"}
-            << QStringList{"NICK me",   user,       "JOIN #room", "PRIVMSG #room :bye",
-                           "wait 1000", "NICK me2", user}
+            << QStringList{ls,          "NICK me",    user,
+                           end,         "JOIN #room", "PRIVMSG #room :bye",
+                           "wait 1000", ls,           "NICK me2",
+                           user,        end}
             << QStringList{} << "me2"
+            << "";
+        // An entry without an account against each kind of server: nothing is requested, and
+        // registration never waits on the talk longer than the server does.
+        QTest::newRow("a CAP server: LS, END, then the welcome")
+            << QStringList{"cap known multi-prefix sasl away-notify", "open me", "until state 2",
+                           "welcomed after 4"}
+            << QStringList{"1", "2"} << QStringList{ls, "NICK me", user, end} << QStringList{}
+            << "me"
+            << "";
+        QTest::newRow("a server that knows no CAP (421): registered on NICK and USER, as before")
+            << QStringList{"cap unknown",      "open me",        "until state 2",
+                           "welcomed after 2", "say JOIN #room", "until room #room"}
+            << QStringList{"1", "2"} << QStringList{ls, "NICK me", user, end, "JOIN #room"}
+            << QStringList{} << "me"
+            << "#room";
+        QTest::newRow("a silent server that registers at once: no CAP END owed")
+            << QStringList{"cap silent", "open me", "until state 2", "welcomed after 2"}
+            << QStringList{"1", "2"} << QStringList{ls, "NICK me", user} << QStringList{} << "me"
+            << "";
+        QTest::newRow("a silent server that takes its time: the time limit, then registration")
+            << QStringList{"cap silent", "hold welcome 1500",  "login limit 300",
+                           "open me",    "until sent CAP END", "until state 2"}
+            << QStringList{"1", "2"} << QStringList{ls, "NICK me", user, end} << QStringList{}
+            << "me"
+            << "";
+        QTest::newRow("a CAP server that never lists: the time limit lets it go on")
+            << QStringList{"cap known", "login limit 300", "open me", "until state 2",
+                           "welcomed after 4"}
+            << QStringList{"1", "2"} << QStringList{ls, "NICK me", user, end} << QStringList{}
+            << "me"
             << "";
     }
     void eventSequences() {

@@ -44,6 +44,8 @@ void FakeIrc::accept(QTcpSocket* s) {
     lines << QStringList();
     held_ << QByteArray();
     welcomedAfter << -1;
+    capOpen_ << false;
+    nickCame_ << false;
     connect(s, &QTcpSocket::readyRead, this, [this, s, n] {
         held_[n] += s->readAll();
         qsizetype end;
@@ -69,18 +71,49 @@ void FakeIrc::answer(int n, const QString& line) {
         send(n, ":irc.test 433 * " + line.mid(5).toUtf8() + " :Nickname already in use\r\n");
     } else if (line.startsWith(QLatin1String("NICK "))) {
         nick_ = line.mid(5).toUtf8();
-        if (holdWelcomeMs > 0) {
-            if (motdFirst)
-                send(n, ":irc.test 376 " + nick_ + " :End of MOTD\r\n");
-            QTimer::singleShot(holdWelcomeMs, this, [this, n] { sendWelcome(n); });
-        } else {
-            sendWelcome(n);
-        }
+        nickCame_[n] = true;
+        // A server that knows CAP registers no one while the talk is open.
+        if (!capOpen_[n])
+            registerNick(n);
+    } else if (line.startsWith(QLatin1String("CAP "))) {
+        answerCap(n, line);
     } else if (line.startsWith(QLatin1String("JOIN "))) {
         send(n, ":" + nick_ + "!u@h JOIN :" + line.mid(5).toUtf8() + "\r\n");
     }
     if (onLine)
         onLine(n, line);
+}
+
+void FakeIrc::registerNick(int n) {
+    if (holdWelcomeMs > 0) {
+        if (motdFirst)
+            send(n, ":irc.test 376 " + nick_ + " :End of MOTD\r\n");
+        QTimer::singleShot(holdWelcomeMs, this, [this, n] { sendWelcome(n); });
+    } else {
+        sendWelcome(n);
+    }
+}
+
+void FakeIrc::answerCap(int n, const QString& line) {
+    if (cap == Cap::Unknown) {
+        const QByteArray target = nick_.isEmpty() ? QByteArray("*") : nick_;
+        send(n, ":irc.test 421 " + target + " CAP :Unknown command\r\n");
+        return;
+    }
+    if (cap == Cap::Silent)
+        return;
+    const QString sub = line.section(QLatin1Char(' '), 1, 1).toUpper();
+    if (sub == QLatin1String("LS")) {
+        // Only before the welcome does it hold registration.
+        if (welcomedAfter[n] < 0)
+            capOpen_[n] = true;
+        if (!capabilities.isEmpty())
+            send(n, ":irc.test CAP * LS :" + capabilities + "\r\n");
+    } else if (sub == QLatin1String("REQ")) {
+        send(n, ":irc.test CAP * NAK :" + line.section(QLatin1Char(':'), 1).toUtf8() + "\r\n");
+    } else if (sub == QLatin1String("END") && std::exchange(capOpen_[n], false) && nickCame_[n]) {
+        registerNick(n);
+    }
 }
 
 void FakeIrc::sendWelcome(int n) {

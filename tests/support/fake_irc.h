@@ -17,6 +17,11 @@ namespace parvel::test {
 // line too long.
 class FakeIrc : public QObject {
 public:
+    // How it takes CAP lines: as an older server that knows no CAP and says so (421 to each),
+    // one that ignores them without a word, or one that knows CAP: it answers CAP LS with
+    // `capabilities` (nothing while that is empty), refuses every CAP REQ, and holds the
+    // welcome until CAP END.
+    enum class Cap { Unknown, Silent, Known };
     FakeIrc();
 
     quint16 port() const { return server_.serverPort(); }
@@ -47,15 +52,23 @@ public:
     // Per connection: how many of its lines had arrived when the welcome went out; -1 before.
     QList<qsizetype> welcomedAfter;
     std::function<void(int connection, const QString& line)> onLine;
+    Cap cap = Cap::Unknown;
+    QByteArray capabilities;
 
 private:
     void accept(QTcpSocket* s);
     void answer(int n, const QString& line);
     void sendWelcome(int n);
+    void registerNick(int n);
+    void answerCap(int n, const QString& line);
 
     QTcpServer server_;
     QList<QTcpSocket*> peers_;
     QList<QByteArray> held_;
+    // Per connection: CAP LS came and CAP END not yet (a welcome owed meanwhile waits), and
+    // whether a NICK did.
+    QList<bool> capOpen_;
+    QList<bool> nickCame_;
     QByteArray nick_;
 };
 
