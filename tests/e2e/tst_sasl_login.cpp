@@ -98,8 +98,8 @@ void TestSaslLogin::cleanupTestCase() {
 }
 
 void TestSaslLogin::login_data() {
-    QTest::addColumn<QString>("server"); // services, services TLS, ngircd, no CAP, silent
-    QTest::addColumn<int>("method");     // Account::Method
+    QTest::addColumn<QString>("server");   // services, services TLS, ngircd, no CAP, silent
+    QTest::addColumn<int>("method");       // Account::Method
     QTest::addColumn<QString>("account");  // "": the entry has none
     QTest::addColumn<QString>("password"); // "" for EXTERNAL
     QTest::addColumn<bool>("keyring");     // false: the password is asked for
