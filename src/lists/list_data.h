@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/prefault.h"
+
 #include <QByteArrayView>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,7 @@ private:
         return lower_start_.empty() ? title_start_ : lower_start_;
     }
     void makeLower() const;
+    void reachAhead(qsizetype mail, qsizetype title);
 
     std::string mails_;
     std::string titles_;
@@ -56,6 +60,7 @@ private:
     std::vector<quint32> mail_start_;          // rows + 1
     std::vector<quint32> title_start_;         // rows + 1
     mutable std::vector<quint32> lower_start_; // empty while it would equal title_start_
+    std::array<WriteAhead, 4> ahead_;          // titles, mails, mail starts, title starts
 };
 
 } // namespace parvel
