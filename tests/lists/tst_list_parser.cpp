@@ -220,6 +220,30 @@ private Q_SLOTS:
         }
     }
 
+    void breaksOfEachLineOnly_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("items");
+        const QByteArray pad(70, 'x');
+        QTest::newRow("br on the next line only")
+            << QByteArray("1 a<\r\n2 b<br>\r\n") << QStringList{"1|a<", "2|b"};
+        QTest::newRow("'<' on the line before only")
+            << QByteArray("<x>\r\n1 a<br>b\r\n") << QStringList{"1|ab"};
+        QTest::newRow("br cut by the line end")
+            << QByteArray("1 a<b\r\nr> 2\r\n3 c<br\n>\n") << QStringList{"1|a<b", "3|c<br"};
+        QTest::newRow("br at the line end, far past the last '<'")
+            << "1 <" + pad + "\r\n2 " + pad + "\r\n3 " + pad + "<br>\r\n"
+            << QStringList{"1|<" + pad, "2|" + pad, "3|" + pad};
+        QTest::newRow("non-ascii line between")
+            << QByteArray("1 a<br>\r\n2 Caf\xe9\r\n3 c<br>d\r\n")
+            << QStringList{"1|a", QStringLiteral("2|Caf\u00e9"), "3|cd"};
+    }
+    void breaksOfEachLineOnly() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, items);
+        for (const int chunk : {1, 5, 4096})
+            QCOMPARE(load(file, chunk), items);
+    }
+
     void duplicatesKeepFileOrder() {
         QCOMPARE(load("5 b\r\n3 a\r\n5 b\r\n"), (QStringList{"5|b", "3|a", "5|b"}));
     }
