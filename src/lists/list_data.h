@@ -48,7 +48,7 @@ private:
         return lower_start_.empty() ? title_start_ : lower_start_;
     }
     void makeLower() const;
-    void reachAhead(qsizetype mail, qsizetype title);
+    Q_ALWAYS_INLINE void reachAhead(qsizetype mail, qsizetype title);
 
     std::string mails_;
     std::string titles_;

@@ -36,7 +36,7 @@ qsizetype findLower(QByteArrayView line, qsizetype from, QByteArrayView literal)
     return -1;
 }
 
-QByteArrayView trimBlanks(QByteArrayView s) {
+Q_ALWAYS_INLINE QByteArrayView trimBlanks(QByteArrayView s) {
     qsizetype b = 0;
     qsizetype e = s.size();
     while (b < e && s[b] == ' ')
@@ -205,8 +205,24 @@ bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii,
     const qsizetype cut = std::find(line.begin(), line.end(), separator) - line.begin();
     const QByteArrayView field0 = line.first(cut);
     auto strip = [](char c) { return c == '.' || c == ')' || c == '(' || c == '[' || c == ']'; };
+    // Most numbers are digits with marks around them ("12.", "[12]"): told in one loop.
+    qsizetype digits = 0;
+    bool marks = false;
+    bool plain = true;
+    for (const char c : field0) {
+        if (isDigit(c)) {
+            ++digits;
+        } else if (strip(c)) {
+            marks = true;
+        } else {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain)
+        marks = std::any_of(field0.begin(), field0.end(), strip);
     mail = field0;
-    if (std::any_of(field0.begin(), field0.end(), strip)) {
+    if (marks) {
         if (mail_buffer_.size() < field0.size())
             mail_buffer_.resize(field0.size());
         char* out = mail_buffer_.data();
@@ -216,7 +232,7 @@ bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii,
         }
         mail = QByteArrayView(mail_buffer_.constData(), out - mail_buffer_.constData());
     }
-    if (!isNumeric(mail))
+    if (!(plain && digits > 0) && !isNumeric(mail))
         return false;
     // Joining the fields from 1 with blanks is the rest of the line with each separator made a
     // blank; trimming follows, then "<br>" goes, so a blank before it survives.

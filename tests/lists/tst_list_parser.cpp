@@ -91,6 +91,15 @@ private Q_SLOTS:
         QTest::newRow("exponent without digits") << QByteArray("1E Kilo") << false << "";
         QTest::newRow("sign alone") << QByteArray("- Dash") << false << "";
         QTest::newRow("digits then letter") << QByteArray("12a Title") << false << "";
+        QTest::newRow("marks alone") << QByteArray("[]. Title") << false << "";
+        QTest::newRow("marks around a sign") << QByteArray("(-3) Minus") << false << "-3|Minus";
+        QTest::newRow("marks then a letter") << QByteArray("12.a Title") << false << "";
+        QTest::newRow("marks around an exponent")
+            << QByteArray("[1e3]. Kilo") << false << "1e3|Kilo";
+        QTest::newRow("leading zeros kept")
+            << QByteArray("000123 Title") << false << "000123|Title";
+        QTest::newRow("tabs: marks and blanks around the number")
+            << QByteArray("[ 12 ].\tTitle") << true << " 12 |Title";
         QTest::newRow("tabs joined with blanks")
             << QByteArray("12\tTitle\t350 MB") << true << "12|Title 350 MB";
         QTest::newRow("tabs: blanks around the number kept")
