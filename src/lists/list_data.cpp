@@ -83,11 +83,14 @@ QByteArrayView ListData::lowerArena() const {
 void ListData::reserveForFile(qsizetype bytes) {
     // Only pages that get written count against memory, so reserving generously is cheap.
     const qsizetype capped = qMin(bytes, kArenaLimit);
-    titles_.reserve(size_t(capped));
-    mails_.reserve(size_t(capped / 4));
-    const size_t rows = size_t(capped / 16 + 16);
-    mail_start_.reserve(rows + 1);
-    title_start_.reserve(rows + 1);
+    reserve(capped / 16 + 16, capped / 4, capped);
+}
+
+void ListData::reserve(qsizetype rows, qsizetype mailBytes, qsizetype titleBytes) {
+    titles_.reserve(size_t(qMin(titleBytes, kArenaLimit)));
+    mails_.reserve(size_t(qMin(mailBytes, kArenaLimit)));
+    mail_start_.reserve(size_t(rows) + 1);
+    title_start_.reserve(size_t(rows) + 1);
 }
 
 // Filling a list of millions otherwise spends much of its time in page faults, one per 4 KiB

@@ -26,6 +26,8 @@ public:
     bool append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii);
     // Room for a list read from a file of that size.
     void reserveForFile(qsizetype bytes);
+    // Room for rows whose mail numbers and titles take that many bytes in all.
+    void reserve(qsizetype rows, qsizetype mailBytes, qsizetype titleBytes);
 
     qsizetype size() const { return qsizetype(mail_start_.size()) - 1; }
     bool isEmpty() const { return size() == 0; }
