@@ -9,7 +9,7 @@ namespace parvel {
 // writes then fault the pages in as usual).
 bool prefaultForWrite(void* data, qsizetype bytes);
 
-// Keeps the pages of a reserved buffer being filled from its start ready a few MiB ahead of
+// Keeps the pages of a reserved buffer being filled from its start ready a MiB ahead of
 // the writes.
 class WriteAhead {
 public:
