@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() >= 3 && args[1] == QLatin1String("filter")) {
         Tab tab;
-        tab.load(args[2]);
+        std::printf("load %.1f ms, ", timed([&] { tab.load(args[2]); }));
         QTemporaryDir home;
         std::printf("filter %.1f ms\n", timed([&] {
                         Filter_ListFile(tab.panel.serverList(), QStringLiteral("ps2, svcd"),

@@ -9,6 +9,14 @@ void FindResults::search(const ServerListModel& list, const QString& text) {
     const ListData& items = list.items();
     const bool ascii = items.titlesAreAscii();
     ListData found;
+    // Room taken once: a common word can find most of a list of millions.
+    qsizetype mailBytes = 0;
+    qsizetype titleBytes = 0;
+    for (const int row : hits) {
+        mailBytes += items.mail(row).size();
+        titleBytes += items.title(row).size();
+    }
+    found.reserve(hits.size(), mailBytes, titleBytes);
     matches_.assign(hits.cbegin(), hits.cend());
     for (const int row : hits)
         found.append(items.mail(row), items.title(row),

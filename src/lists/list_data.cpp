@@ -1,7 +1,6 @@
 #include "lists/list_data.h"
 
 #include "lists/list_text.h"
-#include "platform/large_pages.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -38,6 +37,7 @@ bool ListData::append(QByteArrayView mail, QByteArrayView title, bool titleIsAsc
         return false;
     // Only the length of the lower case is needed now; an ASCII title keeps its own.
     lower_size_ += titleIsAscii ? title.size() : list_text::toLower(title).size();
+    reachAhead(mail.size(), title.size());
     mails_.append(mail.data(), size_t(mail.size()));
     mail_start_.push_back(quint32(mails_.size()));
     titles_.append(title.data(), size_t(title.size()));
@@ -83,15 +83,27 @@ QByteArrayView ListData::lowerArena() const {
 void ListData::reserveForFile(qsizetype bytes) {
     // Only pages that get written count against memory, so reserving generously is cheap.
     const qsizetype capped = qMin(bytes, kArenaLimit);
-    titles_.reserve(size_t(capped));
-    mails_.reserve(size_t(capped / 4));
-    const size_t rows = size_t(capped / 16 + 16);
-    mail_start_.reserve(rows + 1);
-    title_start_.reserve(rows + 1);
-    // Filling a list of millions otherwise spends a quarter of its time on page faults, most
-    // of them in the titles, which fill nearly all the room kept for them (the others are
-    // kept for shorter lines than most lists have, and would take their whole room).
-    preferLargePages(titles_.data(), qsizetype(titles_.capacity()));
+    reserve(capped / 16 + 16, capped / 4, capped);
+}
+
+void ListData::reserve(qsizetype rows, qsizetype mailBytes, qsizetype titleBytes) {
+    titles_.reserve(size_t(qMin(titleBytes, kArenaLimit)));
+    mails_.reserve(size_t(qMin(mailBytes, kArenaLimit)));
+    mail_start_.reserve(size_t(rows) + 1);
+    title_start_.reserve(size_t(rows) + 1);
+}
+
+// Filling a list of millions otherwise spends much of its time in page faults, one per 4 KiB
+// written.
+void ListData::reachAhead(qsizetype mail, qsizetype title) {
+    constexpr qsizetype kStart = sizeof(quint32);
+    ahead_[0].reach(titles_.data(), qsizetype(titles_.capacity()), qsizetype(titles_.size()),
+                    title);
+    ahead_[1].reach(mails_.data(), qsizetype(mails_.capacity()), qsizetype(mails_.size()), mail);
+    ahead_[2].reach(mail_start_.data(), qsizetype(mail_start_.capacity()) * kStart,
+                    qsizetype(mail_start_.size()) * kStart, kStart);
+    ahead_[3].reach(title_start_.data(), qsizetype(title_start_.capacity()) * kStart,
+                    qsizetype(title_start_.size()) * kStart, kStart);
 }
 
 QByteArrayView ListData::mail(qsizetype row) const {

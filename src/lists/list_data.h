@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/prefault.h"
+
 #include <QByteArrayView>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@ public:
     bool append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii);
     // Room for a list read from a file of that size.
     void reserveForFile(qsizetype bytes);
+    // Room for rows whose mail numbers and titles take that many bytes in all.
+    void reserve(qsizetype rows, qsizetype mailBytes, qsizetype titleBytes);
 
     qsizetype size() const { return qsizetype(mail_start_.size()) - 1; }
     bool isEmpty() const { return size() == 0; }
@@ -45,6 +50,7 @@ private:
         return lower_start_.empty() ? title_start_ : lower_start_;
     }
     void makeLower() const;
+    Q_ALWAYS_INLINE void reachAhead(qsizetype mail, qsizetype title);
 
     std::string mails_;
     std::string titles_;
@@ -56,6 +62,7 @@ private:
     std::vector<quint32> mail_start_;          // rows + 1
     std::vector<quint32> title_start_;         // rows + 1
     mutable std::vector<quint32> lower_start_; // empty while it would equal title_start_
+    std::array<WriteAhead, 4> ahead_;          // titles, mails, mail starts, title starts
 };
 
 } // namespace parvel

@@ -52,9 +52,9 @@ std::vector<NeedleFinder> findersOf(const QList<FilterTerm>& terms) {
     return finders;
 }
 
-// Tests the lines of a block against the terms. Each term and the non-ASCII test search the
-// block as a whole, and a hit is kept until the line it lies in comes up, so a block is run
-// through once per term whatever the length of its lines.
+// Tests the lines of a block against the terms. Each term searches the block as a whole, and a
+// hit is kept until the line it lies in comes up, so a block is run through once per term
+// whatever the length of its lines.
 class BlockMatcher {
 public:
     explicit BlockMatcher(const QList<FilterTerm>& terms) : finders_(findersOf(terms)) {
@@ -64,13 +64,6 @@ public:
     void start(QByteArrayView block) {
         block_ = block;
         std::fill(next_hit_.begin(), next_hit_.end(), -1);
-        next_wide_ = -1;
-    }
-
-    bool isAscii(qsizetype b, qsizetype e) {
-        if (next_wide_ < b)
-            next_wide_ = b + findNonAscii(block_.sliced(b));
-        return next_wide_ >= e;
     }
 
     // Index of the first term the ASCII line [b, e) holds in any letter case, or -1.
@@ -106,7 +99,6 @@ private:
     std::vector<NeedleFinder> finders_;
     QByteArrayView block_;
     std::vector<qsizetype> next_hit_; // first hit at or past the line last tested, or -1
-    qsizetype next_wide_ = -1;        // first byte above 0x7F likewise
 };
 
 // Gathers the kept lines, blanks for separators and CR LF after each, and writes them out in
@@ -171,25 +163,22 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
     QByteArrayView block;
     while (!full && reader.next(&block)) {
         matcher.start(block);
-        const char* d = block.data();
-        const qsizetype n = block.size();
-        for (qsizetype b = 0, next = 0; b < n; b = next) {
-            const qsizetype e = b + findLineEnd(block.sliced(b));
-            const QByteArrayView line(d + b, e - b);
-            next = e + 1 + (e + 1 < n && d[e] == '\r' && d[e + 1] == '\n');
+        BlockLines lines(block);
+        QByteArrayView line;
+        while (lines.next(&line)) {
             if (firstLine && list_line::isHeader(line))
                 kept.setSeparator(separator = '\t');
             firstLine = false;
             if (line.isEmpty())
                 continue;
-            const bool ascii = matcher.isAscii(b, e);
-            const int hit =
-                ascii ? matcher.firstMatch(b, e) : matcher.firstMatchDecoded(line, &lower);
+            const bool ascii = lines.isAscii();
+            const int hit = ascii ? matcher.firstMatch(lines.begin(), lines.end())
+                                  : matcher.firstMatchDecoded(line, &lower);
             if (hit >= 0) {
                 ++terms[hit].removed;
                 continue;
             }
-            if (!items.parse(line, separator, ascii))
+            if (!items.parse(line, separator, ascii, lines.mayHoldBreak()))
                 continue;
             if (!pass.data.append(items.mail, items.title, items.titleIsAscii)) {
                 full = true;

@@ -36,7 +36,7 @@ qsizetype findLower(QByteArrayView line, qsizetype from, QByteArrayView literal)
     return -1;
 }
 
-QByteArrayView trimBlanks(QByteArrayView s) {
+Q_ALWAYS_INLINE QByteArrayView trimBlanks(QByteArrayView s) {
     qsizetype b = 0;
     qsizetype e = s.size();
     while (b < e && s[b] == ' ')
@@ -115,6 +115,32 @@ bool ListBlockReader::next(QByteArrayView* block) {
     return false;
 }
 
+bool BlockLines::next(QByteArrayView* line) {
+    const qsizetype n = block_.size();
+    if (next_ >= n)
+        return false;
+    const char* d = block_.data();
+    begin_ = next_;
+    end_ = ends_.next(begin_);
+    next_ = end_ + 1 + (end_ + 1 < n && d[end_] == '\r' && d[end_ + 1] == '\n');
+    *line = QByteArrayView(d + begin_, end_ - begin_);
+    return true;
+}
+
+bool BlockLines::isAscii() {
+    if (next_wide_ < begin_)
+        next_wide_ = begin_ + findNonAscii(block_.sliced(begin_));
+    return next_wide_ >= end_;
+}
+
+bool BlockLines::mayHoldBreak() {
+    if (next_lt_ < begin_) {
+        const void* lt = std::memchr(block_.data() + begin_, '<', size_t(block_.size() - begin_));
+        next_lt_ = lt ? static_cast<const char*>(lt) - block_.data() : block_.size();
+    }
+    return next_lt_ < end_;
+}
+
 namespace list_line {
 
 bool isHeader(QByteArrayView line) {
@@ -173,13 +199,30 @@ std::optional<QString> handle(QByteArrayView line) {
     return decodeLine(word1.isEmpty() ? QByteArray() : word1.sliced(1).toByteArray());
 }
 
-bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
+bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii,
+                       bool lineMayHoldBreak) {
     // The first field is short: a plain loop finds its end sooner than a library search.
     const qsizetype cut = std::find(line.begin(), line.end(), separator) - line.begin();
     const QByteArrayView field0 = line.first(cut);
     auto strip = [](char c) { return c == '.' || c == ')' || c == '(' || c == '[' || c == ']'; };
+    // Most numbers are digits with marks around them ("12.", "[12]"): told in one loop.
+    qsizetype digits = 0;
+    bool marks = false;
+    bool plain = true;
+    for (const char c : field0) {
+        if (isDigit(c)) {
+            ++digits;
+        } else if (strip(c)) {
+            marks = true;
+        } else {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain)
+        marks = std::any_of(field0.begin(), field0.end(), strip);
     mail = field0;
-    if (std::any_of(field0.begin(), field0.end(), strip)) {
+    if (marks) {
         if (mail_buffer_.size() < field0.size())
             mail_buffer_.resize(field0.size());
         char* out = mail_buffer_.data();
@@ -189,7 +232,7 @@ bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
         }
         mail = QByteArrayView(mail_buffer_.constData(), out - mail_buffer_.constData());
     }
-    if (!isNumeric(mail))
+    if (!(plain && digits > 0) && !isNumeric(mail))
         return false;
     // Joining the fields from 1 with blanks is the rest of the line with each separator made a
     // blank; trimming follows, then "<br>" goes, so a blank before it survives.
@@ -201,7 +244,7 @@ bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii) {
         title = joined_;
     }
     title = trimBlanks(title);
-    if (findBreak(title, 0) < title.size()) {
+    if (lineMayHoldBreak && findBreak(title, 0) < title.size()) {
         without_br_.truncate(0);
         qsizetype from = 0;
         for (qsizetype at; (at = findBreak(title, from)) < title.size(); from = at + 4)
@@ -239,8 +282,8 @@ void lowerLine(QByteArrayView raw, QByteArray* out) {
 ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
     ListLoadResult result;
     result.opened = true;
-    // A block of whole lines at a time: line ends and non-ASCII bytes are found by a search
-    // over the block that steps on from its last hit, rather than line by line.
+    // A block of whole lines at a time, whose line ends, non-ASCII bytes and '<' are found by
+    // searches over the block rather than line by line.
     ListBlockReader reader(file);
     list_line::ItemParser items;
     char separator = ' ';
@@ -248,13 +291,9 @@ ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
     bool full = false;
     QByteArrayView block;
     while (!full && reader.next(&block)) {
-        const char* d = block.data();
-        const qsizetype n = block.size();
-        qsizetype nextWide = -1; // the first byte above 0x7F at or past the line, once known
-        for (qsizetype b = 0, next = 0; b < n; b = next) {
-            const qsizetype e = b + findLineEnd(block.sliced(b));
-            const QByteArrayView line(d + b, e - b);
-            next = e + 1 + (e + 1 < n && d[e] == '\r' && d[e + 1] == '\n');
+        BlockLines lines(block);
+        QByteArrayView line;
+        while (lines.next(&line)) {
             ++count;
             if (count == 1 && list_line::isHeader(line))
                 separator = '\t';
@@ -264,9 +303,7 @@ ListLoadResult Load_ListFile(QIODevice& file, ListData& data) {
             }
             if (line.isEmpty())
                 continue;
-            if (nextWide < b)
-                nextWide = b + findNonAscii(block.sliced(b));
-            if (!items.parse(line, separator, nextWide >= e))
+            if (!items.parse(line, separator, lines.isAscii(), lines.mayHoldBreak()))
                 continue;
             if (!data.append(items.mail, items.title, items.titleIsAscii)) {
                 full = true;

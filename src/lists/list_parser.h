@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/text_search.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -36,6 +38,31 @@ private:
     bool drop_lf_ = false; // the last block ended with a CR
 };
 
+// The lines of a block in order, each without its line end (CR, LF or CR LF), with what a
+// search over the whole block tells of them: the searches step on from their last hit rather
+// than start again on every line.
+class BlockLines {
+public:
+    explicit BlockLines(QByteArrayView block) : block_(block), ends_(block) {}
+    // The next line; false past the last.
+    bool next(QByteArrayView* line);
+    // Whether the line last given has no byte above 0x7F.
+    bool isAscii();
+    // False when the line last given holds no '<' (so no "<br>").
+    bool mayHoldBreak();
+    qsizetype begin() const { return begin_; }
+    qsizetype end() const { return end_; }
+
+private:
+    QByteArrayView block_;
+    LineEndScanner ends_;
+    qsizetype begin_ = 0;
+    qsizetype end_ = 0;
+    qsizetype next_ = 0;
+    qsizetype next_wide_ = -1; // the first byte above 0x7F at or past the line, once known
+    qsizetype next_lt_ = -1;   // the same for '<'
+};
+
 // One list line's grammar, on raw bytes.
 namespace list_line {
 
@@ -50,8 +77,10 @@ std::optional<QString> handle(QByteArrayView line);
 // until the next parse and the line's own bytes.
 class ItemParser {
 public:
-    // False when the line is no item. lineIsAscii may tell what the caller already knows.
-    bool parse(QByteArrayView line, char separator, bool lineIsAscii = false);
+    // False when the line is no item. lineIsAscii and lineMayHoldBreak may tell what the caller
+    // already knows.
+    bool parse(QByteArrayView line, char separator, bool lineIsAscii = false,
+               bool lineMayHoldBreak = true);
     QByteArrayView mail;
     QByteArrayView title;
     bool titleIsAscii = false;

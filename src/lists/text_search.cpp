@@ -164,6 +164,49 @@ qsizetype findLineEnd(QByteArrayView text) {
     return n;
 }
 
+quint64 LineEndScanner::maskAt(qsizetype base) const {
+    const char* h = text_.data() + base;
+    const qsizetype n = text_.size() - base;
+    quint64 mask = 0;
+#if defined(__SSE2__)
+    if (n >= 64) {
+        const __m128i vCr = _mm_set1_epi8('\r');
+        const __m128i vLf = _mm_set1_epi8('\n');
+        for (int k = 0; k < 4; ++k) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 16 * k));
+            const quint64 m = quint32(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, vCr), _mm_cmpeq_epi8(a, vLf))));
+            mask |= m << (16 * k);
+        }
+        return mask;
+    }
+#endif
+    for (qsizetype i = 0; i < qMin<qsizetype>(n, 64); ++i) {
+        if (h[i] == '\r' || h[i] == '\n')
+            mask |= quint64(1) << i;
+    }
+    return mask;
+}
+
+qsizetype LineEndScanner::next(qsizetype from) {
+    const qsizetype n = text_.size();
+    if (from >= n)
+        return n;
+    const qsizetype base = from & ~qsizetype(63);
+    if (base != base_) {
+        base_ = base;
+        mask_ = maskAt(base);
+    }
+    quint64 m = mask_ & (~quint64(0) << (from - base));
+    while (m == 0) {
+        base_ += 64;
+        if (base_ >= n)
+            return n;
+        m = mask_ = maskAt(base_);
+    }
+    return base_ + std::countr_zero(m);
+}
+
 qsizetype findNonAscii(QByteArrayView text) {
     const char* h = text.data();
     const qsizetype n = text.size();

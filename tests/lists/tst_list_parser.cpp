@@ -91,6 +91,15 @@ private Q_SLOTS:
         QTest::newRow("exponent without digits") << QByteArray("1E Kilo") << false << "";
         QTest::newRow("sign alone") << QByteArray("- Dash") << false << "";
         QTest::newRow("digits then letter") << QByteArray("12a Title") << false << "";
+        QTest::newRow("marks alone") << QByteArray("[]. Title") << false << "";
+        QTest::newRow("marks around a sign") << QByteArray("(-3) Minus") << false << "-3|Minus";
+        QTest::newRow("marks then a letter") << QByteArray("12.a Title") << false << "";
+        QTest::newRow("marks around an exponent")
+            << QByteArray("[1e3]. Kilo") << false << "1e3|Kilo";
+        QTest::newRow("leading zeros kept")
+            << QByteArray("000123 Title") << false << "000123|Title";
+        QTest::newRow("tabs: marks and blanks around the number")
+            << QByteArray("[ 12 ].\tTitle") << true << " 12 |Title";
         QTest::newRow("tabs joined with blanks")
             << QByteArray("12\tTitle\t350 MB") << true << "12|Title 350 MB";
         QTest::newRow("tabs: blanks around the number kept")
@@ -218,6 +227,30 @@ private Q_SLOTS:
             load(file, chunk, &result);
             QCOMPARE(result.handle.value_or(QString()), QStringLiteral("bot"));
         }
+    }
+
+    void breaksOfEachLineOnly_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("items");
+        const QByteArray pad(70, 'x');
+        QTest::newRow("br on the next line only")
+            << QByteArray("1 a<\r\n2 b<br>\r\n") << QStringList{"1|a<", "2|b"};
+        QTest::newRow("'<' on the line before only")
+            << QByteArray("<x>\r\n1 a<br>b\r\n") << QStringList{"1|ab"};
+        QTest::newRow("br cut by the line end")
+            << QByteArray("1 a<b\r\nr> 2\r\n3 c<br\n>\n") << QStringList{"1|a<b", "3|c<br"};
+        QTest::newRow("br at the line end, far past the last '<'")
+            << "1 <" + pad + "\r\n2 " + pad + "\r\n3 " + pad + "<br>\r\n"
+            << QStringList{"1|<" + pad, "2|" + pad, "3|" + pad};
+        QTest::newRow("non-ascii line between")
+            << QByteArray("1 a<br>\r\n2 Caf\xe9\r\n3 c<br>d\r\n")
+            << QStringList{"1|a", QStringLiteral("2|Caf\u00e9"), "3|cd"};
+    }
+    void breaksOfEachLineOnly() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, items);
+        for (const int chunk : {1, 5, 4096})
+            QCOMPARE(load(file, chunk), items);
     }
 
     void duplicatesKeepFileOrder() {

@@ -69,6 +69,44 @@ private Q_SLOTS:
         QCOMPARE(findNonAscii(text), qsizetype(nonAscii));
     }
 
+    // The scanner must find every line end that a search from each line's start finds.
+    void lineEnds_data() {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray pad(70, 'x');
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no line end") << pad;
+        QTest::newRow("only line ends") << QByteArray("\r\n\n\r\r\n");
+        QTest::newRow("cr lf split by the 64-byte edge") << pad.left(63) + "\r\n" + pad;
+        QTest::newRow("line end first and last of 64")
+            << "\n" + pad.left(62) + "\r" + pad.left(10) + "\n";
+        QTest::newRow("a line longer than 64 bytes") << pad + pad + "\r\nab";
+        QTest::newRow("no line end for more than 64 bytes after one") << "a\n" + pad + pad;
+        QTest::newRow("short lines in the tail") << pad + "a\nb\rc\r\nd";
+        QTest::newRow("line end as the very last byte") << pad + pad.left(57) + "\n";
+        QByteArray many;
+        for (int i = 0; i < 300; ++i)
+            many += QByteArray(i % 17, 'y') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+        QTest::newRow("many lines of every length") << many;
+    }
+    void lineEnds() {
+        QFETCH(QByteArray, text);
+        QList<qsizetype> expected;
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype e = from + findLineEnd(QByteArrayView(text).sliced(from));
+            expected << e;
+            from = e + 1;
+        }
+        QList<qsizetype> found;
+        LineEndScanner scanner(text);
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype e = scanner.next(from);
+            found << e;
+            from = e + 1;
+        }
+        QCOMPARE(found, expected);
+        QCOMPARE(scanner.next(text.size()), text.size());
+    }
+
     void lowerCase_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("lower");
