@@ -143,25 +143,8 @@ template <bool Folded> qsizetype NeedleFinder::search(QByteArrayView hay) const 
 }
 
 qsizetype findLineEnd(QByteArrayView text) {
-    const char* h = text.data();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i vCr = _mm_set1_epi8('\r');
-    const __m128i vLf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
-        const unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, vCr), _mm_cmpeq_epi8(a, vLf))));
-        if (mask)
-            return i + std::countr_zero(mask);
-    }
-#endif
-    for (; i < n; ++i) {
-        if (h[i] == '\r' || h[i] == '\n')
-            return i;
-    }
-    return n;
+    // One search is the scanner's first step; the scanner holds the one vector loop for it.
+    return LineEndScanner(text).next(0);
 }
 
 quint64 LineEndScanner::maskAt(qsizetype base) const {
