@@ -16,10 +16,16 @@ Session::Session(QObject* parent) : QObject(parent), paceTimer_(new QTimer(this)
     login_.finished = [this](bool ok, const QString& text) { onLoginFinished(ok, text); };
 }
 
-void Session::makeSocket() {
-    if (socket_)
+void Session::makeSocket(bool encrypted) {
+    if (socket_ && (tlsSocket_ != nullptr) == encrypted)
         return;
-    socket_ = new QSslSocket(this);
+    if (socket_) {
+        // closeSocket() aborted it already; it may be the sender of the signal we are in.
+        socket_->disconnect(this);
+        socket_->deleteLater();
+    }
+    tlsSocket_ = encrypted ? new QSslSocket(this) : nullptr;
+    socket_ = encrypted ? tlsSocket_ : new QTcpSocket(this);
     socket_->setReadBufferSize(4 * kReadPiece);
     connect(socket_, &QTcpSocket::connected, this, [this] {
         // The system's own buffer for the connection, which would otherwise grow to megabytes
@@ -163,7 +169,7 @@ void Session::openConnection(const QString& host, quint16 port) {
     watchNewLink();
     tls_ = false;
     certificateProblem_ = {};
-    makeSocket();
+    makeSocket(false);
     socket_->connectToHost(host, port);
 }
 

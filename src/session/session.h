@@ -265,10 +265,12 @@ private:
     // Loads the client certificate of an EXTERNAL login into the TLS configuration.
     bool useClientCertificate(QSslConfiguration& config, QString* why) const;
 
-    // Made by the first open: a TLS socket loads and starts the TLS library, which a start
-    // that may never connect has no use for.
-    void makeSocket();
-    QSslSocket* socket_ = nullptr;
+    // Made by the open, of the kind it needs: a TLS socket loads and starts the TLS library
+    // (megabytes of memory), which a plain link has no use for.
+    void makeSocket(bool encrypted);
+    QTcpSocket* socket_ = nullptr;
+    // The same object as socket_ while the socket is a TLS one, else null.
+    QSslSocket* tlsSocket_ = nullptr;
     bool tls_ = false;
     QString tlsHost_;
     quint16 tlsPort_ = 0;

@@ -13,7 +13,7 @@ namespace parvel {
 void Session::connectTls() {
     // A plain link is ready once it is open; an encrypted one only after the handshake, so
     // nothing (not even NICK) goes out before the certificate has been checked.
-    connect(socket_, &QSslSocket::connected, this, [this] {
+    connect(socket_, &QTcpSocket::connected, this, [this] {
         if (!tls_) {
             sendRegistration();
             Q_EMIT connected();
@@ -24,13 +24,15 @@ void Session::connectTls() {
         handshaking_ = true;
         handshakeTimer_->start(int(watch_.handshakeMs));
     });
-    connect(socket_, &QSslSocket::encrypted, this, [this] {
+    if (!tlsSocket_)
+        return;
+    connect(tlsSocket_, &QSslSocket::encrypted, this, [this] {
         handshaking_ = false;
         handshakeTimer_->stop();
         sendRegistration();
         Q_EMIT connected();
     });
-    connect(socket_, &QSslSocket::sslErrors, this, &Session::onSslErrors);
+    connect(tlsSocket_, &QSslSocket::sslErrors, this, &Session::onSslErrors);
 }
 
 void Session::openEncrypted(const QString& host, quint16 port,
@@ -42,7 +44,7 @@ void Session::openEncrypted(const QString& host, quint16 port,
     tlsPort_ = port;
     acceptedFingerprint_ = acceptedFingerprint.toLower();
     certificateProblem_ = {};
-    makeSocket();
+    makeSocket(true);
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!authorities_.isEmpty())
@@ -54,8 +56,8 @@ void Session::openEncrypted(const QString& host, quint16 port,
         if (!account_.quitOnFailure)
             account_ = {};
     }
-    socket_->setSslConfiguration(config);
-    socket_->connectToHostEncrypted(host, port);
+    tlsSocket_->setSslConfiguration(config);
+    tlsSocket_->connectToHostEncrypted(host, port);
 }
 
 bool Session::useClientCertificate(QSslConfiguration& config, QString* why) const {
@@ -106,11 +108,11 @@ void Session::onSslErrors(const QList<QSslError>& errors) {
         issuer = issuer || isIssuerError(e.error());
         dates = dates || isDateError(e.error());
     }
-    const QByteArray fingerprint = certificateFingerprint(socket_->peerCertificate());
+    const QByteArray fingerprint = certificateFingerprint(tlsSocket_->peerCertificate());
     // The user vouched for exactly this certificate; that stands in for an issuer and a
     // name, never for its dates.
     if (!acceptedFingerprint_.isEmpty() && fingerprint == acceptedFingerprint_ && !dates) {
-        socket_->ignoreSslErrors();
+        tlsSocket_->ignoreSslErrors();
         return;
     }
     certificateProblem_.why = describeCertificateErrors(errors, tlsHost_);
@@ -149,13 +151,13 @@ QTcpSocket* Session::socket() const {
 }
 
 bool Session::isEncrypted() const {
-    return socket_ && socket_->isEncrypted();
+    return tlsSocket_ && tlsSocket_->isEncrypted();
 }
 
 QString Session::encryptionName() const {
     if (!isEncrypted())
         return {};
-    switch (socket_->sessionProtocol()) {
+    switch (tlsSocket_->sessionProtocol()) {
     case QSsl::TlsV1_3:
         return QStringLiteral("TLS 1.3");
     case QSsl::TlsV1_2:

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void aCertificateRefusedOnReturnIsNotTriedAgain();
     void aPlainPortIsNoTlsServer_data();
     void aPlainPortIsNoTlsServer();
+    void encryptedAndPlainLinksOneAfterTheOther();
 
 private:
     // An ngircd serving this certificate over TLS (and plain text on another port).
@@ -263,6 +264,26 @@ void TestTls::aPlainPortIsNoTlsServer() {
     QTRY_COMPARE(p.window().barStatusPanel1->text(), QStringLiteral("Status - Disconnected"));
     QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char('|'))));
     QVERIFY(irc.lines.value(0).filter(QStringLiteral("NICK")).isEmpty());
+    QVERIFY(questions(p).isEmpty());
+}
+
+// Each kind of link gets the socket it needs, also when the one before was of the other kind.
+void TestTls::encryptedAndPlainLinksOneAfterTheOther() {
+    const auto server = serve(certs_.trusted);
+    QVERIFY(server);
+    WholeProgram p;
+    for (const bool tls : {true, false, true}) {
+        if (tls) {
+            open(p, server->tlsPort());
+        } else {
+            p.app->irc().openUrl(
+                IrcUrl{QStringLiteral("127.0.0.1"), server->port(), QStringLiteral("#room"), {}});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().currentRoom(), QStringLiteral("#room"), 10000);
+        QCOMPARE(p.session().isEncrypted(), tls);
+        p.window().cmdConnect->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.session().state(), ConnectionState::Disconnected, 10000);
+    }
     QVERIFY(questions(p).isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "session/who_list.h"
 #include "support/fake_irc.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -260,6 +261,16 @@ private Q_SLOTS:
         // A refused nick is never offered again on the same link.
         const QStringList nicks = rig.sent.filter(QRegularExpression(QStringLiteral("^NICK ")));
         QCOMPARE(QSet<QString>(nicks.begin(), nicks.end()).size(), nicks.size());
+    }
+
+    // The TLS library costs megabytes once loaded; a plain link has no use for it.
+    void aPlainLinkLoadsNoTlsLibrary() {
+        Rig rig;
+        for (const char* s : {"open me alt", "until state 2"})
+            rig.step(QLatin1String(s));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libssl"));
     }
 };
 
