@@ -11,9 +11,11 @@ then a PING:
 
 For each run it reports, from the feed's first byte:
 - PONG ms:    when the client answered the PING (everything before it read and parsed);
-- settled ms: the end of the last 100 ms in which the client used more than a fifth of a
-              CPU, once it stayed below that for a second (timers of an idle client stay
-              far below);
+- settled ms: the end of the last 100 ms (--window) in which the client used more than a
+              fifth of a CPU, once it stayed below that for a second (timers of an idle
+              client stay far below). Work of less than a fifth of the window ends inside
+              the first window, so a short feed reads about five times its CPU time, or the
+              end of its work plus up to 80 ms; --window 20 tells such feeds apart;
 - CPU s:      user + system time the client spent from the feed to settling;
 - peak MB:    the client's highest resident memory (VmHWM) over its whole life;
 - added MB:   the highest VmRSS sampled during the run less VmRSS just before the feed.
@@ -28,7 +30,7 @@ and hexchat; Parvel and HexChat run on a private Xvfb. A client that is missing 
 
     python3 bench/run_peers.py [--rounds 3] [--feeds chat,joins,colours]
                                [--clients parvel,irssi,weechat,hexchat] [--timeout 120]
-                               [--parvel PATH] [--baseline PATH]
+                               [--parvel PATH] [--baseline PATH] [--window 100]
 """
 
 import argparse
@@ -261,7 +263,7 @@ class Client:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def run_one(name, feed, display, timeout, parvel_path):
+def run_one(name, feed, display, timeout, parvel_path, window=0.1):
     server = Server()
     home = tempfile.mkdtemp(prefix="peers-")
     client = Client(name, home, server.port, display, parvel_path)
@@ -286,10 +288,10 @@ def run_one(name, feed, display, timeout, parvel_path):
         t0 = time.monotonic()
         threading.Thread(target=server.send, args=(feed + b"PING :flood-done\r\n",),
                          daemon=True).start()
-        samples = [(t0, cpu0)]  # (time, cpu) of the last 100 ms or so
+        samples = [(t0, cpu0)]  # (time, cpu) of the last window or so
         last_cpu, last_change = cpu0, t0
         while True:
-            time.sleep(0.01)
+            time.sleep(min(0.01, window / 10))
             now = time.monotonic()
             cpu = proc_cpu(pid)
             rss = proc_status(pid, "VmRSS")
@@ -297,7 +299,7 @@ def run_one(name, feed, display, timeout, parvel_path):
                 return None
             rss_peak = max(rss_peak, rss or 0)
             samples.append((now, cpu))
-            while len(samples) > 2 and samples[1][0] <= now - 0.1:
+            while len(samples) > 2 and samples[1][0] <= now - window:
                 samples.pop(0)
             window_t, window_cpu = samples[0]
             if now > window_t and (cpu - window_cpu) / (now - window_t) > BUSY:
@@ -344,6 +346,9 @@ def main():
     ap.add_argument("--timeout", type=float, default=120)
     ap.add_argument("--parvel", default=os.path.join(ROOT, "build", "parvel"))
     ap.add_argument("--baseline", help="a second Parvel executable, shown as parvel-base")
+    ap.add_argument("--window", type=float, default=100,
+                    help="ms of the trailing window that tells a client busy (sampled 10 times"
+                    " a window, at most every 10 ms)")
     args = ap.parse_args()
 
     tools = {"irssi": "irssi", "weechat": "weechat-headless", "hexchat": "hexchat"}
@@ -370,7 +375,8 @@ def main():
                 order = clients[:]
                 random.shuffle(order)
                 for c in order:
-                    res = run_one(c, data, xvfb.display, args.timeout, paths.get(c))
+                    res = run_one(c, data, xvfb.display, args.timeout, paths.get(c),
+                                  args.window / 1000)
                     results[(f, c)].append(res)
                     state = "failed" if res is None else (
                         "timed out" if res["timeout"] else

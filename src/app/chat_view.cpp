@@ -90,6 +90,45 @@ void ChatView::paintEvent(QPaintEvent* event) {
     paintRuns(event->rect());
 }
 
+namespace {
+
+// Where a row's glyphs are the font's own glyphs for its characters, one each and in order,
+// glyph i shows character i. Ligatures, marks, right-to-left text, fallback fonts and tabs
+// break that; those rows are drawn run by run instead.
+bool glyphsFollowCharacters(const QList<QGlyphRun>& glyphs, const QString& text) {
+    if (glyphs.isEmpty())
+        return false;
+    const QRawFont font = glyphs.front().rawFont();
+    qsizetype count = 0;
+    for (const QGlyphRun& run : glyphs) {
+        if (run.rawFont() != font || run.flags().testFlag(QGlyphRun::RightToLeft))
+            return false;
+        count += run.glyphIndexes().size();
+    }
+    if (count != text.size())
+        return false;
+    const QList<quint32> own = font.glyphIndexesForString(text);
+    if (own.size() != count)
+        return false;
+    qsizetype i = 0;
+    for (const QGlyphRun& run : glyphs) {
+        for (quint32 glyph : run.glyphIndexes()) {
+            if (glyph != own[i++])
+                return false;
+        }
+    }
+    return true;
+}
+
+// The glyphs of one colour on one row, drawn in one call.
+struct ColorGlyphs {
+    QRgb rgb;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
+} // namespace
+
 void ChatView::paintRuns(const QRect& exposed) {
     QTextDocument* doc = document();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
@@ -111,6 +150,7 @@ void ChatView::paintRuns(const QRect& exposed) {
         if (runs.isEmpty() || !box.intersects(area))
             continue;
         const QTextLayout* text = block.layout();
+        const QString blockText = block.text();
         const QPointF origin = text->position();
         const int base = block.position();
         for (int i = 0; i < text->lineCount(); ++i) {
@@ -121,26 +161,71 @@ void ChatView::paintRuns(const QRect& exposed) {
                 continue;
             const int from = line.textStart();
             const int to = from + line.textLength();
-            auto run = std::upper_bound(runs.cbegin(), runs.cend(), from,
-                                        [](int at, const ColorRun& r) { return at < r.start; });
-            if (run != runs.cbegin())
-                --run;
-            for (; run != runs.cend() && run->start < to; ++run) {
-                const int a = std::max(run->start, from);
-                const int b = std::min(run->start + run->length, to);
-                if (b <= a)
-                    continue;
-                // Leave out the selected part, if any.
-                const int sa = std::clamp(selStart - base, a, b);
-                const int sb = std::clamp(selEnd - base, a, b);
-                painter.setPen(QColor::fromRgba(run->rgb));
-                for (const auto& [x, y] : {std::pair{a, sa}, std::pair{sb, b}}) {
-                    if (y <= x)
+            auto first = std::upper_bound(runs.cbegin(), runs.cend(), from,
+                                          [](int at, const ColorRun& r) { return at < r.start; });
+            if (first != runs.cbegin())
+                --first;
+            const int sa = std::clamp(selStart - base, from, to);
+            const int sb = std::clamp(selEnd - base, from, to);
+            // Asking the line for the glyphs of a part costs as much as asking for all of
+            // them, so a row is asked once and its glyphs shared out by colour.
+            const QList<QGlyphRun> glyphs = line.glyphRuns();
+            if (!glyphsFollowCharacters(glyphs, blockText.mid(from, to - from))) {
+                paintRunsOneByOne(painter, line, origin, first, runs.cend(), sa, sb);
+                continue;
+            }
+            QList<ColorGlyphs> colors;
+            auto run = first;
+            int at = from;
+            for (const QGlyphRun& part : glyphs) {
+                const QList<quint32> indexes = part.glyphIndexes();
+                const QList<QPointF> positions = part.positions();
+                for (qsizetype g = 0; g < indexes.size(); ++g, ++at) {
+                    while (run != runs.cend() && run->start + run->length <= at)
+                        ++run;
+                    if (run == runs.cend() || run->start > at || (at >= sa && at < sb))
                         continue;
-                    for (const QGlyphRun& glyphs : line.glyphRuns(x, y - x))
-                        painter.drawGlyphRun(origin, glyphs);
+                    auto color =
+                        std::find_if(colors.begin(), colors.end(),
+                                     [&](const ColorGlyphs& c) { return c.rgb == run->rgb; });
+                    if (color == colors.end())
+                        color = colors.insert(colors.end(), ColorGlyphs{run->rgb, {}, {}});
+                    color->indexes.append(indexes[g]);
+                    color->positions.append(positions[g]);
                 }
             }
+            for (const ColorGlyphs& color : colors) {
+                QGlyphRun shown;
+                shown.setRawFont(glyphs.front().rawFont());
+                shown.setGlyphIndexes(color.indexes);
+                shown.setPositions(color.positions);
+                painter.setPen(QColor::fromRgba(color.rgb));
+                painter.drawGlyphRun(origin, shown);
+            }
+        }
+    }
+}
+
+void ChatView::paintRunsOneByOne(QPainter& painter, const QTextLine& line, const QPointF& origin,
+                                 QList<ColorRun>::const_iterator run,
+                                 QList<ColorRun>::const_iterator end, int selectedFrom,
+                                 int selectedTo) {
+    const int from = line.textStart();
+    const int to = from + line.textLength();
+    for (; run != end && run->start < to; ++run) {
+        const int a = std::max(run->start, from);
+        const int b = std::min(run->start + run->length, to);
+        if (b <= a)
+            continue;
+        // Leave out the selected part, if any.
+        const int sa = std::clamp(selectedFrom, a, b);
+        const int sb = std::clamp(selectedTo, a, b);
+        painter.setPen(QColor::fromRgba(run->rgb));
+        for (const auto& [x, y] : {std::pair{a, sa}, std::pair{sb, b}}) {
+            if (y <= x)
+                continue;
+            for (const QGlyphRun& glyphs : line.glyphRuns(x, y - x))
+                painter.drawGlyphRun(origin, glyphs);
         }
     }
 }

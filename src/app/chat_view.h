@@ -1,8 +1,13 @@
 #pragma once
 
+#include "session/color_render.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QTextEdit>
+
+class QPainter;
+class QTextLine;
 
 namespace parvel {
 
@@ -47,6 +52,9 @@ private:
     void passFocusOn();
     // Paints the colours of the lines kept as one fragment with their runs (paintedRuns).
     void paintRuns(const QRect& exposed);
+    void paintRunsOneByOne(QPainter& painter, const QTextLine& line, const QPointF& origin,
+                           QList<ColorRun>::const_iterator run, QList<ColorRun>::const_iterator end,
+                           int selectedFrom, int selectedTo);
 
     Role role_;
     QPointer<QWidget> focusTarget_;

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -61,43 +62,77 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool allDigits(const QString& s) {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s) {
-        if (!isAsciiDigit(c))
-            return false;
-    }
-    return true;
+int digitValue(QChar c) {
+    return c.unicode() - u'0';
 }
+
+// A number that starts a piece: how many characters of the piece it stands for, and its value.
+struct LeadingNumber {
+    qsizetype length = 0; // 0: the piece starts with no number
+    int value = 0;
+};
 
 // The number that starts a piece: its first two characters without commas, blanks and minus
 // signs when only digits remain, else its first character when that is a digit, else none.
-QString leadingNumber(QStringView piece) {
-    QString head = piece.left(2).toString();
-    head.remove(u',');
-    head.remove(u' ');
-    head.remove(u'-');
-    if (allDigits(head))
+LeadingNumber leadingNumber(QStringView piece) {
+    LeadingNumber head;
+    bool onlyDigits = true;
+    for (qsizetype k = 0; k < 2 && k < piece.size(); ++k) {
+        const QChar c = piece[k];
+        if (c == u',' || c == u' ' || c == u'-')
+            continue;
+        if (!isAsciiDigit(c)) {
+            onlyDigits = false;
+            break;
+        }
+        head.value = head.value * 10 + digitValue(c);
+        ++head.length;
+    }
+    if (onlyDigits && head.length > 0)
         return head;
     if (!piece.isEmpty() && isAsciiDigit(piece.front()))
-        return QString(piece.front());
+        return {1, digitValue(piece.front())};
     return {};
 }
 
-ColorPiece decodePiece(QStringView piece) {
-    const QString fore = leadingNumber(piece);
-    if (fore.isEmpty())
-        return {piece.toString(), 1};
+// The visible text of a piece that follows a colour code, and the foreground it asks for.
+std::pair<QStringView, int> decodePiece(QStringView piece) {
+    const LeadingNumber fore = leadingNumber(piece);
+    if (fore.length == 0)
+        return {piece, 1};
 
-    qsizetype skip = fore.size();
-    const qsizetype t = fore.size();
+    qsizetype skip = fore.length;
+    const qsizetype t = fore.length;
     // A background follows only as comma + digit right after the foreground number.
-    if (piece.size() > t + 1 && piece[t] == u',' && isAsciiDigit(piece[t + 1])) {
-        const QString back = leadingNumber(piece.mid(t + 1));
-        skip += 1 + back.size();
+    if (piece.size() > t + 1 && piece[t] == u',' && isAsciiDigit(piece[t + 1]))
+        skip += 1 + leadingNumber(piece.mid(t + 1)).length;
+    return {piece.mid(skip), fore.value};
+}
+
+// Hands each piece of a line (undrawn codes already removed) to piece(text, foreground) in
+// order, without copying any of them.
+template <typename Piece> void readPieces(const QString& cleaned, Piece&& piece) {
+    if (!cleaned.contains(colorCode)) {
+        piece(QStringView(QString(cleaned).remove(plainCode)), std::optional<int>());
+        return;
     }
-    return {piece.mid(skip).toString(), fore.toInt()};
+    // The part before the first code is read by the same rule as every other part; after
+    // Ctrl-O the text is back in the default colour until the next code.
+    qsizetype start = 0;
+    bool afterPlain = false;
+    for (qsizetype i = 0; i <= cleaned.size(); ++i) {
+        if (i < cleaned.size() && cleaned[i] != colorCode && cleaned[i] != plainCode)
+            continue;
+        const QStringView text = QStringView(cleaned).mid(start, i - start);
+        if (afterPlain) {
+            piece(text, std::optional<int>(1));
+        } else {
+            const auto [visible, foreground] = decodePiece(text);
+            piece(visible, std::optional<int>(foreground));
+        }
+        afterPlain = i < cleaned.size() && cleaned[i] == plainCode;
+        start = i + 1;
+    }
 }
 
 } // namespace
@@ -130,26 +165,10 @@ QColor colorForNumber(int number) {
 }
 
 QList<ColorPiece> colorPieces(const QString& text) {
-    const QString cleaned = withoutUndrawnCodes(text);
-    if (!cleaned.contains(colorCode))
-        return {ColorPiece{QString(cleaned).remove(plainCode), std::nullopt}};
-
     QList<ColorPiece> pieces;
-    // The part before the first code is read by the same rule as every other part; after
-    // Ctrl-O the text is back in the default colour until the next code.
-    qsizetype start = 0;
-    bool afterPlain = false;
-    for (qsizetype i = 0; i <= cleaned.size(); ++i) {
-        if (i < cleaned.size() && cleaned[i] != colorCode && cleaned[i] != plainCode)
-            continue;
-        const QStringView piece = QStringView(cleaned).mid(start, i - start);
-        if (afterPlain)
-            pieces.append(ColorPiece{piece.toString(), 1});
-        else
-            pieces.append(decodePiece(piece));
-        afterPlain = i < cleaned.size() && cleaned[i] == plainCode;
-        start = i + 1;
-    }
+    readPieces(withoutUndrawnCodes(text), [&pieces](QStringView piece, std::optional<int> fore) {
+        pieces.append(ColorPiece{piece.toString(), fore});
+    });
     return pieces;
 }
 
@@ -163,11 +182,6 @@ public:
     QList<ColorRun> runs;
 };
 
-struct ColoredText {
-    QString text;
-    QRgb rgb;
-};
-
 void insertColored(QTextCursor& cursor, const QString& text, const QColor& color) {
     if (text.isEmpty())
         return;
@@ -176,54 +190,59 @@ void insertColored(QTextCursor& cursor, const QString& text, const QColor& color
     cursor.insertText(text, format);
 }
 
-// The visible pieces of a line with the colour each is shown in; empty pieces are dropped and
-// neighbours of one colour joined.
-QList<ColoredText> coloredTexts(const QString& line, const RoomColors& room) {
-    QList<ColoredText> out;
-    for (const ColorPiece& piece : colorPieces(withBreaksOnlyAtCrLf(line))) {
-        if (piece.text.isEmpty())
-            continue;
+// The visible text of a line and the colour of each stretch of it; empty pieces leave no
+// run and neighbours of one colour are one run.
+struct ColoredLine {
+    QString text;
+    QList<ColorRun> runs; // start counts from the start of text
+};
+
+ColoredLine coloredLine(const QString& line, const RoomColors& room) {
+    ColoredLine out;
+    const QString cleaned = withoutUndrawnCodes(withBreaksOnlyAtCrLf(line));
+    out.text.reserve(cleaned.size());
+    readPieces(cleaned, [&](QStringView piece, std::optional<int> fore) {
+        if (piece.isEmpty())
+            return;
         QRgb rgb = QColor(Qt::black).rgb();
-        if (piece.foreground) {
-            rgb = colorForNumber(*piece.foreground).rgb();
+        if (fore) {
+            rgb = colorForNumber(*fore).rgb();
             if (rgb == room.background.rgb())
                 rgb = room.text.rgb();
         }
-        if (!out.isEmpty() && out.back().rgb == rgb)
-            out.back().text += piece.text;
+        const int at = int(out.text.size());
+        out.text += piece;
+        if (!out.runs.isEmpty() && out.runs.back().rgb == rgb)
+            out.runs.back().length += int(piece.size());
         else
-            out.append({piece.text, rgb});
-    }
+            out.runs.append({at, int(piece.size()), rgb});
+    });
     return out;
 }
 
 // A line of many runs goes in as one fragment with its runs kept on its block. Only a line
 // that stays within one block (after the CR LF that starts it) can be kept so; others
 // (never a received line, which cannot hold a CR LF) go in by their formats.
-bool insertPainted(QTextCursor& cursor, const QList<ColoredText>& texts) {
-    QString all;
-    for (const ColoredText& t : texts)
-        all += t.text;
+bool insertPainted(QTextCursor& cursor, const ColoredLine& line) {
     const QLatin1String crLf("\r\n");
-    const qsizetype lead = all.startsWith(crLf) ? crLf.size() : 0;
-    if (all.indexOf(u'\n', lead) >= 0)
+    const int lead = line.text.startsWith(crLf) ? int(crLf.size()) : 0;
+    if (line.text.indexOf(u'\n', lead) >= 0)
         return false;
     if (lead > 0)
         cursor.insertText(crLf);
     QList<ColorRun> runs;
-    runs.reserve(texts.size());
-    int at = cursor.positionInBlock();
-    qsizetype skip = lead;
-    for (const ColoredText& t : texts) {
-        const int length = int(t.text.size() - std::exchange(skip, 0));
-        if (length > 0)
-            runs.append({at, length, t.rgb});
-        at += length;
+    runs.reserve(line.runs.size());
+    const int shift = cursor.positionInBlock() - lead;
+    for (const ColorRun& run : line.runs) {
+        const int start = std::max(run.start, lead);
+        const int end = run.start + run.length;
+        if (end > start)
+            runs.append({start + shift, end - start, run.rgb});
     }
     QTextCharFormat format;
     format.setForeground(kPaintedTextColor);
     format.setProperty(kPaintedProperty, true);
-    cursor.insertText(all.mid(lead), format);
+    cursor.insertText(line.text.mid(lead), format);
     QTextBlock block = cursor.block();
     auto* data = static_cast<PaintedRunsData*>(block.userData());
     if (!data) {
@@ -243,17 +262,18 @@ void appendColoredText(QTextDocument* document, const QString& text, const QColo
 }
 
 void Color_Response(const QString& strString, QTextDocument* vbRich, const RoomColors& room) {
-    const QList<ColoredText> texts = coloredTexts(strString, room);
+    const ColoredLine line = coloredLine(strString, room);
     QTextCursor cursor(vbRich);
     cursor.movePosition(QTextCursor::End);
     // One edit for the whole line: the document is laid out, and the view follows it, once
     // per line instead of once per colour change.
     cursor.beginEditBlock();
     // The CR LF that starts a line shows nothing of its own.
-    const bool bareStart = !texts.isEmpty() && texts.front().text == QLatin1String("\r\n");
-    if (texts.size() - bareStart <= kMostFormattedRuns || !insertPainted(cursor, texts)) {
-        for (const ColoredText& t : texts)
-            insertColored(cursor, t.text, QColor::fromRgba(t.rgb));
+    const bool bareStart = !line.runs.isEmpty() && line.runs.front().length == 2 &&
+                           line.text.startsWith(QLatin1String("\r\n"));
+    if (line.runs.size() - bareStart <= kMostFormattedRuns || !insertPainted(cursor, line)) {
+        for (const ColorRun& run : line.runs)
+            insertColored(cursor, line.text.mid(run.start, run.length), QColor::fromRgba(run.rgb));
     }
     cursor.endEditBlock();
 }

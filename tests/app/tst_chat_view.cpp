@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -39,6 +40,67 @@ struct Fixture {
         c.setPosition(position);
         return view->cursorRect(c).center();
     }
+};
+
+// A paint device that keeps, for every text drawn on it, the colour of the pen it was drawn
+// with; it draws nothing.
+class TextCalls : public QPaintDevice {
+public:
+    explicit TextCalls(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    // Calls that drew text in a visible colour.
+    QList<QRgb> colors() const { return engine_.colors; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+        case PdmDevicePixelRatioScaled:
+            return metric == PdmDevicePixelRatio ? 1 : int(devicePixelRatioFScale());
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QList<QRgb> colors;
+        QColor pen;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen)
+                pen = state.pen().color();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&,
+                       Qt::ImageConversionFlags) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawRects(const QRect*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawLines(const QLine*, int) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem&) override {
+            if (pen.alpha() > 0)
+                colors.append(pen.rgb());
+        }
+        Type type() const override { return User; }
+    };
+    QSize size_;
+    mutable Engine engine_;
 };
 
 } // namespace
@@ -105,6 +167,51 @@ private Q_SLOTS:
         f.view->selectAll();
         QCOMPARE(count(red), 0);
         QCOMPARE(count(green), 0);
+    }
+
+    // Asking a row for the glyphs of one run costs as much as asking for the whole row, so a
+    // row is drawn in one call per colour, not one per run. The other rows hold characters
+    // that are not one glyph each (a ligature, a mark, a pair of surrogates, right-to-left):
+    // every row still shows both colours.
+    void paintedRowsDrawOncePerColour_data() {
+        QTest::addColumn<QString>("green");
+        QTest::addColumn<QString>("red");
+        QTest::newRow("a glyph per character") << QStringLiteral("WW") << QStringLiteral("MM");
+        QTest::newRow("ligature") << QStringLiteral("fi") << QStringLiteral("ffl");
+        QTest::newRow("mark") << QStringLiteral("e\u0301") << QStringLiteral("MM");
+        QTest::newRow("surrogates") << QStringLiteral("\U0001D400") << QStringLiteral("MM");
+        QTest::newRow("right to left") << QStringLiteral("\u05D0\u05D1") << QStringLiteral("MM");
+    }
+    void paintedRowsDrawOncePerColour() {
+        QFETCH(QString, green);
+        QFETCH(QString, red);
+        Fixture f(ChatView::Role::Room);
+        f.window.resize(400, 900);
+        const int runs = kMostFormattedRuns * 2;
+        QString line = QStringLiteral("\r\n");
+        for (int i = 0; i < runs; ++i)
+            line += (i % 2 ? QStringLiteral("\x03"
+                                            "4")
+                           : QStringLiteral("\x03"
+                                            "3")) +
+                    (i % 2 ? red : green);
+        Color_Response(line, f.view->document(), RoomColors{});
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QTextLayout* layout = f.view->document()->lastBlock().layout();
+        const int rows = layout->lineCount();
+        QVERIFY(rows > 4);
+        QVERIFY(layout->lineAt(rows - 1).rect().bottom() < f.view->viewport()->height());
+
+        TextCalls calls(f.view->viewport()->size());
+        f.view->viewport()->render(&calls);
+        const QList<QRgb> colors = calls.colors();
+        const qsizetype greens = colors.count(QColor(0, 128, 0).rgb());
+        const qsizetype reds = colors.count(QColor(255, 0, 0).rgb());
+        QCOMPARE(greens + reds, colors.size());
+        QVERIFY(greens >= rows - 1);
+        QVERIFY(reds >= rows - 1);
+        if (QTest::currentDataTag() == QLatin1String("a glyph per character"))
+            QVERIFY2(colors.size() <= 2 * rows, qPrintable(QString::number(colors.size())));
     }
 
     void directWriteAppendsInItsColour() {
