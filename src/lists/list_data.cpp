@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace parvel {
@@ -73,6 +74,89 @@ void ListData::makeLower() const {
         if (!lower_start_.empty())
             lower_start_.push_back(quint32(lower_.size()));
     }
+}
+
+void ListData::keepOnly(const std::vector<bool>& keep) {
+    const qsizetype rows = size();
+    qsizetype kept = 0;
+    qsizetype mailAt = 0;
+    qsizetype titleAt = 0;
+    // Kept rows move down a run of neighbours at a time. A row's end is read before a start is
+    // written over it.
+    bool inRun = false;
+    quint32 runMail = 0;
+    quint32 runTitle = 0;
+    quint32 mailBegin = mail_start_[0];
+    quint32 titleBegin = title_start_[0];
+    const auto endRun = [&] {
+        if (!inRun)
+            return;
+        inRun = false;
+        const qsizetype mailSize = mailBegin - runMail;
+        const qsizetype titleSize = titleBegin - runTitle;
+        if (mailAt != runMail)
+            std::memmove(mails_.data() + mailAt, mails_.data() + runMail, size_t(mailSize));
+        if (titleAt != runTitle)
+            std::memmove(titles_.data() + titleAt, titles_.data() + runTitle, size_t(titleSize));
+        mailAt += mailSize;
+        titleAt += titleSize;
+    };
+    for (qsizetype row = 0; row < rows; ++row) {
+        const quint32 mailEnd = mail_start_[size_t(row) + 1];
+        const quint32 titleEnd = title_start_[size_t(row) + 1];
+        if (keep[size_t(row)]) {
+            if (!inRun) {
+                inRun = true;
+                runMail = mailBegin;
+                runTitle = titleBegin;
+            }
+            ++kept;
+            mail_start_[size_t(kept)] = quint32(mailAt + (mailEnd - runMail));
+            title_start_[size_t(kept)] = quint32(titleAt + (titleEnd - runTitle));
+        } else {
+            endRun();
+        }
+        mailBegin = mailEnd;
+        titleBegin = titleEnd;
+    }
+    endRun();
+    mails_.resize(size_t(mailAt));
+    titles_.resize(size_t(titleAt));
+    mail_start_.resize(size_t(kept) + 1);
+    title_start_.resize(size_t(kept) + 1);
+    if (!all_ascii_) {
+        all_ascii_ = true;
+        lower_size_ = 0;
+        for (qsizetype row = 0; row < kept; ++row) {
+            const QByteArrayView t = title(row);
+            const bool ascii = list_text::isAscii(t);
+            all_ascii_ = all_ascii_ && ascii;
+            lower_size_ += ascii ? t.size() : list_text::toLower(t).size();
+        }
+    } else {
+        lower_size_ = titleAt;
+    }
+    // The lower-cased titles are made again when a search needs them.
+    lower_.clear();
+    lower_start_.clear();
+    lower_rows_ = 0;
+    releaseUnused();
+}
+
+void ListData::releaseUnused() {
+    constexpr qsizetype kStart = sizeof(quint32);
+    const auto release = [](void* data, qsizetype capacity, qsizetype used) {
+        releasePages(static_cast<char*>(data) + used, capacity - used);
+    };
+    release(mails_.data(), qsizetype(mails_.capacity()), qsizetype(mails_.size()));
+    release(titles_.data(), qsizetype(titles_.capacity()), qsizetype(titles_.size()));
+    release(lower_.data(), qsizetype(lower_.capacity()), 0);
+    release(mail_start_.data(), qsizetype(mail_start_.capacity()) * kStart,
+            qsizetype(mail_start_.size()) * kStart);
+    release(title_start_.data(), qsizetype(title_start_.capacity()) * kStart,
+            qsizetype(title_start_.size()) * kStart);
+    // The pages given back are no longer ready for writing.
+    ahead_ = {};
 }
 
 QByteArrayView ListData::lowerArena() const {

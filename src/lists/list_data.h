@@ -29,6 +29,10 @@ public:
     // Room for rows whose mail numbers and titles take that many bytes in all.
     void reserve(qsizetype rows, qsizetype mailBytes, qsizetype titleBytes);
 
+    // Keeps the rows whose keep[row] is set, in order, moved down within the arenas: a list
+    // narrowed to some of its rows needs no new memory.
+    void keepOnly(const std::vector<bool>& keep);
+
     qsizetype size() const { return qsizetype(mail_start_.size()) - 1; }
     bool isEmpty() const { return size() == 0; }
     QByteArrayView mail(qsizetype row) const;
@@ -51,6 +55,7 @@ private:
     }
     void makeLower() const;
     Q_ALWAYS_INLINE void reachAhead(qsizetype mail, qsizetype title);
+    void releaseUnused();
 
     std::string mails_;
     std::string titles_;
