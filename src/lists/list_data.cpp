@@ -33,11 +33,18 @@ bool ListData::append(QByteArrayView mail, QByteArrayView title) {
 
 bool ListData::append(QByteArrayView mail, QByteArrayView title, bool titleIsAscii) {
     if (qsizetype(mails_.size()) + mail.size() > kArenaLimit ||
-        qsizetype(titles_.size()) + title.size() > kArenaLimit ||
-        lower_size_ + 3 * title.size() > kArenaLimit)
+        qsizetype(titles_.size()) + title.size() > kArenaLimit)
         return false;
-    // Only the length of the lower case is needed now; an ASCII title keeps its own.
-    lower_size_ += titleIsAscii ? title.size() : list_text::toLower(title).size();
+    if (lower_size_ + 3 * title.size() > kArenaLimit) {
+        // Only now does the room the lower case takes matter: counted exactly from here on.
+        if (!lower_size_exact_) {
+            lower_size_ = exactLowerSize();
+            lower_size_exact_ = true;
+        }
+        if (lower_size_ + 3 * title.size() > kArenaLimit)
+            return false;
+    }
+    lower_size_ += lowerSizeOf(title, titleIsAscii);
     reachAhead(mail.size(), title.size());
     mails_.append(mail.data(), size_t(mail.size()));
     mail_start_.push_back(quint32(mails_.size()));
@@ -45,6 +52,23 @@ bool ListData::append(QByteArrayView mail, QByteArrayView title, bool titleIsAsc
     title_start_.push_back(quint32(titles_.size()));
     all_ascii_ = all_ascii_ && titleIsAscii;
     return true;
+}
+
+// A lower-cased title takes at most three times its bytes; telling the exact size means
+// lower-casing it, which costs far more than keeping the title.
+qsizetype ListData::lowerSizeOf(QByteArrayView title, bool titleIsAscii) const {
+    if (titleIsAscii)
+        return title.size();
+    return lower_size_exact_ ? list_text::toLower(title).size() : 3 * title.size();
+}
+
+qsizetype ListData::exactLowerSize() const {
+    qsizetype bytes = 0;
+    for (qsizetype row = 0; row < size(); ++row) {
+        const QByteArrayView t = title(row);
+        bytes += list_text::isAscii(t) ? t.size() : list_text::toLower(t).size();
+    }
+    return bytes;
 }
 
 void ListData::makeLower() const {
@@ -131,7 +155,7 @@ void ListData::keepOnly(const std::vector<bool>& keep) {
             const QByteArrayView t = title(row);
             const bool ascii = list_text::isAscii(t);
             all_ascii_ = all_ascii_ && ascii;
-            lower_size_ += ascii ? t.size() : list_text::toLower(t).size();
+            lower_size_ += lowerSizeOf(t, ascii);
         }
     } else {
         lower_size_ = titleAt;

@@ -54,13 +54,18 @@ private:
         return lower_start_.empty() ? title_start_ : lower_start_;
     }
     void makeLower() const;
+    qsizetype lowerSizeOf(QByteArrayView title, bool titleIsAscii) const;
+    qsizetype exactLowerSize() const;
     Q_ALWAYS_INLINE void reachAhead(qsizetype mail, qsizetype title);
     void releaseUnused();
 
     std::string mails_;
     std::string titles_;
     bool all_ascii_ = true;
-    qsizetype lower_size_ = 0; // what the lower-cased titles will take
+    // What the lower-cased titles will take: at most this much, until the arena nears its end
+    // and the size is counted exactly.
+    qsizetype lower_size_ = 0;
+    bool lower_size_exact_ = false;
     // Made from the titles when first asked for.
     mutable qsizetype lower_rows_ = 0;
     mutable std::string lower_;
