@@ -29,6 +29,10 @@ public:
     // Room for rows whose mail numbers and titles take that many bytes in all.
     void reserve(qsizetype rows, qsizetype mailBytes, qsizetype titleBytes);
 
+    // Keeps the rows whose keep[row] is set, in order, moved down within the arenas: a list
+    // narrowed to some of its rows needs no new memory.
+    void keepOnly(const std::vector<bool>& keep);
+
     qsizetype size() const { return qsizetype(mail_start_.size()) - 1; }
     bool isEmpty() const { return size() == 0; }
     QByteArrayView mail(qsizetype row) const;
@@ -50,12 +54,18 @@ private:
         return lower_start_.empty() ? title_start_ : lower_start_;
     }
     void makeLower() const;
+    qsizetype lowerSizeOf(QByteArrayView title, bool titleIsAscii) const;
+    qsizetype exactLowerSize() const;
     Q_ALWAYS_INLINE void reachAhead(qsizetype mail, qsizetype title);
+    void releaseUnused();
 
     std::string mails_;
     std::string titles_;
     bool all_ascii_ = true;
-    qsizetype lower_size_ = 0; // what the lower-cased titles will take
+    // What the lower-cased titles will take: at most this much, until the arena nears its end
+    // and the size is counted exactly.
+    qsizetype lower_size_ = 0;
+    bool lower_size_exact_ = false;
     // Made from the titles when first asked for.
     mutable qsizetype lower_rows_ = 0;
     mutable std::string lower_;

@@ -143,15 +143,63 @@ private:
     bool failed_ = false;
 };
 
+// The items kept. While each is one the list already holds, in the list's order (the file is
+// the one the list was read from, unchanged), they are only marked, and the list is narrowed to
+// them in its own memory; otherwise they are gathered anew.
+class KeptItems {
+public:
+    KeptItems(const ListData& list, qsizetype fileSize)
+        : list_(list), keep_(size_t(list.size()), false), file_size_(fileSize) {}
+
+    // False when the new list is full.
+    bool add(QByteArrayView mail, QByteArrayView title, bool titleIsAscii) {
+        if (marking_) {
+            // The items a term dropped lie between: passed over.
+            while (next_ < list_.size() &&
+                   !(list_.title(next_) == title && list_.mail(next_) == mail))
+                ++next_;
+            if (next_ < list_.size()) {
+                keep_[size_t(next_++)] = true;
+                return true;
+            }
+            gatherAnew();
+        }
+        return data_.append(mail, title, titleIsAscii);
+    }
+
+    void applyTo(ServerListModel& list) {
+        if (marking_)
+            list.keepRows(keep_);
+        else
+            list.replaceAll(std::move(data_));
+    }
+
+private:
+    void gatherAnew() {
+        marking_ = false;
+        data_.reserveForFile(file_size_);
+        for (qsizetype row = 0; row < list_.size(); ++row) {
+            if (keep_[size_t(row)])
+                data_.append(list_.mail(row), list_.title(row));
+        }
+        keep_.clear();
+    }
+
+    const ListData& list_;
+    std::vector<bool> keep_;
+    qsizetype file_size_;
+    bool marking_ = true;
+    qsizetype next_ = 0; // the list's first row not yet passed
+    ListData data_;
+};
+
 struct Pass {
-    ListData data;
     bool readError = false;
     bool writeError = false;
 };
 
-Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
+Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms, KeptItems& keptItems) {
     Pass pass;
-    pass.data.reserveForFile(in.size());
     BlockMatcher matcher(terms);
     ListBlockReader reader(in);
     KeptLines kept(out, ' ');
@@ -180,7 +228,7 @@ Pass filterLines(QIODevice& in, QIODevice& out, QList<FilterTerm>& terms) {
             }
             if (!items.parse(line, separator, ascii, lines.mayHoldBreak()))
                 continue;
-            if (!pass.data.append(items.mail, items.title, items.titleIsAscii)) {
+            if (!keptItems.add(items.mail, items.title, items.titleIsAscii)) {
                 full = true;
                 break;
             }
@@ -233,7 +281,8 @@ FilterResult Filter_ListFile(ServerListModel& list, const QString& filterText,
         result.outcome = FilterResult::Outcome::WriteFailed;
         return result;
     }
-    Pass pass = filterLines(in, out, result.terms);
+    KeptItems kept(list.items(), in.size());
+    const Pass pass = filterLines(in, out, result.terms, kept);
     out.close();
     if (pass.readError || pass.writeError) {
         out.remove();
@@ -241,7 +290,7 @@ FilterResult Filter_ListFile(ServerListModel& list, const QString& filterText,
             pass.readError ? FilterResult::Outcome::ReadFailed : FilterResult::Outcome::WriteFailed;
         return result;
     }
-    list.replaceAll(std::move(pass.data));
+    kept.applyTo(list);
     list.setListFilePath(result.outputPath);
     result.elapsedMs = Tick_Count() - t0;
     return result;

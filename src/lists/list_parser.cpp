@@ -3,6 +3,7 @@
 #include "lists/list_text.h"
 #include "lists/server_list_model.h"
 #include "lists/text_search.h"
+#include "platform/decode_text.h"
 #include "session/line_assembler.h"
 
 #include <QFile>
@@ -253,7 +254,8 @@ bool ItemParser::parse(QByteArrayView line, char separator, bool lineIsAscii,
         title = without_br_;
     }
     titleIsAscii = lineIsAscii || list_text::isAscii(title);
-    if (!titleIsAscii) {
+    // Most titles beyond ASCII are UTF-8 already: only the others are decoded.
+    if (!titleIsAscii && !decodesAsItself(title)) {
         utf8_ = decodeLine(title.toByteArray()).toUtf8();
         title = utf8_;
     }

@@ -79,13 +79,21 @@ void ServerListModel::clear() {
     replaceAll(ListData());
 }
 
-void ServerListModel::replaceAll(ListData&& data) {
+template <typename Change> void ServerListModel::resetWith(Change change) {
     beginResetModel();
-    data_ = std::move(data);
+    change();
     checked_.assign(size_t(data_.size()), false);
     checked_count_ = 0;
     endResetModel();
     Q_EMIT headerDataChanged(Qt::Horizontal, 1, 1);
+}
+
+void ServerListModel::replaceAll(ListData&& data) {
+    resetWith([&] { data_ = std::move(data); });
+}
+
+void ServerListModel::keepRows(const std::vector<bool>& keep) {
+    resetWith([&] { data_.keepOnly(keep); });
 }
 
 QString ServerListModel::mailNumber(int row) const {

@@ -29,6 +29,8 @@ public:
 
     void clear();
     void replaceAll(ListData&& data);
+    // Keeps the rows whose keep[row] is set, all unchecked.
+    void keepRows(const std::vector<bool>& keep);
 
     int size() const { return int(data_.size()); }
     const ListData& items() const { return data_; }
@@ -59,6 +61,8 @@ public:
     void setListFilePath(const QString& path) { path_ = path; }
 
 private:
+    template <typename Change> void resetWith(Change change);
+
     ListData data_;
     std::vector<bool> checked_;
     int checked_count_ = 0;

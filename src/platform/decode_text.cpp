@@ -17,7 +17,7 @@ constexpr char16_t kCp1252High[32] = {
 // Well-formed UTF-8 as the decoder takes it: no overlong forms, no surrogates, nothing past
 // U+10FFFF. Checked without decoding, and stopping at the first fault, so that a file of
 // random bytes costs one short look instead of a decoding of the whole of it.
-bool isUtf8(const QByteArray& bytes) {
+bool isUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const unsigned char* const end = p + bytes.size();
     while (p < end) {
@@ -49,6 +49,10 @@ bool isUtf8(const QByteArray& bytes) {
         p += more + 1;
     }
     return true;
+}
+
+bool decodesAsItself(QByteArrayView bytes) {
+    return !bytes.startsWith("\xEF\xBB\xBF") && isUtf8(bytes);
 }
 
 QString decodeLine(const QByteArray& bytes) {

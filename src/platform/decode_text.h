@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace parvel {
@@ -9,6 +10,10 @@ namespace parvel {
 // bytes it leaves undefined read as the code points of the same number).
 QString decodeLine(const QByteArray& bytes);
 // Whether decodeLine read the bytes as UTF-8.
-bool isUtf8(const QByteArray& bytes);
+bool isUtf8(QByteArrayView bytes);
+// Whether decodeLine gives back the very characters the bytes spell in UTF-8 (valid UTF-8 that
+// does not begin with a byte-order mark, which the decoder drops), so that its UTF-8 is the bytes
+// themselves.
+bool decodesAsItself(QByteArrayView bytes);
 
 } // namespace parvel

@@ -34,6 +34,22 @@ bool prefaultForWrite(void* data, qsizetype bytes) {
 #endif
 }
 
+void releasePages(void* data, qsizetype bytes) {
+#if defined(Q_OS_LINUX)
+    if (!data || bytes <= 0)
+        return;
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (from + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (from + std::uintptr_t(bytes)) & ~(page - 1);
+    if (begin < end)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 void WriteAhead::extend(const void* data, qsizetype capacity, qsizetype used, qsizetype coming) {
     if (data != base_) {
         // A new buffer (or the old one moved): what it holds is already in place.

@@ -9,6 +9,10 @@ namespace parvel {
 // writes then fault the pages in as usual).
 bool prefaultForWrite(void* data, qsizetype bytes);
 
+// Gives the whole pages inside [data, data + bytes) back to the system; reading them again gives
+// zeros. For the unused end of a buffer that shrank, which keeps its room but not its memory.
+void releasePages(void* data, qsizetype bytes);
+
 // Keeps the pages of a reserved buffer being filled from its start ready a MiB ahead of
 // the writes.
 class WriteAhead {

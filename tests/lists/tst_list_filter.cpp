@@ -157,6 +157,71 @@ private Q_SLOTS:
         QCOMPARE(list.title(10), QStringLiteral("Title xxxxxxxxxxxxx Caf\u00c9")); // line 13
     }
 
+    // The list is narrowed in place while the file holds the items it was read from; a file
+    // changed since then gives the list of what the file holds now. Either way a search of the
+    // titles afterwards finds the rows the new list holds.
+    void fileChangedSinceLoading_data() {
+        QTest::addColumn<QByteArray>("loaded");
+        QTest::addColumn<QByteArray>("filtered");
+        const QByteArray list = "!bot send x 1\r\n1 Alpha ps2\r\n2 Beta\r\n3 Gamma ps2\r\n"
+                                "4 Delta\r\n5 Epsilon\r\n6 Zeta ps2\r\n7 Eta\r\n";
+        QTest::newRow("unchanged") << list << list;
+        QTest::newRow("a line added first") << list << "0 Omega\r\n" + list;
+        QTest::newRow("a line added last") << list << list + "8 Theta\r\n";
+        QTest::newRow("a title changed")
+            << list << QByteArray(list).replace("4 Delta", "4 Delta Two");
+        QTest::newRow("a mail number changed")
+            << list << QByteArray(list).replace("5 Epsilon", "15 Epsilon");
+        QTest::newRow("a kept line gone") << list << QByteArray(list).replace("2 Beta\r\n", "");
+        QTest::newRow("the same items in another order")
+            << QByteArray("1 a\r\n1 a\r\n2 b\r\n3 c ps2\r\n")
+            << QByteArray("2 b\r\n1 a\r\n3 c ps2\r\n1 a\r\n");
+        QTest::newRow("lower case longer, kept")
+            << QByteArray("1 \xc4\xb0stanbul a\r\n2 b ps2\r\n3 \xc4\xb0zmir a\r\n4 a\r\n")
+            << QByteArray("1 \xc4\xb0stanbul a\r\n2 b ps2\r\n3 \xc4\xb0zmir a\r\n4 a\r\n");
+        QTest::newRow("lower case longer, dropped")
+            << QByteArray("1 \xc4\xb0stanbul ps2\r\n2 b a\r\n3 a\r\n4 \xc4\xb0zmir ps2\r\n")
+            << QByteArray("1 \xc4\xb0stanbul ps2\r\n2 b a\r\n3 a\r\n4 \xc4\xb0zmir ps2\r\n");
+        QTest::newRow("empty titles")
+            << QByteArray("1\r\n2 ps2\r\n3\r\n4 a\r\n") << QByteArray("1\r\n2 ps2\r\n3\r\n4 a\r\n");
+    }
+    void fileChangedSinceLoading() {
+        QFETCH(QByteArray, loaded);
+        QFETCH(QByteArray, filtered);
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("list.txt"));
+        ServerListModel list;
+        Load_ListFile(writeFile(path, loaded), list, nullptr);
+        list.setListFilePath(path);
+        list.setChecked(0, true);
+        list.rowsWithLowerTitle("a"); // the lower-cased titles made before the filter
+        // What the file holds when the filter reads it, less the lines with the term.
+        ServerListModel now;
+        Load_ListFile(writeFile(path, filtered), now, nullptr);
+        QStringList expected;
+        QStringList lowerTitles;
+        for (int r = 0; r < now.size(); ++r) {
+            if (!now.title(r).contains(QStringLiteral("ps2"))) {
+                expected << now.mailNumber(r) + QLatin1Char('|') + now.title(r);
+                lowerTitles << now.title(r).toLower();
+            }
+        }
+
+        const FilterResult r = Filter_ListFile(list, QStringLiteral("ps2"), home.path());
+        QCOMPARE(r.outcome, FilterResult::Outcome::Done);
+        QCOMPARE(itemsOf(list), expected);
+        QCOMPARE(list.checkedCount(), 0);
+        for (const QString& needle : {QStringLiteral("a"), QStringLiteral("ta"),
+                                      QStringLiteral("i\u0307"), QStringLiteral("e")}) {
+            QList<int> rows;
+            for (int i = 0; i < lowerTitles.size(); ++i) {
+                if (lowerTitles[i].contains(needle))
+                    rows << i;
+            }
+            QCOMPARE(list.rowsWithLowerTitle(needle.toUtf8()), rows);
+        }
+    }
+
     void filtersChain() {
         QTemporaryDir home;
         ServerListModel list;

@@ -110,6 +110,17 @@ private Q_SLOTS:
             << QByteArray("5 Caf\xc3\xa9") << false << QStringLiteral("5|Caf\u00e9");
         QTest::newRow("windows-1252 title")
             << QByteArray("5 Caf\xe9 \x80") << false << QStringLiteral("5|Caf\u00e9 \u20ac");
+        QTest::newRow("four-byte utf-8 title") << QByteArray("5 \xf0\x9f\x8e\xb5 Song") << false
+                                               << QStringLiteral("5|\U0001F3B5 Song");
+        QTest::newRow("byte-order mark first is dropped")
+            << QByteArray("5 \xef\xbb\xbfTitle \xc3\xa9") << false
+            << QStringLiteral("5|Title \u00e9");
+        QTest::newRow("byte-order mark inside stays")
+            << QByteArray("5 Ti\xef\xbb\xbftle") << false << QStringLiteral("5|Ti\ufefftle");
+        QTest::newRow("encoded surrogate is windows-1252")
+            << QByteArray("5 \xed\xa0\x80") << false << QStringLiteral("5|\u00ed\u00a0\u20ac");
+        QTest::newRow("overlong form is windows-1252")
+            << QByteArray("5 \xc0\xaf") << false << QStringLiteral("5|\u00c0\u00af");
     }
     void itemLine() {
         QFETCH(QByteArray, line);
@@ -117,9 +128,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QByteArray mail, title;
         const bool isItem = list_line::item(line, tabs ? '\t' : ' ', &mail, &title);
-        QCOMPARE(isItem ? QString::fromUtf8(mail) + QLatin1Char('|') + QString::fromUtf8(title)
-                        : QString(),
-                 expected);
+        // Compared as bytes: reading them back as text would hide a byte-order mark.
+        QCOMPARE(isItem ? mail + '|' + title : QByteArray(), expected.toUtf8());
     }
 
     void headerSwitchesOnlyOnLineOne_data() {

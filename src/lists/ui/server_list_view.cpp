@@ -1,5 +1,7 @@
 #include "lists/ui/server_list_view.h"
 
+#include "lists/ui/list_row_delegate.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@ ServerListView::ServerListView(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->setMouseTracking(true);
+    setItemDelegate(new ListRowDelegate(this));
 
     // Every row is as high as the others, so no row is ever measured.
     QHeaderView* rows = verticalHeader();
