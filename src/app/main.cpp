@@ -136,7 +136,10 @@ int main(int argc, char* argv[]) {
                          parvel::programName(), parvel::Dialogs::Icon::Critical);
         return kCannotStart;
     }
+    // Second starts hand their addresses over from now on; they wait until the window is up.
     parvel::InstanceListener listener;
+    if (!listener.listen(folder, &why))
+        tell(QStringLiteral("a second start cannot hand its address over: %1").arg(why));
     // From here until the window is built, a signal that the start does not answer at once
     // ends it where it stands (a list file on a disk that stopped answering).
     signals.beginStartup(lock.path());
@@ -158,10 +161,6 @@ int main(int argc, char* argv[]) {
         new parvel::LinkHandOver(window, *irc, parvelApp.storedLists().ircServers, *dialogs);
     listener.setOnHandOver([handOver](const QString& address) { handOver->handle(address); });
     window.show();
-    // Second starts hand their addresses over from now on; one that comes before keeps trying
-    // a while, so the link waits until the window is up.
-    if (!listener.listen(folder, &why))
-        tell(QStringLiteral("a second start cannot hand its address over: %1").arg(why));
     if (signals.received())
         QTimer::singleShot(0, &window, &QWidget::close);
 
