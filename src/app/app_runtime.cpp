@@ -71,7 +71,9 @@ QString Random_Tip(int position) {
 }
 
 QString Random_Tip() {
-    return Random_Tip(QRandomGenerator::global()->bounded(10));
+    // The shared generator is seeded on first use with hundreds of numbers from the system's
+    // source, a slow one on some machines; the tip needs one.
+    return Random_Tip(QRandomGenerator::system()->bounded(10));
 }
 
 void installShippedDefaults(const QString& folder) {

@@ -137,15 +137,17 @@ void frmMain::buildRightColumn() {
         picTab[i] = new QGroupBox(QString::fromLatin1(headers[i]), central);
         picTab[i]->setObjectName(QStringLiteral("picTab%1").arg(i));
     }
-    buildConnectPanel();
-    buildInfoPanel();
-    // The right column is one narrow strip: a smaller face keeps captions whole there.
+    // The right column is one narrow strip: a smaller face keeps captions whole there. It is
+    // set before the panels are filled, and their boxes are made inside them: a box whose font
+    // changes once it is made builds its drop-down list at once.
     for (QWidget* w : std::initializer_list<QWidget*>{picWhosHere, lstWho, lstChannels, picTab[0],
                                                       picTab[1], picTab[2], picTab[3], picTab[4]}) {
         QFont small = w->font();
         small.setPointSizeF(qMin<qreal>(small.pointSizeF(), 8.0));
         w->setFont(small);
     }
+    buildConnectPanel();
+    buildInfoPanel();
     fitPortBox(txtConnectPort);
 }
 
@@ -155,7 +157,7 @@ void frmMain::buildConnectPanel() {
     // Twelve rows share a short panel: tight rows leave each box the height of its text.
     form->setVerticalSpacing(1);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    cmbConnectServer = named(new QComboBox, "cmbConnectServer");
+    cmbConnectServer = named(new QComboBox(picTab[0]), "cmbConnectServer");
     cmbConnectServer->setEditable(false);
     txtConnectPort = named(new QLineEdit, "txtConnectPort");
     auto* serverRow = new QHBoxLayout;
@@ -195,10 +197,10 @@ void frmMain::buildInfoPanel() {
     form->setVerticalSpacing(2);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     lblInfoAOLSN = named(new QLabel(QStringLiteral("AOL Screen Name :")), "lblInfoAOLSN");
-    cmbInfoAOLSN = named(new QComboBox, "cmbInfoAOLSN");
+    cmbInfoAOLSN = named(new QComboBox(picTab[1]), "cmbInfoAOLSN");
     makeTypedBox(cmbInfoAOLSN);
     form->addRow(lblInfoAOLSN, cmbInfoAOLSN);
-    cmbServers = named(new QComboBox, "cmbServers");
+    cmbServers = named(new QComboBox(picTab[1]), "cmbServers");
     makeTypedBox(cmbServers);
     form->addRow(QStringLiteral("Server Handles :"), cmbServers);
     txtAccessCode = named(new QLineEdit, "txtAccessCode");

@@ -15,12 +15,10 @@ const QUrl kShippedAddress(QStringLiteral("qrc:/help/help.html"));
 
 } // namespace
 
-HelpView::HelpView(QWidget* parent)
-    : QTextBrowser(parent), network_(new QNetworkAccessManager(this)) {
+HelpView::HelpView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpView::onLinkClicked);
-    connect(network_, &QNetworkAccessManager::finished, this, &HelpView::onFinished);
 }
 
 QString HelpView::failureText(const QUrl& address, const QString& reason) {
@@ -57,6 +55,11 @@ void HelpView::showHelp() {
         return;
     }
     setPlainText(QStringLiteral("Loading %1 ...").arg(address.toDisplayString()));
+    // Made on the first visit: a start that never shows the tab needs no network access.
+    if (!network_) {
+        network_ = new QNetworkAccessManager(this);
+        connect(network_, &QNetworkAccessManager::finished, this, &HelpView::onFinished);
+    }
     QNetworkRequest request(address);
     request.setTransferTimeout(15000);
     pending_ = network_->get(request);

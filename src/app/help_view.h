@@ -35,7 +35,7 @@ private:
     void onLinkClicked(const QUrl& link);
     void showShipped(const QString& why);
 
-    QNetworkAccessManager* network_;
+    QNetworkAccessManager* network_ = nullptr;
     QNetworkReply* pending_ = nullptr;
 };
 

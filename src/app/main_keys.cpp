@@ -44,6 +44,25 @@ void onKeys(frmMain& window, std::initializer_list<QKeySequence> keys,
     }
 }
 
+// The keys of the program, in the Help tab's panel.
+void buildKeysHelp(QWidget* panel) {
+    // The list is longer than the panel is tall on a small screen: it scrolls there.
+    auto* scroll = new QScrollArea(panel);
+    scroll->setObjectName(QStringLiteral("picKeysHelp"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* keysHelp = new QLabel(keysQuickHelp());
+    keysHelp->setObjectName(QStringLiteral("lblKeysHelp"));
+    keysHelp->setTextFormat(Qt::PlainText);
+    keysHelp->setWordWrap(true);
+    keysHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(keysHelp);
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(6, 6, 0, 6);
+    box->addWidget(scroll, 1);
+}
+
 } // namespace
 
 void installMainKeys(frmMain& window, ListPanel& lists) {
@@ -66,21 +85,11 @@ void installMainKeys(frmMain& window, ListPanel& lists) {
         lists.mnuLoadListFile->trigger();
     });
 
-    // The list is longer than the panel is tall on a small screen: it scrolls there.
-    auto* scroll = new QScrollArea(window.picTab[kHelpTab]);
-    scroll->setObjectName(QStringLiteral("picKeysHelp"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto* keysHelp = new QLabel(keysQuickHelp());
-    keysHelp->setObjectName(QStringLiteral("lblKeysHelp"));
-    keysHelp->setTextFormat(Qt::PlainText);
-    keysHelp->setWordWrap(true);
-    keysHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setWidget(keysHelp);
-    auto* box = new QVBoxLayout(window.picTab[kHelpTab]);
-    box->setContentsMargins(6, 6, 0, 6);
-    box->addWidget(scroll, 1);
+    // Built on the first visit of the Help tab, the only place it shows.
+    QObject::connect(&window, &frmMain::helpTabShown, &window, [&window] {
+        if (!window.picTab[kHelpTab]->layout())
+            buildKeysHelp(window.picTab[kHelpTab]);
+    });
 }
 
 } // namespace parvel

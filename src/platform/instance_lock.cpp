@@ -1,8 +1,11 @@
 #include "platform/instance_lock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -74,6 +77,35 @@ Leftover removeLeftover(const QString& path, QLockFile& lock, QString* why) {
     }
 }
 
+// What QLockFile writes into its file, so that a copy that looks at the lock with QLockFile
+// reads who holds it: the process, its program's name, the host, the machine and the boot.
+QByteArray holderText() {
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
+// Makes the lock file and holds it, as QLockFile does but without waiting for the disk to
+// have it (QLockFile syncs the file, which can hold a start up for a long while on a busy
+// disk): a lock file that a crash loses is one nobody holds anyway. -1 with errno set when
+// the file is there already or cannot be made or written.
+int makeHeldFile(const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    ::flock(fd, LOCK_EX | LOCK_NB); // ours alone: it was just made
+    const QByteArray text = holderText();
+    if (::write(fd, text.constData(), size_t(text.size())) != text.size()) {
+        const int error = errno;
+        ::unlink(name.constData());
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // Why the lock file cannot be written, found by writing one as QLockFile does.
 QString writeProblem(const QString& path) {
     QFile probe(path);
@@ -96,7 +128,13 @@ InstanceLock::InstanceLock(const QString& folder)
     lock_->setStaleLockTime(0);
 }
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock() {
+    if (fd_ < 0)
+        return;
+    // Removed while still held, so that no other copy takes it for a leftover meanwhile.
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+}
 
 InstanceLock::Outcome InstanceLock::take() {
     if (held_)
@@ -104,11 +142,12 @@ InstanceLock::Outcome InstanceLock::take() {
     problem_.clear();
     // A few rounds: a leftover removed here may be replaced by another copy starting now.
     for (int round = 0; round < 4; ++round) {
-        if (lock_->tryLock(0)) {
+        fd_ = makeHeldFile(QFile::encodeName(path_));
+        if (fd_ >= 0) {
             held_ = true;
             return Outcome::Taken;
         }
-        if (lock_->error() != QLockFile::LockFailedError)
+        if (errno != EEXIST)
             break; // the file could not be made at all
         switch (removeLeftover(path_, *lock_, &problem_)) {
         case Leftover::Held:

@@ -35,7 +35,8 @@ public:
 
 private:
     QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> lock_; // reads what a lock file says
+    int fd_ = -1;                     // the lock file this copy holds
     bool held_ = false;
     QString problem_;
 };

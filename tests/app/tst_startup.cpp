@@ -2,7 +2,10 @@
 #include "app/assembly.h"
 #include "app/chat_view.h"
 #include "app/frm_main.h"
+#include "app/help_view.h"
 #include "app/options_pages.h"
+#include "app/quick_help.h"
+#include "app/servers_wiring.h"
 #include "app/settings_apply.h"
 #include "app/sound_cues.h"
 #include "platform/dialogs.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -64,6 +68,24 @@ QStringList checkStates(OptionsPages& o) {
     return s;
 }
 
+// The whole program as the executable builds it, on a given folder.
+struct ShownProgram {
+    ScriptedDialogs dialogs;
+    const NoWindowReader reader;
+    QtSoundOutput sound;
+    Assembly app;
+    explicit ShownProgram(const QString& folder) : app(folder, dialogs, reader, sound) {
+        app.runtime().options().setFlag(OptionField::CheckForUpdates, false);
+    }
+    // Shows the window and lets it be drawn.
+    bool show() {
+        app.window().show();
+        const bool exposed = QTest::qWaitForWindowExposed(&app.window());
+        QCoreApplication::processEvents();
+        return exposed;
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -89,16 +111,63 @@ private Q_SLOTS:
     }
     void startLoadsOnlyWhatTheWindowNeeds() {
         QFETCH(QString, library);
-        ScriptedDialogs dialogs;
-        const NoWindowReader reader;
-        QtSoundOutput sound;
-        Assembly app(folder(), dialogs, reader, sound);
-        app.runtime().options().setFlag(OptionField::CheckForUpdates, false);
-        app.window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
-        QCoreApplication::processEvents();
+        ShownProgram program(folder());
+        QVERIFY(program.show());
         const QStringList loaded = loadedLibraries().filter(library);
         QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QLatin1Char(' '))));
+    }
+
+    // What the first window does not show is built when it is first wanted, not at the start:
+    // the drop-down lists of the editable boxes, the Help tab's list of keys and the help
+    // page's network access. Each is there, and works, once it is asked for.
+    void startBuildsOnlyWhatTheWindowShows_data() {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("drop-down of an editable box") << QStringLiteral("drop-down");
+        QTest::newRow("keys on the Help tab") << QStringLiteral("keys");
+        QTest::newRow("network access of the help page") << QStringLiteral("network");
+    }
+    void startBuildsOnlyWhatTheWindowShows() {
+        QFETCH(QString, part);
+        ShownProgram program(folder());
+        Assembly& app = program.app;
+        frmMain& w = app.window();
+        w.webHelp->address = QUrl(QStringLiteral("http://127.0.0.1:1/help.html"));
+        QVERIFY(program.show());
+        const auto dropDowns = [&w] {
+            int n = 0;
+            for (const QObject* o : w.findChildren<QWidget*>())
+                n += QLatin1String(o->metaObject()->className()) ==
+                     QLatin1String("QComboBoxPrivateContainer");
+            return n;
+        };
+        const auto keys = [&w] {
+            return w.picTab[4]->findChild<QLabel*>(QStringLiteral("lblKeysHelp"));
+        };
+        const auto network = [&w] { return w.webHelp->findChild<QNetworkAccessManager*>(); };
+        if (part == QLatin1String("drop-down")) {
+            QCOMPARE(dropDowns(), 0);
+            w.tabMain->setCurrentIndex(1);
+            app.servers().handles().add(QStringLiteral("mailer"));
+            w.cmbServers->showPopup();
+            QTRY_VERIFY(w.cmbServers->view()->isVisible());
+            QCOMPARE(dropDowns(), 1);
+            QCOMPARE(w.cmbServers->view()->model()->rowCount(), 1);
+            QCOMPARE(w.cmbServers->view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+            w.cmbServers->hidePopup();
+        } else if (part == QLatin1String("keys")) {
+            QVERIFY(!keys());
+            w.tabMain->setCurrentIndex(4);
+            QVERIFY(keys());
+            QCOMPARE(keys()->text(), keysQuickHelp());
+            QTRY_VERIFY(keys()->isVisible());
+        } else {
+            QVERIFY(!network());
+            QSignalSpy loaded(w.webHelp, &HelpView::loaded);
+            w.tabMain->setCurrentIndex(4);
+            QVERIFY(network());
+            QVERIFY(loaded.wait());
+            QCOMPARE(loaded.first().first().toBool(), false);
+        }
     }
 
     void firstStart() {

@@ -12,8 +12,28 @@
 #include <cstring>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace parvel;
+
+namespace {
+
+// Every wait for the disk that this process asks for, Qt's included: these stand in for the C
+// library's, count the call and do what it does.
+int g_diskWaits = 0;
+
+} // namespace
+
+extern "C" int fdatasync(int fd) {
+    ++g_diskWaits;
+    return int(::syscall(SYS_fdatasync, fd));
+}
+
+extern "C" int fsync(int fd) {
+    ++g_diskWaits;
+    return int(::syscall(SYS_fsync, fd));
+}
 
 class TestProgramFolder : public QObject {
     Q_OBJECT
@@ -87,6 +107,36 @@ private Q_SLOTS:
         for (const QString& name : lookAlikes)
             QVERIFY2(QFileInfo::exists(home.filePath(name)), qPrintable(name));
         QVERIFY(QFileInfo(home.filePath(QStringLiteral("sns.ini.ZzYyXx"))).isDir());
+    }
+
+    // The start waits for the lock only, never for the disk to have it: a busy disk can take
+    // a long while to sync a file, and a lock file is worth nothing after a crash anyway.
+    void takingTheFolderWaitsForNoDisk() {
+        QTemporaryDir home;
+        InstanceLock lock(home.path());
+        const int before = g_diskWaits;
+        QVERIFY(lock.acquire());
+        QCOMPARE(g_diskWaits - before, 0);
+    }
+
+    // A copy that reads the lock with QLockFile, as copies before this one do, reads the same
+    // holder: the file says what QLockFile itself writes, and it goes with its holder.
+    void lockFileSaysWhatQLockFileSays() {
+        QTemporaryDir ours, qts;
+        QByteArray ourText;
+        {
+            InstanceLock lock(ours.path());
+            QVERIFY(lock.acquire());
+            QFile f(ours.filePath(QStringLiteral("parvel.lock")));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            ourText = f.readAll();
+        }
+        QVERIFY(!QFileInfo::exists(ours.filePath(QStringLiteral("parvel.lock"))));
+        QLockFile qtLock(qts.filePath(QStringLiteral("parvel.lock")));
+        QVERIFY(qtLock.tryLock(0));
+        QFile f(qts.filePath(QStringLiteral("parvel.lock")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(ourText, f.readAll());
     }
 
     void oneHolderPerFolder() {
